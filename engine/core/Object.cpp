@@ -1,0 +1,58 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Engine.h"
+
+namespace ll {
+
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
+  static std::vector<Slot> table(1);  // slot 0 stays empty: it is the null id
+  return table;
+}
+
+std::vector<std::uint32_t>& ObjectRegistry::freeList() {
+  static std::vector<std::uint32_t> list;
+  return list;
+}
+
+ObjectId ObjectRegistry::Register(Object* object) {
+  auto& table = slots();
+  auto& free = freeList();
+  std::uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(table.size());
+    table.push_back({});
+  }
+  table[index].object = object;
+  return {index, table[index].generation};
+}
+
+void ObjectRegistry::Unregister(ObjectId id) {
+  auto& table = slots();
+  if (id.index == 0 || id.index >= table.size()) return;
+  Slot& slot = table[id.index];
+  if (slot.generation != id.generation) return;
+  slot.object = nullptr;
+  ++slot.generation;
+  freeList().push_back(id.index);
+}
+
+std::size_t ObjectRegistry::LiveCount() { return slots().size() - 1 - freeList().size(); }
+
+Object::Object() : id_(ObjectRegistry::Register(this)) {}
+
+Object::~Object() { ObjectRegistry::Unregister(id_); }
+
+void Object::Destroy(Object& object) { object.RequestDestroy(); }
+
+void Object::Destroy(Object& object, float seconds) {
+  if (seconds <= 0.0f) {
+    object.RequestDestroy();
+    return;
+  }
+  Engine::Current().ScheduleDestroy(object.id(), seconds);
+}
+
+}  // namespace ll

@@ -1,0 +1,203 @@
+#include "engine/core/Routine.h"
+
+#include <array>
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace ll {
+namespace {
+
+// Size classes of 64 bytes up to 2 KiB; bigger frames (rare) use the heap directly.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClassCount = 32;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+struct FramePool {
+  std::array<FreeFrame*, kClassCount> heads{};
+  std::size_t heapAllocations = 0;
+  ~FramePool() {
+    for (FreeFrame*& head : heads) {
+      while (head) {
+        FreeFrame* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  }
+};
+
+FramePool& pool() {
+  static FramePool p;
+  return p;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+
+// One level of `StartCoroutine` nesting: a routine may start another while it runs.
+struct Running {
+  Routine::Handle handle;
+  ObjectId host;
+  bool stopped = false;
+};
+std::vector<Running>& runningStack() {
+  static std::vector<Running> stack;
+  return stack;
+}
+
+}  // namespace
+
+void* RoutineFramePool::Allocate(std::size_t size) {
+  std::size_t cls = ClassOf(size);
+  if (cls >= kClassCount) {
+    ++pool().heapAllocations;
+    return ::operator new(size);
+  }
+  FreeFrame*& head = pool().heads[cls];
+  if (head) {
+    FreeFrame* frame = head;
+    head = frame->next;
+    return frame;
+  }
+  ++pool().heapAllocations;
+  return ::operator new((cls + 1) * kClassBytes);
+}
+
+void RoutineFramePool::Release(void* frame, std::size_t size) {
+  std::size_t cls = ClassOf(size);
+  if (cls >= kClassCount) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* node = static_cast<FreeFrame*>(frame);
+  node->next = pool().heads[cls];
+  pool().heads[cls] = node;
+}
+
+std::size_t RoutineFramePool::heapAllocations() { return pool().heapAllocations; }
+
+void Routine::promise_type::unhandled_exception() {
+  failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A timed routine stopped on an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("A timed routine stopped on an unknown exception");
+  }
+}
+
+namespace routine_detail {
+double GameTimeNow() { return Time::time(); }
+std::uint64_t FrameNow() { return Time::frameCount(); }
+}  // namespace routine_detail
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (Entry& e : entries_) e.handle.destroy();
+  for (Entry& e : incoming_) e.handle.destroy();
+  entries_.clear();
+  incoming_.clear();
+}
+
+void RoutineScheduler::Start(Behaviour& host, Routine&& routine) {
+  Routine::Handle handle = routine.release();
+  if (!handle) return;
+  if (!host.gameObject().activeInHierarchy() || host.isDestroyRequested()) {
+    Log::Error("A timed routine could not start: '" + host.gameObject().name() + "' is inactive");
+    handle.destroy();
+    return;
+  }
+  Entry entry{handle, host.id(), host.gameObject().id(), host.gameObject().activationEpoch()};
+  if (!Resume(entry)) return;
+  (resuming_ ? incoming_ : entries_).push_back(entry);
+}
+
+void RoutineScheduler::StopAllHostedBy(const Behaviour& host) {
+  for (Entry& e : entries_) e.stopped |= e.host == host.id();
+  for (Entry& e : incoming_) e.stopped |= e.host == host.id();
+  for (Running& r : runningStack()) r.stopped |= r.host == host.id();
+}
+
+bool RoutineScheduler::StillValid(const Entry& entry) const {
+  if (entry.stopped) return false;
+  auto* hostBehaviour = static_cast<Behaviour*>(ObjectRegistry::Resolve(entry.host));
+  if (!hostBehaviour || hostBehaviour->isDestroyRequested()) return false;
+  GameObject& object = hostBehaviour->gameObject();
+  if (object.activationEpoch() != entry.hostEpoch || !object.activeInHierarchy()) return false;
+  const ObjectId owner = entry.handle.promise().owner;
+  if (owner) {
+    Object* ownerObject = ObjectRegistry::Resolve(owner);
+    if (!ownerObject || ownerObject->isDestroyRequested()) return false;
+  }
+  return true;
+}
+
+bool RoutineScheduler::Resume(Entry& entry) {
+  runningStack().push_back({entry.handle, entry.host});
+  entry.handle.resume();
+  const bool stoppedWhileRunning = runningStack().back().stopped;
+  runningStack().pop_back();
+  if (entry.handle.done() || stoppedWhileRunning) {
+    entry.handle.destroy();
+    return false;
+  }
+  return true;
+}
+
+void RoutineScheduler::ResumeDue() {
+  resuming_ = true;
+  const double now = Time::time();
+  const std::uint64_t frame = Time::frameCount();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry entry = entries_[i];
+    bool alive = StillValid(entry);
+    if (alive) {
+      const RoutineWait& w = entry.handle.promise().wait;
+      bool due = false;
+      if (w.suspendedFrame < frame) {
+        switch (w.kind) {
+          case RoutineWait::Kind::NextFrame: due = true; break;
+          case RoutineWait::Kind::Seconds: due = now >= w.resumeAt; break;
+          case RoutineWait::Kind::Until: due = w.test(w.context); break;
+        }
+      }
+      // A condition may have destroyed or stopped things; look again before running.
+      if (due && !StillValid(entries_[i])) {
+        entry.handle.destroy();
+        alive = false;
+      } else if (due) {
+        alive = Resume(entry);
+      }
+    } else {
+      entry.handle.destroy();
+    }
+    if (alive) {
+      entry.stopped = entries_[i].stopped;
+      if (entry.stopped) {
+        entry.handle.destroy();
+        continue;
+      }
+      entries_[kept++] = entry;
+    }
+  }
+  entries_.resize(kept);
+  resuming_ = false;
+  for (Entry& e : incoming_) {
+    if (e.stopped) {
+      e.handle.destroy();
+    } else {
+      entries_.push_back(e);
+    }
+  }
+  incoming_.clear();
+}
+
+}  // namespace ll

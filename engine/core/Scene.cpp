@@ -1,0 +1,252 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace ll {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { UnloadAll(); }
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (!canWake()) {
+    object.awaitingBuild_ = true;
+    pendingWake_.push_back(&object);
+  }
+  if (parent) object.transform().SetParent(parent, false);
+  return object;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+  BuildScope scope(*this);
+  GameObject& root = CreateGameObject(prefab.name(), parent);
+  prefab.Build(root);
+  return root;
+}
+
+void Scene::EndBuild() {
+  --buildDepth_;
+  if (!canWake()) return;
+  // Wake in creation order; anything created while waking is live already and wakes itself.
+  std::vector<GameObject*> waking;
+  waking.swap(pendingWake_);
+  for (GameObject* object : waking) object->awaitingBuild_ = false;
+  for (GameObject* object : waking) {
+    if (!object->isDestroyRequested() && object->activeInHierarchy()) WakeObject(*object);
+  }
+}
+
+void Scene::Activate() {
+  if (live_) return;
+  live_ = true;
+  ++buildDepth_;
+  EndBuild();
+}
+
+void Scene::Register(Component& component) {
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+}
+
+void Scene::WakeObject(GameObject& object) {
+  auto& components = object.components_;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (c.destroyRequested_ || !object.activeInHierarchy()) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (c.enabled_ && !c.destroyRequested_ && object.activeInHierarchy()) NotifyEnabled(c);
+  }
+}
+
+void Scene::NotifyEnabled(Component& component) {
+  if (component.enabledNotified_) return;
+  component.enabledNotified_ = true;
+  component.OnEnable();
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->started_) {
+    pendingStart_.push_back(behaviour);
+  }
+}
+
+void Scene::NotifyDisabled(Component& component) {
+  if (!component.enabledNotified_) return;
+  component.enabledNotified_ = false;
+  component.OnDisable();
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+  for (const auto& object : objects_) {
+    if (!object->isDestroyRequested() && object->activeInHierarchy() && object->name() == name) {
+      return object.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::rootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& object : objects_) {
+    if (!object->transform().parent() && !object->isDestroyRequested()) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+void Scene::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Behaviour*> starting;
+    starting.swap(pendingStart_);
+    for (Behaviour* behaviour : starting) {
+      if (behaviour->started_ || !behaviour->isActiveAndEnabled()) continue;
+      behaviour->started_ = true;
+      behaviour->Start();
+    }
+  }
+}
+
+// The update passes walk the list by index up to the size it had when the pass began:
+// behaviours created during a pass join from the next one.
+void Scene::RunFixedUpdate() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+  }
+}
+
+void Scene::RunSystemsFixedStep(float deltaTime) {
+  for (SceneSystem* system : systemOrder_) system->FixedStep(deltaTime);
+}
+
+void Scene::RunUpdate() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+  }
+}
+
+void Scene::QueueDestroy(Object& object) { destroyQueue_.push_back(object.id()); }
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is left.
+  while (!destroyQueue_.empty()) {
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue_);
+    for (ObjectId id : queue) {
+      Object* object = ObjectRegistry::Resolve(id);
+      if (!object) continue;
+      if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObjectNow(*go);
+      } else if (auto* component = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(*component);
+      }
+    }
+  }
+}
+
+void Scene::DestroyGameObjectNow(GameObject& root) {
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    for (Transform* child : subtree[i]->transform_.children_) subtree.push_back(&child->owner_);
+  }
+  for (GameObject* object : subtree) {
+    for (auto& c : object->components_) NotifyDisabled(*c);
+  }
+  for (GameObject* object : subtree) {
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      Component& c = *object->components_[i];
+      if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+      }
+    }
+  }
+  root.transform_.DetachFromParent();
+  std::unordered_set<const GameObject*> dying(subtree.begin(), subtree.end());
+  auto ownedByDying = [&](const Component* c) { return dying.count(c->gameObject_) != 0; };
+  std::erase_if(behaviours_, ownedByDying);
+  std::erase_if(pendingStart_, ownedByDying);
+  std::erase_if(pendingWake_, [&](GameObject* o) { return dying.count(o) != 0; });
+  // Free the deepest objects first so no transform ever points at a freed parent.
+  std::vector<std::unique_ptr<GameObject>> freed;
+  for (auto& owned : objects_) {
+    if (dying.count(owned.get())) freed.push_back(std::move(owned));
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  std::reverse(freed.begin(), freed.end());
+  freed.clear();
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+  NotifyDisabled(component);
+  if (component.awoken_) {
+    component.awoken_ = false;
+    component.OnDestroy();
+  }
+  std::erase(behaviours_, &component);
+  std::erase(pendingStart_, &component);
+  component.gameObject_->RemoveDestroyedComponents();
+}
+
+void Scene::UnloadAll() {
+  for (auto& object : objects_) {
+    for (auto& c : object->components_) NotifyDisabled(*c);
+  }
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    for (std::size_t j = 0; j < objects_[i]->components_.size(); ++j) {
+      Component& c = *objects_[i]->components_[j];
+      if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+      }
+    }
+  }
+  behaviours_.clear();
+  pendingStart_.clear();
+  pendingWake_.clear();
+  destroyQueue_.clear();
+  // Children before parents, for the same reason as above.
+  while (!objects_.empty()) objects_.pop_back();
+  systemOrder_.clear();
+  systems_.clear();
+}
+
+void Scene::TransferRoot(GameObject& root, Scene& destination) {
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    for (Transform* child : subtree[i]->transform_.children_) subtree.push_back(&child->owner_);
+  }
+  std::unordered_set<const GameObject*> moving(subtree.begin(), subtree.end());
+  auto ownedByMoving = [&](const Component* c) { return moving.count(c->gameObject_) != 0; };
+  for (Behaviour* b : behaviours_) {
+    if (ownedByMoving(b)) destination.behaviours_.push_back(b);
+  }
+  for (Behaviour* b : pendingStart_) {
+    if (ownedByMoving(b)) destination.pendingStart_.push_back(b);
+  }
+  std::erase_if(behaviours_, ownedByMoving);
+  std::erase_if(pendingStart_, ownedByMoving);
+  for (auto& owned : objects_) {
+    if (moving.count(owned.get())) {
+      owned->scene_ = &destination;
+      destination.objects_.push_back(std::move(owned));
+    }
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+}  // namespace ll
