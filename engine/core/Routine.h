@@ -150,6 +150,7 @@ class RoutineScheduler {
     bool stopped = false;
   };
   bool StillValid(const Entry& entry) const;
+  // Routines resume in the order in which they first waited.
   // Resumes one routine; returns false when it has finished (and was destroyed).
   bool Resume(Entry& entry);
 

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "tests/engine/core/SceneFixture.h"
+
+namespace ll::test {
+namespace {
+
+class Mover : public Behaviour {
+ public:
+  std::vector<int> steps;
+  bool flag = false;
+
+  Routine WaitSeconds(float seconds) {
+    steps.push_back(1);
+    co_await WaitForSeconds{seconds};
+    steps.push_back(2);
+  }
+  Routine WaitFlag() {
+    steps.push_back(1);
+    co_await WaitUntil{[this] { return flag; }};
+    steps.push_back(2);
+  }
+  Routine TwoFrames() {
+    steps.push_back(1);
+    co_await NextFrame{};
+    steps.push_back(2);
+    co_await NextFrame{};
+    steps.push_back(3);
+  }
+};
+
+class RoutineTest : public SceneFixture {
+ protected:
+  Mover& MakeMover(const char* name = "mover") { return scene->CreateGameObject(name).AddComponent<Mover>(); }
+};
+
+TEST_F(RoutineTest, StartingRunsToTheFirstWait) {
+  Mover& m = MakeMover();
+  m.StartCoroutine(m.WaitSeconds(0.5f));
+  EXPECT_EQ(m.steps, std::vector<int>{1});
+}
+
+TEST_F(RoutineTest, WaitForSecondsCountsGameTime) {
+  Mover& m = MakeMover();
+  Frame(0.1f);
+  m.StartCoroutine(m.WaitSeconds(0.25f));
+  Frame(0.1f);
+  Frame(0.1f);
+  EXPECT_EQ(m.steps.size(), 1u);
+  Frame(0.1f);  // 0.3 s after the start
+  EXPECT_EQ(m.steps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineTest, WaitForSecondsFollowsTheTimeScale) {
+  Mover& m = MakeMover();
+  m.StartCoroutine(m.WaitSeconds(0.2f));
+  Time::setTimeScale(0.5f);
+  Frames(3, 0.1f);  // 0.15 s of game time
+  EXPECT_EQ(m.steps.size(), 1u);
+  Frames(2, 0.1f);
+  EXPECT_EQ(m.steps.size(), 2u);
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitStillWaitsForTheNextFrame) {
+  Mover& m = MakeMover();
+  Frame();
+  m.StartCoroutine(m.WaitSeconds(0.0f));
+  engine->routines().ResumeDue();  // same frame
+  EXPECT_EQ(m.steps.size(), 1u);
+  Frame();
+  EXPECT_EQ(m.steps.size(), 2u);
+}
+
+TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
+  Mover& m = MakeMover();
+  m.StartCoroutine(m.WaitFlag());
+  Frames(3);
+  EXPECT_EQ(m.steps.size(), 1u);
+  m.flag = true;
+  Frame();
+  EXPECT_EQ(m.steps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
+  Mover& m = MakeMover();
+  m.StartCoroutine(m.TwoFrames());
+  Frame();
+  EXPECT_EQ(m.steps, (std::vector<int>{1, 2}));
+  Frame();
+  EXPECT_EQ(m.steps, (std::vector<int>{1, 2, 3}));
+}
+
+struct EndingCase {
+  const char* what;
+  void (*act)(GameObject& host, GameObject& owner);
+};
+
+// A routine made by `owner` and hosted by `host` ends on every one of these, without touching
+// either object again.
+const EndingCase kEndings[] = {
+    {"host object disabled", [](GameObject& host, GameObject&) { host.SetActive(false); }},
+    {"host parent disabled", [](GameObject& host, GameObject&) { host.transform().parent()->gameObject().SetActive(false); }},
+    {"host destroyed", [](GameObject& host, GameObject&) { Object::Destroy(host); }},
+    {"owner destroyed", [](GameObject&, GameObject& owner) { Object::Destroy(owner); }},
+    {"host component destroyed", [](GameObject& host, GameObject&) { Object::Destroy(*host.GetComponent<Mover>()); }},
+};
+
+TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
+  for (const EndingCase& c : kEndings) {
+    SCOPED_TRACE(c.what);
+    engine->sceneManager().ResetToEmptyScene("test");
+    scene = &engine->sceneManager().activeScene();
+    GameObject& parent = scene->CreateGameObject("parent");
+    GameObject& host = scene->CreateGameObject("host", &parent.transform());
+    Mover& hostMover = host.AddComponent<Mover>();
+    GameObject& owner = scene->CreateGameObject("owner");
+    Mover& ownerMover = owner.AddComponent<Mover>();
+    hostMover.StartCoroutine(ownerMover.WaitFlag());
+    Frame();
+    c.act(host, owner);
+    Frame();
+    if (Ref<Mover>(ownerMover)) ownerMover.flag = true;
+    if (host.isDestroyRequested() == false && !host.activeSelf()) host.SetActive(true);
+    if (!parent.isDestroyRequested()) parent.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(engine->routines().activeCount(), 0u);
+    if (Ref<Mover> alive = ownerMover) {
+      EXPECT_EQ(alive->steps, std::vector<int>{1});
+    }
+  }
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourAloneKeepsItsRoutines) {
+  Mover& m = MakeMover();
+  m.StartCoroutine(m.TwoFrames());
+  m.setEnabled(false);
+  Frames(2);
+  EXPECT_EQ(m.steps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, StopAllCoroutinesEndsOnlyThatHostsRoutines) {
+  Mover& a = MakeMover("a");
+  Mover& b = MakeMover("b");
+  a.StartCoroutine(a.TwoFrames());
+  b.StartCoroutine(b.TwoFrames());
+  a.StopAllCoroutines();
+  Frames(2);
+  EXPECT_EQ(a.steps, std::vector<int>{1});
+  EXPECT_EQ(b.steps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAndDoesNothing) {
+  Mover& m = MakeMover();
+  m.gameObject().SetActive(false);
+  m.StartCoroutine(m.TwoFrames());
+  EXPECT_TRUE(m.steps.empty());
+  EXPECT_EQ(engine->routines().activeCount(), 0u);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+class Chain : public Behaviour {
+ public:
+  std::vector<const char*> order;
+  Routine Inner() {
+    order.push_back("inner start");
+    co_await NextFrame{};
+    order.push_back("inner resumed");
+  }
+  Routine Outer() {
+    order.push_back("outer start");
+    StartCoroutine(Inner());
+    order.push_back("outer after start");
+    co_await NextFrame{};
+    order.push_back("outer resumed");
+  }
+};
+
+// Routines resume in the order in which they first waited: the inner one waited first.
+TEST_F(RoutineTest, ARoutineStartedByARoutineRunsAtOnceAndResumesInTheOrderItWaited) {
+  Chain& c = scene->CreateGameObject("chain").AddComponent<Chain>();
+  c.StartCoroutine(c.Outer());
+  Frame();
+  EXPECT_EQ(c.order, (std::vector<const char*>{"outer start", "inner start", "outer after start", "inner resumed",
+                                               "outer resumed"}));
+}
+
+TEST_F(RoutineTest, RoutinesStartedDuringAPassWaitForTheNextFrame) {
+  Chain& c = scene->CreateGameObject("chain").AddComponent<Chain>();
+  struct Starter : Behaviour {
+    Ref<Chain> chain;
+    Routine Kick() {
+      co_await NextFrame{};
+      chain->StartCoroutine(chain->Inner());
+    }
+  };
+  Starter& s = scene->CreateGameObject("starter").AddComponent<Starter>();
+  s.chain = c;
+  s.StartCoroutine(s.Kick());
+  Frame();
+  EXPECT_EQ(c.order, std::vector<const char*>{"inner start"});
+  Frame();
+  EXPECT_EQ(c.order, (std::vector<const char*>{"inner start", "inner resumed"}));
+}
+
+TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
+  struct Thrower : Behaviour {
+    Routine Boom() {
+      co_await NextFrame{};
+      throw std::runtime_error("boom");
+    }
+  };
+  Thrower& t = scene->CreateGameObject("t").AddComponent<Thrower>();
+  t.StartCoroutine(t.Boom());
+  Frame();
+  EXPECT_EQ(engine->routines().activeCount(), 0u);
+  EXPECT_TRUE(log.Contains("A timed routine stopped on an exception: boom", LogLevel::Error));
+}
+
+TEST_F(RoutineTest, UnstartedRoutineNeverRuns) {
+  Mover& m = MakeMover();
+  { Routine unused = m.TwoFrames(); }
+  Frames(2);
+  EXPECT_TRUE(m.steps.empty());
+}
+
+}  // namespace
+}  // namespace ll::test
