@@ -119,16 +119,19 @@ TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
     GameObject& owner = scene->CreateGameObject("owner");
     Mover& ownerMover = owner.AddComponent<Mover>();
     hostMover.StartCoroutine(ownerMover.WaitFlag());
+    Ref<GameObject> hostRef = host, parentRef = parent;
+    Ref<Mover> ownerRef = ownerMover;
     Frame();
     c.act(host, owner);
     Frame();
-    if (Ref<Mover>(ownerMover)) ownerMover.flag = true;
-    if (host.isDestroyRequested() == false && !host.activeSelf()) host.SetActive(true);
-    if (!parent.isDestroyRequested()) parent.SetActive(true);
+    // Bring everything that survived back to life: the routine must stay ended anyway.
+    if (ownerRef) ownerRef->flag = true;
+    if (parentRef) parentRef->SetActive(true);
+    if (hostRef) hostRef->SetActive(true);
     Frames(2);
     EXPECT_EQ(engine->routines().activeCount(), 0u);
-    if (Ref<Mover> alive = ownerMover) {
-      EXPECT_EQ(alive->steps, std::vector<int>{1});
+    if (ownerRef) {
+      EXPECT_EQ(ownerRef->steps, std::vector<int>{1});
     }
   }
 }
