@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+namespace ll {
+
+class AudioSource;
+
+// Mixes every playing source into one stereo block per frame and hands it to the device. Runs in
+// step 4 of the frame on the main thread; nothing is locked. Headless runs keep the null device,
+// which discards the block, so playback positions advance the same with or without sound.
+class AudioMixer final : public EngineSystem {
+ public:
+  static constexpr float kMaxQueuedSeconds = 0.25f;  // s; beyond this backlog blocks are dropped
+  static constexpr float kLimiterKnee = 0.8f;        // below this level the mix passes unchanged
+
+  AudioMixer();
+  ~AudioMixer() override;
+
+  // The desktop installs its sound card here; the default is a NullAudioDevice.
+  void SetDevice(std::unique_ptr<AudioDevice> device);
+  AudioDevice& device() const { return *device_; }
+
+  // Gain over the whole mix, 0..1; values outside are clamped.
+  float masterVolume() const { return masterVolume_; }
+  void setMasterVolume(float volume);
+
+  // Mixes the frame's worth of sound. Audio follows real time, so a game that slows or stops its
+  // clock (time scale 0) keeps its music going.
+  void Advance(float deltaTime) override;
+  int order() const override { return 100; }
+
+  // Mixes `seconds` × sampleRate frames (the fraction of a frame is carried to the next call),
+  // advances every playing source by that much and submits the block.
+  void Mix(float seconds);
+
+  // The last block mixed, interleaved stereo after master volume and limiter.
+  std::span<const float> lastBlock() const { return block_; }
+  std::size_t sourceCount() const { return sources_.size(); }
+
+  // Leaves quiet material untouched and bends louder sums smoothly toward ±1, so several loud
+  // sources together saturate instead of clipping harshly.
+  static float SoftLimit(float sample);
+
+ private:
+  friend class AudioSource;
+  void Add(AudioSource& source);
+  void Remove(AudioSource& source);
+
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<Ref<AudioSource>> sources_;  // enabled sources, in the order they were enabled
+  std::vector<float> block_;
+  double carriedFrames_ = 0.0;  // fraction of a frame owed to the next block
+  float masterVolume_ = 1.0f;
+};
+
+}  // namespace ll

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace ll::test {
+namespace {
+
+using AudioMixerTest = AudioFixture;
+
+TEST_F(AudioMixerTest, MixedSamplesScaleWithSourceAndMasterVolume) {
+  struct Case {
+    float sourceVolume;
+    float masterVolume;
+  };
+  const Case cases[] = {{1.0f, 1.0f}, {0.5f, 1.0f}, {0.25f, 0.5f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  for (const Case& c : cases) {
+    AudioSource& source = MakeSource(ConstantClip(1.0f, 0.6f));
+    source.setVolume(c.sourceVolume);
+    mixer().setMasterVolume(c.masterVolume);
+    source.Play();
+    Frame();
+    ASSERT_EQ(device.lastBlock.size(), 1600u);
+    const float expected = 0.6f * c.sourceVolume * c.masterVolume;
+    EXPECT_FLOAT_EQ(device.lastBlock.front(), expected) << c.sourceVolume << " x " << c.masterVolume;
+    EXPECT_FLOAT_EQ(device.lastBlock.back(), expected) << c.sourceVolume << " x " << c.masterVolume;
+    source.Stop();
+  }
+}
+
+TEST_F(AudioMixerTest, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  std::vector<float> samples;
+  for (int i = 0; i < 4800; ++i) samples.insert(samples.end(), {0.2f, -0.4f});
+  MakeSource(AudioClip::Create("stereo", 48000, 2, samples)).Play();
+  MakeSource(ConstantClip(1.0f, 0.1f)).Play();
+  Frame();
+  EXPECT_FLOAT_EQ(device.lastBlock[0], 0.3f);
+  EXPECT_FLOAT_EQ(device.lastBlock[1], -0.3f);
+}
+
+TEST_F(AudioMixerTest, VolumeChangeGlidesAcrossOneBlock) {
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.5f));
+  source.Play();
+  Frame();
+  source.setVolume(0.0f);
+  Frame();
+  const std::vector<float>& block = device.lastBlock;
+  for (std::size_t i = 2; i < block.size(); i += 2) ASSERT_LE(block[i], block[i - 2]) << i;
+  EXPECT_GT(block.front(), 0.49f);
+  EXPECT_FLOAT_EQ(block.back(), 0.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.0f);
+}
+
+TEST_F(AudioMixerTest, FractionsOfAFrameAreCarriedToLaterBlocks) {
+  // 1000 frames/s at 60 frames a second is 16 2/3 audio frames per block.
+  RecordingAudioDevice& device = UseRecordingDevice(1000);
+  Frames(60);
+  EXPECT_NEAR(static_cast<double>(device.received.size()) / 2.0, 1000.0, 1.0);
+  EXPECT_GE(device.submits, 59);
+}
+
+TEST_F(AudioMixerTest, LoudSumIsLimitedBelowFullScaleAndQuietSoundPassesUnchanged) {
+  struct Case {
+    float in;
+    float out;
+  };
+  for (const Case c : {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{-0.8f, -0.8f}}) {
+    EXPECT_FLOAT_EQ(AudioMixer::SoftLimit(c.in), c.out) << c.in;
+  }
+  // Above the knee the output keeps rising with the input but never passes full scale.
+  float previous = AudioMixer::kLimiterKnee;
+  for (float in = 0.85f; in < 1.6f; in += 0.05f) {
+    const float out = AudioMixer::SoftLimit(in);
+    EXPECT_GT(out, previous) << in;
+    EXPECT_FLOAT_EQ(AudioMixer::SoftLimit(-in), -out);
+    previous = out;
+  }
+  for (const float in : {1.0f, 2.0f, 10.0f, 1e6f}) EXPECT_LE(AudioMixer::SoftLimit(in), 1.0f) << in;
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  for (int i = 0; i < 2; ++i) MakeSource(ConstantClip(1.0f, 0.5f)).Play();
+  Frame();
+  EXPECT_LT(device.lastBlock.front(), 1.0f);
+  EXPECT_GT(device.lastBlock.front(), 0.9f);
+}
+
+TEST_F(AudioMixerTest, PlaybackFollowsRealTimeWhenTheGameClockStops) {
+  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.1f));
+  source.Play();
+  Time::setTimeScale(0.0f);
+  Frames(12);
+  EXPECT_NEAR(source.time(), 0.2f, 1e-4);
+}
+
+TEST_F(AudioMixerTest, BackloggedDeviceMissesBlocksButPlaybackAdvances) {
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  device.pretendQueued = 48000;  // a second behind
+  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.1f));
+  source.Play();
+  Frames(6);
+  EXPECT_EQ(device.submits, 0);
+  EXPECT_NEAR(source.time(), 0.1f, 1e-4);
+  device.pretendQueued = 0;
+  Frame();
+  EXPECT_EQ(device.submits, 1);
+}
+
+TEST_F(AudioMixerTest, MissingDeviceFallsBackToTheNullDevice) {
+  mixer().SetDevice(nullptr);
+  EXPECT_TRUE(log.Contains("Audio mixer was given no device; sound goes to the null device", LogLevel::Error));
+  AudioSource& source = MakeSource(ConstantClip(0.1f, 0.1f));
+  source.Play();
+  Frames(6);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
+}  // namespace ll::test
