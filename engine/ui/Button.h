@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/UIEvent.h"
+
+namespace ll {
+
+// A control that runs its listeners when pressed. Pointer routing and tests press it by calling
+// `Press`, so a test presses exactly what a finger would.
+class Button final : public Component {
+ public:
+  // A button that is not interactable ignores presses (shown greyed out).
+  bool interactable = true;
+
+  UIEvent<>& onClick() { return onClick_; }
+
+  // Runs the listeners if the button is interactable, enabled and its object active; returns
+  // whether it did.
+  bool Press();
+
+ private:
+  UIEvent<> onClick_;
+};
+
+}  // namespace ll

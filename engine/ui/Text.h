@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace ll {
+
+// Where a text sits inside its element's rect.
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+// A text label of the interface ("1st", a coin balance, a level number).
+class Text final : public Graphic {
+ public:
+  static constexpr int kDefaultFontSize = 14;  // px at the canvas's reference resolution
+
+  std::string text;
+  int fontSize = kDefaultFontSize;  // px at the canvas's reference resolution
+  TextAlignment alignment = TextAlignment::UpperLeft;
+};
+
+}  // namespace ll
