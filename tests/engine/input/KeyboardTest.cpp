@@ -107,6 +107,22 @@ TEST_F(KeyboardTest, UnknownKeyCodeIsIgnoredWithOneError) {
   EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(-3)));
 }
 
+TEST_F(KeyboardTest, SeveralBackendsFeedTheSameFrameAndARemovedOneFallsSilent) {
+  InputSystem& system = engine->GetOrAddSystem<InputSystem>();
+  auto& autopilot = system.AddBackend<ScriptedInput>();
+  input.PressKey(KeyCode::LeftArrow);
+  autopilot.PressKey(KeyCode::Escape);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  system.RemoveBackend(input);
+  Frame();
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));  // still held: no release came
+  autopilot.ReleaseKey(KeyCode::Escape);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+}
+
 TEST_F(KeyboardTest, WithoutAnEngineEverythingReadsReleased) {
   engine.reset();
   EXPECT_FALSE(Input::GetKey(KeyCode::Space));
