@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "engine/prefs/KeyValueStore.h"
+
+namespace ll {
+
+// The game's saved progress, read and written by key at the moment a value is needed. Every
+// call goes to the current store; until the app chooses one, that is a fresh MemoryStore.
+// An entry of the other type reads as absent.
+class PlayerPrefs {
+ public:
+  static bool HasKey(std::string_view key);
+  static std::int32_t GetInt(std::string_view key);  // 0 when absent
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+  static std::string GetString(std::string_view key);  // "" when absent
+  static std::string GetString(std::string_view key, std::string_view defaultValue);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static void SetString(std::string_view key, std::string_view value);
+
+  // Replaces the current store; null puts a fresh MemoryStore in its place.
+  static void UseStore(std::unique_ptr<KeyValueStore> store);
+  static KeyValueStore& store();
+};
+
+}  // namespace ll

@@ -1,0 +1,280 @@
+#include "engine/prefs/SqliteStore.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace ll::test {
+namespace {
+
+// A plain connection of our own, standing for another program (or another copy of the game)
+// that opens the same file.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~OtherConnection() { sqlite3_close(db_); }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class SqliteStoreTest : public PrefsFixture {
+ protected:
+  std::filesystem::path file = dir / "progress.sqlite";
+
+  std::unique_ptr<SqliteStore> Open() {
+    auto store = SqliteStore::Open(file);
+    EXPECT_NE(store, nullptr);
+    return store;
+  }
+
+  std::vector<std::filesystem::path> DamagedCopies() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = item.path().filename().string();
+      if (name.rfind("progress.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        found.push_back(item.path());
+      }
+    }
+    return found;
+  }
+
+  // A sound store file holding enough entries to span many pages.
+  std::string ValidFileBytes() {
+    {
+      auto store = Open();
+      for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
+      store->SetInt("Gold", 99);
+    }
+    std::string bytes = ReadBytes(file);
+    std::filesystem::remove(file);
+    return bytes;
+  }
+};
+
+TEST_F(SqliteStoreTest, AReopenedStoreKeepsEveryValue) {
+  {
+    auto store = Open();
+    store->SetInt("Gold", 250);
+    store->SetInt("ChoosenCharacter", 7);
+    store->SetInt("LevelProgression", 2);
+    store->SetInt("LevelProgression", 3);
+    store->SetString("Goalkeeper", "True");
+    store->SetString("Clown", "False");
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Gold"), 250);
+  EXPECT_EQ(store->GetInt("ChoosenCharacter"), 7);
+  EXPECT_EQ(store->GetInt("LevelProgression"), 3);
+  EXPECT_EQ(store->GetString("Goalkeeper"), "True");
+  EXPECT_EQ(store->GetString("Clown"), "False");
+  EXPECT_FALSE(store->HasKey("Amazon"));
+  EXPECT_EQ(ErrorLines(log), 0);
+}
+
+TEST_F(SqliteStoreTest, TheFileIsKeptInWalMode) {
+  { Open()->SetInt("Gold", 1); }
+  const std::string header = ReadBytes(file);
+  ASSERT_GE(header.size(), 100u);
+  // Bytes 18 and 19 are the file format's write and read versions: 2 means WAL.
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(SqliteStoreTest, AProcessKilledRightAfterSetKeepsTheValue) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = SqliteStore::Open(file);
+    if (!store) _exit(3);
+    store->SetInt("Gold", 100);
+    store->SetString("Boxer", "True");
+    store->SetInt("Gold", 4321);
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  // The WAL is still there: the child never reached a clean close that would fold it in.
+  EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Gold"), 4321);
+  EXPECT_EQ(store->GetString("Boxer"), "True");
+  EXPECT_EQ(ErrorLines(log), 0);
+}
+
+TEST_F(SqliteStoreTest, KeysThatLookLikeSqlAreStoredLiterally) {
+  const std::string keys[] = {"Robert'); DROP TABLE prefs;--", "\"Gold\"", "'", "%", "_", "Gold' OR '1'='1", "?1", ""};
+  {
+    auto store = Open();
+    store->SetInt("Gold", 10);
+    for (std::size_t i = 0; i < std::size(keys); ++i) store->SetInt(keys[i], static_cast<std::int32_t>(100 + i));
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Gold"), 10);
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(store->GetInt(keys[i]), static_cast<std::int32_t>(100 + i)) << keys[i];
+  }
+  EXPECT_FALSE(store->HasKey("G%"));
+  EXPECT_FALSE(store->HasKey("Gol_"));
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsANewStoreNotADamagedOne) {
+  WriteBytes(file, "");
+  auto store = Open();
+  store->SetInt("Gold", 5);
+  EXPECT_EQ(store->GetInt("Gold"), 5);
+  EXPECT_EQ(ErrorLines(log), 0);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string(const std::string& valid)> bytes;
+};
+
+std::string Scramble(std::string bytes, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  return bytes;
+}
+
+const DamageCase kDamageCases[] = {
+    {"Garbage", [](const std::string&) { return std::string("this was never a database\n") + std::string(3000, '#'); }},
+    {"Zeros", [](const std::string&) { return std::string(8192, '\0'); }},
+    {"TruncatedToHalf", [](const std::string& valid) { return valid.substr(0, valid.size() / 2); }},
+    {"HeaderCut", [](const std::string& valid) { return valid.substr(0, 60); }},
+    {"ScrambledPage", [](const std::string& valid) { return Scramble(valid, 4096 * 2, 4096); }},
+    {"ScrambledSchema", [](const std::string& valid) { return Scramble(valid, 100, 400); }},
+};
+
+class SqliteStoreDamageTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SqliteStoreDamageTest, IsMovedAsideWithItsBytesAndPlayGoesOnInAFreshFile) {
+  const std::string damaged = GetParam().bytes(ValidFileBytes());
+  WriteBytes(file, damaged);
+  WriteBytes(file.string() + "-wal", "left-over wal");
+
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ErrorLines(log), 1);
+  const std::string line = FirstErrorLine(log);
+  EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+  EXPECT_NE(line.find("damaged ("), std::string::npos) << line;
+
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadBytes(copies[0]), damaged);
+  EXPECT_EQ(ReadBytes(copies[0].string() + "-wal"), "left-over wal");
+  EXPECT_NE(line.find(copies[0].string()), std::string::npos) << line;
+
+  EXPECT_FALSE(store->HasKey("Gold"));
+  EXPECT_FALSE(store->HasKey("key1"));
+  store->SetInt("Gold", 42);
+  store.reset();
+  log.Clear();
+  EXPECT_EQ(Open()->GetInt("Gold"), 42);
+  EXPECT_EQ(ErrorLines(log), 0);
+  EXPECT_EQ(ReadBytes(copies[0]), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, ADatabaseOfAnotherLayoutIsMovedAsideToo) {
+  { OtherConnection(file).Exec("CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)"); }
+  const std::string original = ReadBytes(file);
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ErrorLines(log), 1);
+  ASSERT_EQ(DamagedCopies().size(), 1u);
+  EXPECT_EQ(ReadBytes(DamagedCopies()[0]), original);
+  store->SetInt("Gold", 3);
+  EXPECT_EQ(store->GetInt("Gold"), 3);
+}
+
+TEST_F(SqliteStoreTest, TwoRecoveriesInARowKeepBothCopies) {
+  WriteBytes(file, "first damage" + std::string(600, '1'));
+  Open().reset();
+  WriteBytes(file, "second damage" + std::string(600, '2'));
+  Open().reset();
+  std::vector<std::string> contents;
+  for (const auto& copy : DamagedCopies()) contents.push_back(ReadBytes(copy).substr(0, 6));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first ", "second"}));
+  EXPECT_EQ(ErrorLines(log), 2);
+}
+
+TEST_F(SqliteStoreTest, APathThatCannotBeOpenedGivesNoStoreAndOneErrorLine) {
+  std::filesystem::create_directory(file);  // a directory where the file should be
+  EXPECT_EQ(SqliteStore::Open(file), nullptr);
+  EXPECT_EQ(ErrorLines(log), 1);
+  EXPECT_NE(FirstErrorLine(log).find(file.string()), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(SqliteStoreTest, AWriteRefusedByALockStaysReadableAndIsSavedByTheNextWrite) {
+  auto store = Open();
+  store->SetInt("Gold", 1);
+  {
+    OtherConnection other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetInt("Gold", 5);
+    EXPECT_EQ(store->GetInt("Gold"), 5);
+    store->SetInt("Gold", 6);
+    EXPECT_EQ(store->GetInt("Gold"), 6);
+    EXPECT_EQ(ErrorLines(log), 1);
+    other.Exec("COMMIT");
+  }
+  store->SetString("Clown", "False");
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Gold"), 6);
+  EXPECT_EQ(reopened->GetString("Clown"), "False");
+  EXPECT_EQ(ErrorLines(log), 1);
+}
+
+TEST_F(SqliteStoreTest, AWriteRefusedByALockIsSavedWhenTheStoreCloses) {
+  auto store = Open();
+  {
+    OtherConnection other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetInt("Gold", 77);
+    other.Exec("COMMIT");
+  }
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Gold"), 77);
+  EXPECT_EQ(ErrorLines(log), 1);
+}
+
+TEST_F(SqliteStoreTest, AValueNoSetCouldWriteReadsAsAbsentWithOneErrorLine) {
+  Open()->SetInt("Gold", 1);
+  {
+    OtherConnection other(file);
+    other.Exec("UPDATE prefs SET value = 10000000000 WHERE key = 'Gold'");
+    other.Exec("INSERT INTO prefs VALUES ('Hero', x'00ff')");
+  }
+  auto store = Open();
+  EXPECT_TRUE(store->HasKey("Gold"));
+  EXPECT_EQ(store->GetInt("Gold"), std::nullopt);
+  EXPECT_EQ(store->GetInt("Gold"), std::nullopt);
+  EXPECT_EQ(store->GetString("Hero"), std::nullopt);
+  EXPECT_EQ(ErrorLines(log), 2);
+  store->SetInt("Gold", 8);
+  EXPECT_EQ(store->GetInt("Gold"), 8);
+}
+
+}  // namespace
+}  // namespace ll::test
