@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+namespace ll {
+
+class ParticleSystem;
+
+// Simulates every active and enabled particle system once per frame in step 4, with the
+// frame's scaled time (each system then applies its own simulationSpeed).
+class ParticleSimulationSystem final : public EngineSystem {
+ public:
+  void Advance(float deltaTime) override;
+  // After the animators, before the trails.
+  int order() const override { return 20; }
+
+  std::size_t systemCount() const { return systems_.size(); }
+
+ private:
+  friend class ParticleSystem;
+  void Add(ParticleSystem& system);
+  void Remove(ParticleSystem& system);
+
+  std::vector<Ref<ParticleSystem>> systems_;  // enabled systems, in the order they were enabled
+};
+
+}  // namespace ll

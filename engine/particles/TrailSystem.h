@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+namespace ll {
+
+class TrailRenderer;
+
+// Ages and extends every active and enabled trail once per frame in step 4, with the frame's
+// scaled time, after animators and particles.
+class TrailSystem final : public EngineSystem {
+ public:
+  void Advance(float deltaTime) override;
+  int order() const override { return 30; }
+
+  std::size_t trailCount() const { return trails_.size(); }
+
+ private:
+  friend class TrailRenderer;
+  void Add(TrailRenderer& trail);
+  void Remove(TrailRenderer& trail);
+
+  std::vector<Ref<TrailRenderer>> trails_;  // enabled trails, in the order they were enabled
+};
+
+}  // namespace ll
