@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace ll {
+
+// What a ray found.
+struct RaycastHit {
+  Vector3 point{0.0f};          // world space
+  Vector3 normal{0.0f};         // unit, world space, of the surface hit
+  float distance = 0.0f;        // units from the ray's origin
+  Collider* collider = nullptr;  // valid until the next physics step
+};
+
+// The scene's Bullet world. One fixed step: pending pushes → transforms that game code moved are
+// pushed into their bodies (a teleport that keeps the velocity) → one Bullet step of exactly dt
+// → bodies pulled back into their transforms → trigger leave/enter and collision enter, sorted
+// by the colliders' creation order, one report per collider pair per step.
+class PhysicsWorld final : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void FixedStep(float deltaTime) override;
+
+  Vector3 gravity() const;
+  void setGravity(Vector3 unitsPerSecondSquared);
+
+  // The closest non-trigger collider on a layer in `layerMask` along the ray, up to
+  // `maxDistance`. A collider that contains the origin is not hit. Queries see the poses of
+  // the last step plus colliders added since; `SyncTransforms` brings in moves made since.
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit);
+  void SyncTransforms();
+  // Stops (or allows again) every contact between two colliders, for good. A contact in progress
+  // is dropped at once, so nothing stale keeps pushing.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
+
+  // Registration, called by the components as they are enabled and disabled.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddRigidbody(Rigidbody& body);
+  void RemoveRigidbody(Rigidbody& body);
+
+  btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+
+  // The world's own records, named here so its helpers can reach them.
+  struct Body;
+  struct Part;
+  struct PairContact;
+  struct PairEvent;
+
+ private:
+
+  Body& BodyFor(GameObject& object);
+  Body* FindBody(const GameObject& object);
+  void MarkDirty(Body& body);
+  void RebuildDirtyBodies();
+  void Rebuild(Body& body);
+  void Teardown(Body& body);
+  void BuildRigid(Body& body, Rigidbody& rigidbody);
+  void BuildStandalone(Body& body, Part& part, bool attached);
+  void ApplyRigidSettings(Body& body, Rigidbody& rigidbody);
+  void ApplyIgnores(Body& body, bool ignore);
+  btCollisionObject* BulletObjectOf(const Collider& collider);
+  void PlaceAtTransform(Body& body);
+  bool NeedsRebuild(Body& body);
+  void PushBody(Body& body, float deltaTime);
+  void PullBody(Body& body);
+  void CollectContacts();
+  void DispatchEvents();
+  void ForgetPairsOf(std::uint64_t colliderOrder);
+
+  Scene& scene_;
+  std::unique_ptr<btCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<Body>> bodies_;                // first registration order
+  std::unordered_map<std::uint64_t, Body*> bodyByObject_;  // by game object id
+  bool layoutDirty_ = false;
+
+  struct IgnoredPair {
+    std::uint64_t low, high;  // collider creation orders
+    Ref<Collider> a, b;
+  };
+  std::vector<IgnoredPair> ignored_;
+
+  // Pair state between steps, kept sorted by (low, high) creation order. Reused every step.
+  std::vector<PairContact> contactsNow_, contactsBefore_;
+  std::vector<PairContact> overlapsNow_, overlapsBefore_;
+  std::vector<PairEvent> events_;
+};
+
+}  // namespace ll
