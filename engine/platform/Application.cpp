@@ -1,0 +1,31 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/WebAddress.h"
+
+namespace ll {
+namespace {
+
+std::shared_ptr<UrlOpener>& currentOpener() {
+  static std::shared_ptr<UrlOpener> opener = std::make_shared<DesktopUrlOpener>();
+  return opener;
+}
+
+}  // namespace
+
+bool Application::OpenURL(const std::string& url) {
+  if (const std::string reason = WebAddress::RefusalReason(url); !reason.empty()) {
+    Log::Error("Not opening '" + WebAddress::Printable(url) + "': " + reason);
+    return false;
+  }
+  return urlOpener().Open(url);
+}
+
+void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
+  currentOpener() = opener ? std::move(opener) : std::make_shared<DesktopUrlOpener>();
+}
+
+UrlOpener& Application::urlOpener() { return *currentOpener(); }
+
+}  // namespace ll
