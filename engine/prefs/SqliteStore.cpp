@@ -31,8 +31,8 @@ constexpr const char* kUpsert =
 // killed process but not a power cut (the file stays sound, the last commits are gone). The end
 // of a race writes the balance once per frame and must never lose a coin, so every commit waits
 // for the WAL's fsync. Measured with BM_PrefsSetInt on the desktop build machine (ext4 on a
-// virtual disk): FULL median 0.17 ms (p99 0.34 ms), NORMAL median 0.02 ms. FULL keeps well
-// inside the 1 ms a frame can spare, so durability is not traded away.
+// virtual disk): FULL median 0.17-0.18 ms (p99 under 0.4 ms), NORMAL median 0.02 ms. FULL keeps
+// well inside the 1 ms a frame can spare, so durability is not traded away.
 const char* SynchronousPragma(SqliteSync sync) {
   return sync == SqliteSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
 }
