@@ -86,7 +86,8 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* system : Family(withChildren)) {
-    if (system->emitting_) continue;
+    // A switched-off effect starts by its own playOnAwake when it is switched on.
+    if (system->emitting_ || !system->isActiveAndEnabled()) continue;
     system->emitting_ = true;
     system->time_ = 0.0f;
     system->rateCarry_ = 0.0f;

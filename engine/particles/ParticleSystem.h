@@ -87,6 +87,7 @@ class ParticleSystem final : public Component {
 
   // "With children" also reaches the particle systems of every descendant object.
   // Play restarts emission from the start of a cycle unless already emitting; live particles stay.
+  // Switched-off systems are not started by Play.
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true,
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,8 @@ struct BadTransition {
   std::function<void(AnimatorController::Builder&)> add;
   const char* logged;
 };
+
+void PrintTo(const BadTransition& c, std::ostream* os) { *os << c.what; }
 
 class AnimatorControllerBadTransitionTest : public ::testing::TestWithParam<BadTransition> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -92,6 +93,18 @@ TEST_F(AnimatorTest, CanRunTakesIdleToRunWithABlend) {
   Frame();
   EXPECT_TRUE(a.IsInState("Idle"));
   EXPECT_FALSE(a.isInTransition());  // a transition without blend time cuts
+}
+
+TEST_F(AnimatorTest, AStateIsNotLeftByItsOwnTransitionsWhileBlendingIn) {
+  Animator& a = MakeAnimator();
+  a.SetBool("CanRun", true);
+  Frame();
+  ASSERT_TRUE(a.isInTransition());
+  a.SetBool("CanRun", false);
+  Frames(3);
+  EXPECT_TRUE(a.IsInState("Run")) << "Run -> Idle waits for the blend into Run";
+  Settle();
+  EXPECT_TRUE(a.IsInState("Idle"));
 }
 
 TEST_F(AnimatorTest, JumpTriggerFiresFromAnyStateOnceAndLandingReturnsToRun) {
@@ -196,6 +209,8 @@ struct PlaceCase {
   int place;
   const char* expectedState;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << "place " << c.place; }
 
 class AnimatorPlaceTest : public AnimatorTest, public ::testing::WithParamInterface<PlaceCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +160,8 @@ struct StopCase {
   bool childEmitting;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
 class ParticleStopTest : public ParticleSystemTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(ParticleStopTest, StopReachesTheChildrenWhenAsked) {
@@ -192,10 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ParticleSystemTest, PlayAndClearReachTheChildrenWhenAsked) {
   ParticleSystem& parent = MakePuff("jump puff", {.burst = 3, .lifetime = 2.0f});
   ParticleSystem& child = MakePuff("bits", {.burst = 2, .lifetime = 2.0f}, &parent.transform());
+  ParticleSystem& off = MakePuff("switched off", {.burst = 2, .lifetime = 2.0f}, &parent.transform());
+  off.gameObject().SetActive(false);
   parent.Play(false);
   EXPECT_FALSE(child.isPlaying());
   parent.Play();
   EXPECT_TRUE(child.isEmitting());
+  EXPECT_FALSE(off.isEmitting()) << "a switched-off child waits for its own switch-on";
   Frame();
   EXPECT_EQ(child.particleCount(), 2);
   parent.Clear(false);
