@@ -66,8 +66,8 @@ void LocalAdNetwork::FailNextShow(std::string message) { nextShowFailure_ = std:
 
 double LocalAdNetwork::Now() const { return Engine::Current().time().unscaledTime; }
 
-void LocalAdNetwork::Send(double delaySeconds, AdId ad, std::function<void()> deliver) {
-  notices_.push_back({Now() + delaySeconds, nextNoticeOrder_++, ad, std::move(deliver)});
+void LocalAdNetwork::Send(double delaySeconds, std::function<void()> deliver) {
+  notices_.push_back({Now() + delaySeconds, nextNoticeOrder_++, std::move(deliver)});
 }
 
 void LocalAdNetwork::BeginFrame() {
@@ -87,10 +87,7 @@ void LocalAdNetwork::DeliverDue() {
   std::sort(due.begin(), due.end(), [](const Notice& a, const Notice& b) {
     return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.order < b.order;
   });
-  for (Notice& notice : due) {
-    if (notice.ad != 0 && !FindRecord(notice.ad)) continue;  // destroyed meanwhile
-    notice.deliver();
-  }
+  for (Notice& notice : due) notice.deliver();
 }
 
 void LocalAdNetwork::AdvanceShowingAd(double seconds) {
@@ -101,7 +98,9 @@ void LocalAdNetwork::AdvanceShowingAd(double seconds) {
   showing_->countdownOver = true;
   if (showing_->onReward) {
     const Reward reward{settings_.rewardType, settings_.rewardAmount};
-    Send(0.0, showing_->id, [onReward = std::move(showing_->onReward), reward] { onReward(reward); });
+    Send(0.0, [this, id = showing_->id, onReward = std::move(showing_->onReward), reward] {
+      if (FindRecord(id)) onReward(reward);  // a destroyed ad pays nothing
+    });
   }
   if (settings_.autoClose) CloseShowing();
 }
@@ -148,7 +147,7 @@ int LocalAdNetwork::liveAdCount() const {
 }
 
 void LocalAdNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-  Send(settings_.latencySeconds, 0, [this, onComplete = std::move(onComplete)] {
+  Send(settings_.latencySeconds, [this, onComplete = std::move(onComplete)] {
     initialized_ = true;
     const InitializationStatus status(
         {{"LocalAdNetwork", {AdapterStatus::State::Ready, "Serving ads from inside the game"}}});
@@ -179,7 +178,7 @@ bool LocalAdNetwork::Draw(float chance) {
 void LocalAdNetwork::RequestFullScreenAd(AdFormat format, const std::string& adUnitId,
                                          std::function<void(AdId, std::optional<LoadAdError>)> answer) {
   std::optional<LoadAdError> failure = DecideLoad(adUnitId);
-  Send(settings_.latencySeconds, 0, [this, format, adUnitId, failure, answer = std::move(answer)] {
+  Send(settings_.latencySeconds, [this, format, adUnitId, failure, answer = std::move(answer)] {
     if (failure) {
       answer(0, failure);
       return;
@@ -254,7 +253,7 @@ void LocalAdNetwork::LoadBanner(AdId id) {
   AdRecord* record = FindRecord(id);
   if (!record) return;
   std::optional<LoadAdError> failure = DecideLoad(record->adUnitId);
-  Send(settings_.latencySeconds, id, [this, id, failure] {
+  Send(settings_.latencySeconds, [this, id, failure] {
     if (failure) {
       // A banner that already shows keeps its old creative when a refresh fails.
       CallBanner(id, [failure](BannerView& banner) {
@@ -289,7 +288,7 @@ const LocalAdNetwork::AdRecord* LocalAdNetwork::FindRecord(AdId id) const {
 }
 
 void LocalAdNetwork::NotifyFullScreen(AdId id, std::function<void(FullScreenAd&)> call) {
-  Send(0.0, id, [this, id, call = std::move(call)] {
+  Send(0.0, [this, id, call = std::move(call)] {
     const AdRecord* record = FindRecord(id);
     // Held for the call: a handler may destroy the ad and drop the game's last reference to it.
     std::shared_ptr<FullScreenAd> ad = record ? record->fullScreen.lock() : nullptr;

@@ -107,12 +107,12 @@ class LocalAdNetwork final : public EngineSystem {
   struct Notice {
     double dueAt = 0.0;       // s, unscaled engine time
     std::uint64_t order = 0;  // ties keep the order they were sent in
-    AdId ad = 0;              // dropped if this ad is destroyed before delivery; 0: not tied to an ad
     std::function<void()> deliver;
   };
 
   double Now() const;
-  void Send(double delaySeconds, AdId ad, std::function<void()> deliver);
+  // Every `deliver` looks its ad up again: a destroyed ad sends nothing.
+  void Send(double delaySeconds, std::function<void()> deliver);
   void DeliverDue();
   void AdvanceShowingAd(double seconds);
   void CloseShowing();

@@ -138,11 +138,17 @@ TEST_F(LocalAdNetworkTest, AnswersWaitForTheLatency) {
   }
 }
 
-TEST_F(LocalAdNetworkTest, LatencyCountsRealTimeWhileTheGameIsPaused) {
+// Games pause (time scale 0) while a full-screen ad shows; the network keeps real time.
+TEST_F(LocalAdNetworkTest, LatencyAndCountdownRunInRealTimeWhileTheGameIsPaused) {
   Time::setTimeScale(0.0f);
-  auto answer = Request<InterstitialAd>(kInterstitialUnit);
+  auto answer = Request<RewardedAd>(kRewardedUnit);
   Simulate(0.6f);
-  EXPECT_TRUE(answer->ad);
+  ASSERT_TRUE(answer->ad);
+  bool rewarded = false;
+  answer->ad->Show([&](const Reward&) { rewarded = true; });
+  Simulate(5.1f);
+  EXPECT_TRUE(rewarded);
+  EXPECT_TRUE(network().CloseShowingAd());
 }
 
 TEST_F(LocalAdNetworkTest, FillRateDecidesTheShareOfFilledRequestsAndTheSeedRepeatsThem) {
@@ -263,6 +269,7 @@ TEST_F(LocalAdNetworkTest, OnlyOneFullScreenAdShowsAtATime) {
   second->Show(nullptr);
   Frame();
   EXPECT_EQ(secondEvents->failures, std::vector<std::string>{LocalAdNetwork::kAnotherAdShowingMessage});
+  ASSERT_TRUE(network().showingAd());
   EXPECT_EQ(network().showingAd()->format, AdFormat::Interstitial);
 
   Simulate(5.1f);
@@ -275,9 +282,12 @@ TEST_F(LocalAdNetworkTest, CloseWaitsForTheCountdownThenNotifiesOnALaterFrame) {
   auto events = Watch(*ad);
   ad->Show();
   Simulate(4.8f);
+  ASSERT_TRUE(network().showingAd());
   EXPECT_FALSE(network().showingAd()->canClose);
+  EXPECT_NEAR(network().showingAd()->remainingSeconds, 0.2f, 0.02f);
   EXPECT_FALSE(network().CloseShowingAd());
   Simulate(0.3f);
+  ASSERT_TRUE(network().showingAd());
   ASSERT_TRUE(network().showingAd()->canClose);
   EXPECT_EQ(network().showingAd()->remainingSeconds, 0.0f);
   EXPECT_EQ(events->closed, 0);
