@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,12 @@ constexpr int kMaskStatic = kGroupMoving;
 constexpr float kTouchDistance = 0.005f;
 // Rays longer than this are cut short (units); an endless ray would break Bullet's maths.
 constexpr float kLongestRay = 1.0e5f;
+// Rebuilding this many bodies at once (a scene being built) rebalances the broadphase tree.
+constexpr int kRebalanceAfterRebuilds = 16;
+// Rays up to this long (units) take the short-ray walk.
+constexpr float kShortRay = 4.0f;
+// Static bodies whose colliders are re-read per step (the rest wait for their turn).
+constexpr std::size_t kStaticChecksPerStep = 32;
 
 btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -311,9 +318,14 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rigidbody) {
 void PhysicsWorld::RebuildDirtyBodies() {
   if (!layoutDirty_) return;
   layoutDirty_ = false;
+  int rebuilt = 0;
   for (auto& body : bodies_) {
-    if (body->dirty) Rebuild(*body);
+    if (!body->dirty) continue;
+    Rebuild(*body);
+    ++rebuilt;
   }
+  // A course built piece by piece leaves Bullet's bounding tree lopsided; rays pay for that.
+  if (rebuilt >= kRebalanceAfterRebuilds) static_cast<btDbvtBroadphase&>(*broadphase_).optimize();
   std::erase_if(bodies_, [&](const std::unique_ptr<Body>& body) {
     const bool empty = body->colliders.empty() && !body->rigidbody;
     if (empty) bodyByObject_.erase(body->key);
@@ -375,6 +387,7 @@ void PhysicsWorld::BuildRigid(Body& body, Rigidbody& rigidbody) {
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   body.rigid = std::make_unique<btRigidBody>(info);
+  moversDirty_ = true;
   int flags = body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (body.builtKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.rigid->setCollisionFlags(flags);
@@ -396,7 +409,9 @@ void PhysicsWorld::BuildStandalone(Body& body, Part& part, bool attached) {
   if (part.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   object.setCollisionFlags(flags);
-  if (attached) object.setActivationState(DISABLE_DEACTIVATION);
+  // Static things are asleep for Bullet, so it never refreshes their bounds on its own; moving
+  // ones stay awake for the same reason as the bodies.
+  object.setActivationState(attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   object.setUserPointer(&body);
   const auto index = std::find_if(body.parts.begin(), body.parts.end(), [&](const auto& p) { return p.get() == &part; });
   object.setUserIndex(static_cast<int>(index - body.parts.begin()));
@@ -445,7 +460,16 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
   }
 }
 
+void PhysicsWorld::ListMovers() {
+  movers_.clear();
+  for (auto& body : bodies_) {
+    if (body->rigid) movers_.push_back(body.get());
+  }
+  moversDirty_ = false;
+}
+
 void PhysicsWorld::Teardown(Body& body) {
+  if (body.rigid) moversDirty_ = true;
   ApplyIgnores(body, false);
   for (auto& part : body.parts) {
     if (part->standalone) world_->removeCollisionObject(part->standalone.get());
@@ -518,6 +542,7 @@ bool PhysicsWorld::NeedsRebuild(Body& body) {
 void PhysicsWorld::SyncTransforms() {
   RebuildDirtyBodies();
   for (auto& body : bodies_) {
+    if (NeedsRebuild(*body)) Rebuild(*body);
     const GameObject* object = body->object.get();
     if (!object || object->transform().version() == body->syncedVersion) continue;
     if (object->transform().lossyScale() != body->scale) {
@@ -528,8 +553,8 @@ void PhysicsWorld::SyncTransforms() {
   }
 }
 
-void PhysicsWorld::PushBody(Body& body, float deltaTime) {
-  if (NeedsRebuild(body)) Rebuild(body);
+void PhysicsWorld::PushBody(Body& body, float deltaTime, bool checkColliders) {
+  if (body.dirty || (checkColliders && NeedsRebuild(body))) Rebuild(body);
   const GameObject* object = body.object.get();
   if (!object) return;
   const Transform& transform = object->transform();
@@ -596,9 +621,19 @@ void PhysicsWorld::PullBody(Body& body) {
 
 void PhysicsWorld::FixedStep(float deltaTime) {
   RebuildDirtyBodies();
-  for (auto& body : bodies_) PushBody(*body, deltaTime);
+  // Moving bodies are checked for changed colliders every step; the many static pieces of a
+  // course take turns, a slice per step, which costs a fraction and still notices within moments.
+  const std::size_t count = bodies_.size();
+  const std::size_t window = std::min(kStaticChecksPerStep, count);
+  const std::size_t cursor = count ? shapeCheckCursor_ % count : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool staticsTurn = (i + count - cursor) % count < window;
+    PushBody(*bodies_[i], deltaTime, bodies_[i]->rigid != nullptr || staticsTurn);
+  }
+  shapeCheckCursor_ = count ? (cursor + window) % count : 0;
   world_->stepSimulation(deltaTime, 0, deltaTime);
-  for (auto& body : bodies_) PullBody(*body);
+  if (moversDirty_) ListMovers();
+  for (Body* body : movers_) PullBody(*body);
   CollectContacts();
   DispatchEvents();
 }
@@ -764,6 +799,40 @@ void PhysicsWorld::ForgetPairsOf(std::uint64_t colliderOrder) {
 
 // ---- Queries and ignoring -------------------------------------------------------------------
 
+// Sensing rays are about a unit long. Walking Bullet's bounding trees with the ray's own box
+// visits only the few leaves nearby, where Bullet's general ray walk starts at every root with a
+// slab test per node; the stack is ours and kept, so a ray never allocates.
+template <class Callback>
+void PhysicsWorld::ShortRayTest(const btVector3& from, const btVector3& to, Callback& callback) {
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+  const btTransform fromPose(btQuaternion::getIdentity(), from);
+  const btTransform toPose(btQuaternion::getIdentity(), to);
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    rayStack_.clear();
+    rayStack_.push_back(tree.m_root);
+    while (!rayStack_.empty()) {
+      const btDbvtNode* node = rayStack_.back();
+      rayStack_.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isinternal()) {
+        rayStack_.push_back(node->childs[0]);
+        rayStack_.push_back(node->childs[1]);
+        continue;
+      }
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      if (!callback.needsCollision(proxy)) continue;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), callback);
+    }
+  }
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
   RebuildDirtyBodies();
   const float length = glm::length(direction);
@@ -775,7 +844,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * reach);
   LayerRayCallback callback(from, to, layerMask);
-  world_->rayTest(from, to, callback);
+  if (reach <= kShortRay) {
+    ShortRayTest(from, to, callback);
+  } else {
+    world_->rayTest(from, to, callback);
+  }
   if (!callback.hasHit()) return false;
   if (hit) {
     const Part* part = PartOf(callback.m_collisionObject, callback.childIndex);

@@ -16,6 +16,8 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
+class btVector3;
 
 namespace ll {
 
@@ -31,6 +33,12 @@ struct RaycastHit {
 // pushed into their bodies (a teleport that keeps the velocity) → one Bullet step of exactly dt
 // → bodies pulled back into their transforms → trigger leave/enter and collision enter, sorted
 // by the colliders' creation order, one report per collider pair per step.
+//
+// Bullet objects are made lazily (at the next step or query) from whatever colliders and
+// Rigidbody the object holds then, so the order they were added in does not matter. A changed
+// shape, trigger flag or material of a collider on a moving body counts from the next step; static
+// colliders are re-read a slice per step (a 300-piece course within ten steps), or at once by
+// `SyncTransforms`. Moved transforms always count at the next step.
 class PhysicsWorld final : public SceneSystem {
  public:
   explicit PhysicsWorld(Scene& scene);
@@ -82,11 +90,14 @@ class PhysicsWorld final : public SceneSystem {
   btCollisionObject* BulletObjectOf(const Collider& collider);
   void PlaceAtTransform(Body& body);
   bool NeedsRebuild(Body& body);
-  void PushBody(Body& body, float deltaTime);
+  void PushBody(Body& body, float deltaTime, bool checkColliders);
   void PullBody(Body& body);
   void CollectContacts();
   void DispatchEvents();
   void ForgetPairsOf(std::uint64_t colliderOrder);
+  void ListMovers();
+  template <class Callback>
+  void ShortRayTest(const btVector3& from, const btVector3& to, Callback& callback);
 
   Scene& scene_;
   std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -98,6 +109,9 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<std::unique_ptr<Body>> bodies_;                // first registration order
   std::unordered_map<std::uint64_t, Body*> bodyByObject_;  // by game object id
   bool layoutDirty_ = false;
+  std::vector<Body*> movers_;  // bodies with a Bullet rigid body, pulled back after each step
+  bool moversDirty_ = false;
+  std::size_t shapeCheckCursor_ = 0;  // first static body whose colliders are re-read next step
 
   struct IgnoredPair {
     std::uint64_t low, high;  // collider creation orders
@@ -109,6 +123,7 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<PairContact> contactsNow_, contactsBefore_;
   std::vector<PairContact> overlapsNow_, overlapsBefore_;
   std::vector<PairEvent> events_;
+  std::vector<const btDbvtNode*> rayStack_;  // reused by every short ray
 };
 
 }  // namespace ll
