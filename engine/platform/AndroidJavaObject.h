@@ -46,7 +46,8 @@ class AndroidJavaObject {
     return FromValue<T>(AndroidBridge::backend().CallMethod(handle_, method, android_detail::TypeOf<T>::value,
                                                             Pack(std::forward<Args>(arguments)...)));
   }
-  template <class... Args>
+  // The leading value parameter keeps `Call<int>(…)` from also matching this void form.
+  template <int = 0, class... Args>
   void Call(const std::string& method, Args&&... arguments) const {
     AndroidBridge::backend().CallMethod(handle_, method, AndroidType::Void, Pack(std::forward<Args>(arguments)...));
   }

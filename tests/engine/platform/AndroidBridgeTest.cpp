@@ -41,6 +41,8 @@ TEST_F(AndroidBridgeTest, AbsentBridgeAnswersEmptyAndSaysSoOnce) {
   EXPECT_EQ(constants.GetStatic<std::string>("NAME"), "");
   EXPECT_TRUE(constants.GetStatic<AndroidJavaObject>("currentActivity").isNull());
   EXPECT_FALSE(constants.CallStatic<bool>("isEnabled"));
+  EXPECT_EQ(AndroidJavaObject().Call<int>("getFlags", 3), 0);
+  EXPECT_EQ(AndroidJavaObject().Call<std::string>("toString"), "");
   EXPECT_FALSE(PerformHapticPulse());
   EXPECT_FALSE(PerformHapticPulse());
   AndroidJavaObject().Call("vibrate", 20, std::string("pattern"), 1.5);
