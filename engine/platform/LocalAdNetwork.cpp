@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -78,12 +79,10 @@ void LocalAdNetwork::BeginFrame() {
 void LocalAdNetwork::DeliverDue() {
   // Notices sent by the handlers below wait for a later frame.
   const double now = Now();
-  std::vector<Notice> due;
-  std::erase_if(notices_, [&](Notice& notice) {
-    if (notice.dueAt > now) return false;
-    due.push_back(std::move(notice));
-    return true;
-  });
+  const auto firstLater =
+      std::stable_partition(notices_.begin(), notices_.end(), [now](const Notice& n) { return n.dueAt <= now; });
+  std::vector<Notice> due(std::make_move_iterator(notices_.begin()), std::make_move_iterator(firstLater));
+  notices_.erase(notices_.begin(), firstLater);
   std::sort(due.begin(), due.end(), [](const Notice& a, const Notice& b) {
     return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.order < b.order;
   });
