@@ -656,7 +656,8 @@ void PhysicsWorld::CollectContacts() {
     const btCollisionObject* objectB = manifold->getBody1();
     const auto* bodyA = static_cast<const Body*>(objectA->getUserPointer());
     const auto* bodyB = static_cast<const Body*>(objectB->getUserPointer());
-    if (!bodyA || !bodyB) continue;
+    // One object's own colliders (a body and the triggers it carries) never report each other.
+    if (!bodyA || !bodyB || bodyA == bodyB) continue;
     for (int c = 0; c < manifold->getNumContacts(); ++c) {
       const btManifoldPoint& point = manifold->getContactPoint(c);
       const Part* partA = PartOf(objectA, point.m_index0);

@@ -43,6 +43,30 @@ TEST_F(CollisionTest, TriggerNeverCollides) {
   EXPECT_EQ(crateLog.events, (std::vector<std::string>{"enter zone", "exit zone"}));
 }
 
+TEST_F(CollisionTest, FloorTurnedIntoATriggerLetsTheCrateFallThrough) {
+  GameObject& floor = Floor();
+  Rigidbody& crate = BoxBody("crate", Vector3(0.0f, 0.5f, 0.0f), true);
+  ContactLog& crateLog = LogOn(crate.gameObject());
+  StepFor(0.5f);
+  ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  floor.GetComponent<BoxCollider>()->isTrigger = true;
+  StepFor(1.0f);
+  EXPECT_LT(crate.transform().position().y, -1.0f);
+  EXPECT_EQ(crateLog.events, (std::vector<std::string>{"collide floor", "enter floor", "exit floor"}));
+}
+
+TEST_F(CollisionTest, TriggerCarriedByABodyReportsOthersButNotItsOwnBody) {
+  Floor();
+  Rigidbody& crate = BoxBody("crate", Vector3(0.0f, 2.0f, 0.0f), true);
+  auto& sensor = crate.gameObject().AddComponent<BoxCollider>();
+  sensor.isTrigger = true;
+  sensor.size = Vector3(1.0f, 2.0f, 1.0f);
+  sensor.center = Vector3(0.0f, -0.75f, 0.0f);  // reaches 1.25 below the crate's centre
+  ContactLog& crateLog = LogOn(crate.gameObject());
+  StepFor(2.0f);
+  EXPECT_EQ(crateLog.events, (std::vector<std::string>{"enter floor", "collide floor"}));
+}
+
 class IgnoreCollisionTest : public CollisionTest, public ::testing::WithParamInterface<bool> {};
 
 // Two racers run into each other; one asks to ignore the other at the first touch, as rivals do.

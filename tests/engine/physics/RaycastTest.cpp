@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"everythingSkipsTheTrigger", Vector3(0.0f), kForward, 10.0f, ~0, "prop", 3.5f},
         RayCase{"courseOnlyPassesTheProp", Vector3(0.0f), kForward, 10.0f, 1 << kCourse, "wall", 5.5f},
         RayCase{"propsOnly", Vector3(0.0f), kForward, 10.0f, 1 << kProps, "prop", 3.5f},
+        RayCase{"shortSensingRay", Vector3(0.0f, 0.0f, 2.7f), kForward, 1.0f, ~0, "prop", 0.8f},
+        RayCase{"shortRaySkipsTheTrigger", Vector3(0.0f, 0.0f, 1.0f), kForward, 3.0f, ~0, "prop", 2.5f},
+        RayCase{"shortRayPastTheMaskedOut", Vector3(0.0f, 0.0f, 3.0f), kForward, 3.0f, 1 << kCourse, "wall", 2.5f},
         RayCase{"unnormalisedDirection", Vector3(0.0f), kForward * 7.0f, 10.0f, ~0, "prop", 3.5f},
         RayCase{"tooShort", Vector3(0.0f), kForward, 3.4f, ~0, nullptr, 0.0f},
         RayCase{"layerWithNothing", Vector3(0.0f), kForward, 10.0f, 1 << 3, nullptr, 0.0f},
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"awayFromEverything", Vector3(0.0f), -kForward, 10.0f, ~0, nullptr, 0.0f},
         RayCase{"zeroDirection", Vector3(0.0f), Vector3(0.0f), 10.0f, ~0, nullptr, 0.0f},
         RayCase{"zeroLength", Vector3(0.0f), kForward, 0.0f, ~0, nullptr, 0.0f},
-        RayCase{"startingInsideThePropFindsTheWall", Vector3(0.0f, 0.0f, 4.0f), kForward, 10.0f, ~0, "wall", 1.5f}),
+        RayCase{"startingInsideThePropFindsTheWall", Vector3(0.0f, 0.0f, 4.0f), kForward, 10.0f, ~0, "wall", 1.5f},
+        RayCase{"shortRayStartingInsideTheProp", Vector3(0.0f, 0.0f, 4.0f), kForward, 2.0f, ~0, "wall", 1.5f}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RaycastTest, SeesAColliderAddedSinceTheLastStepAndNotOneRemoved) {
