@@ -1,7 +1,9 @@
-// The ledgeline executable. `--headless` runs the game without a window at a fixed frame time.
+// The ledgeline executable. `--headless` runs the game without a window at a fixed frame time;
+// otherwise it opens the game's window, and `--screenshot FILE` saves the last frame as a PNG.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/BuildList.h"
@@ -32,11 +34,14 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window");
   app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "Seed of the game's random choices");
+  std::string screenshot;
+  app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
+  bool demo = false;
+  app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   CLI11_PARSE(app, argc, argv);
 
-  if (!options.headless) {
-    std::fprintf(stderr, "The desktop window is not built yet; run with --headless.\n");
-    return 2;
-  }
-  return RunHeadless(options);
+  if (options.headless) return RunHeadless(options);
+  if (!screenshot.empty() && options.frames == 0) options.frames = 1;
+  return ll::RunDesktop({.screenshotPath = screenshot, .frames = options.frames, .seed = options.seed, .demo = demo},
+                        ll::game::InstallBuildList);
 }

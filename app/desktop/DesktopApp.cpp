@@ -1,0 +1,82 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/desktop/DemoCourse.h"
+#include "app/desktop/SdlAudioDevice.h"
+#include "app/desktop/SdlInputBackend.h"
+#include "app/desktop/SdlWindow.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace ll {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;  // the pace the game is tuned for
+
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
+  SceneManager& scenes = engine.sceneManager();
+  if (installScenes) installScenes(scenes);
+  if (!options.demo && scenes.HasScene(0) && scenes.LoadNow(0)) return;
+  BuildDemoCourse(scenes.ResetToEmptyScene("Demo Course", -1));
+}
+
+// Vsync paces most displays; this also holds a 120 Hz screen, or a driver without vsync, at 60.
+void WaitForFrameEnd(double frameStart) {
+  const double remaining = kFrameSeconds - (Now() - frameStart);
+  if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+  while (Now() - frameStart < kFrameSeconds) {
+  }
+}
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
+  const bool screenshotRun = !options.screenshotPath.empty();
+  std::string error;
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create({}, error);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  Renderer renderer;
+  if (!renderer.Initialize()) return 1;
+
+  Engine engine({.randomSeed = options.seed});
+  auto& input = engine.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
+  // A screenshot run stays silent: it may run many times in a row on a build machine.
+  if (!screenshotRun) {
+    if (auto device = SdlAudioDevice::Open()) engine.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
+  }
+  engine.SetRenderCallback([&] {
+    renderer.Render(window->drawableWidth(), window->drawableHeight(), engine.interpolationAlpha());
+  });
+  StartFirstScene(engine, options, installScenes);
+
+  double last = Now();
+  for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    const double start = Now();
+    const double elapsed = screenshotRun ? kFrameSeconds : start - last;
+    last = start;
+    engine.Tick(static_cast<float>(elapsed));
+    if (input.quitRequested()) break;
+    const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
+    if (lastFrame && screenshotRun &&
+        !WriteScreenshot(options.screenshotPath, window->drawableWidth(), window->drawableHeight())) {
+      return 1;
+    }
+    window->Swap();
+    if (!screenshotRun) WaitForFrameEnd(start);
+  }
+  return 0;
+}
+
+}  // namespace ll

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+
+namespace ll {
+
+struct DesktopOptions {
+  std::string screenshotPath;  // written after the last frame; empty writes none
+  long frames = 0;             // frames to run; 0 runs until the window is closed
+  std::uint64_t seed = 1;      // seeds the game's random choices
+  bool demo = false;           // show the demo course even when the game has a first scene
+};
+
+// The windowed game: opens the window, wires the SDL devices into the engine, and runs frames
+// of real time at 60 per second, drawing each one, until the window closes or `frames` have
+// run. With a screenshot path the frames are fixed at 1/60 s so the picture is repeatable.
+// Returns the process exit code (1 when no window could be opened).
+int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes);
+
+}  // namespace ll

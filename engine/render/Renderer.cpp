@@ -1,0 +1,391 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawPose.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ProceduralTexture.h"
+#include "engine/graphics/RenderSettings.h"
+#include "engine/render/RendererShaders.h"
+
+namespace ll {
+
+namespace {
+constexpr GLuint kInstanceLocation = 3;  // first of the seven per-instance attribute slots
+constexpr int kSphereSegments = 24, kSphereRings = 16;
+constexpr int kCapsuleSegments = 20, kCapsuleCapRings = 6;
+constexpr int kCylinderSegments = 24;
+constexpr float kMillimetres = 1000.0f;
+
+// The six planes of a view volume (Gribb and Hartmann), normals pointing inward.
+std::array<Vector4, 6> FrustumPlanes(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  std::array<Vector4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (Vector4& p : planes) p /= glm::length(Vector3(p));
+  return planes;
+}
+
+bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 centre, float radius) {
+  for (const Vector4& p : planes) {
+    if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void SetVector3(const GlShader& shader, const char* name, Vector3 v) { glUniform3f(shader.Uniform(name), v.x, v.y, v.z); }
+void SetMatrix(const GlShader& shader, const char* name, const glm::mat4& m) {
+  glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, &m[0][0]);
+}
+}  // namespace
+
+Renderer::Renderer(RendererSettings settings) : settings_(settings) {}
+
+Renderer::~Renderer() {
+  auto destroy = [](GpuMesh& mesh) {
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+    if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+  };
+  if (!ready_) return;
+  for (GpuMesh* mesh : {&box_, &sphere_, &cylinder_, &quad_}) destroy(*mesh);
+  for (auto& [key, mesh] : capsules_) destroy(mesh);
+  glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool Renderer::Initialize() {
+  const bool shadersBuilt = litShader_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
+                            depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+                            skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
+                            effects_.Initialize();
+  if (!shadersBuilt) {
+    Log::Error("Renderer could not build its shaders; the screen will only be cleared");
+    return false;
+  }
+  glGenBuffers(1, &instanceBuffer_);
+  CreateMesh(box_, BuildBox());
+  CreateMesh(sphere_, BuildSphere(kSphereSegments, kSphereRings));
+  CreateMesh(cylinder_, BuildCylinder(kCylinderSegments));
+  CreateMesh(quad_, BuildQuad());
+  CreateTextures();
+  glGenVertexArrays(1, &skyVao_);
+  if (!CreateShadowMap()) {
+    Log::Error("Renderer could not make its shadow map; the screen will only be cleared");
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void Renderer::CreateMesh(GpuMesh& mesh, const MeshData& data) {
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  for (GLuint i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(kInstanceLocation + i);
+    glVertexAttribDivisor(kInstanceLocation + i, 1);
+  }
+  glBindVertexArray(0);
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+const Renderer::GpuMesh& Renderer::CapsuleMesh(float radius, float height) {
+  const std::pair<int, int> key{static_cast<int>(std::lround(radius * kMillimetres)),
+                                static_cast<int>(std::lround(height * kMillimetres))};
+  auto it = capsules_.find(key);
+  if (it != capsules_.end()) return it->second;
+  GpuMesh& mesh = capsules_[key];
+  CreateMesh(mesh, BuildCapsule(static_cast<float>(key.first) / kMillimetres, static_cast<float>(key.second) / kMillimetres,
+                                kCapsuleSegments, kCapsuleCapRings));
+  return mesh;
+}
+
+void Renderer::CreateTextures() {
+  glGenTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  for (std::size_t kind = 0; kind < textures_.size(); ++kind) {
+    const int size = std::clamp(settings_.textureSize, 2, 1024);
+    const std::vector<Color32> texels = GenerateTexture(static_cast<TextureKind>(kind), size);
+    glBindTexture(GL_TEXTURE_2D, textures_[kind]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+}
+
+bool Renderer::CreateShadowMap() {
+  const int size = std::clamp(settings_.shadowMapSize, 64, 4096);
+  settings_.shadowMapSize = size;
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
+Renderer::View Renderer::ComputeView(int width, int height, float alpha) const {
+  const Camera& camera = *Camera::main();
+  const Vector3 eye = DrawPosition(camera.transform(), alpha);
+  const Quaternion rotation = camera.transform().rotation();
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  View view;
+  view.cameraPosition = eye;
+  view.cameraRotation = rotation;
+  view.viewProjection = camera.ProjectionMatrix(aspect) * Camera::ViewMatrixFor(eye, rotation);
+  view.viewPlanes = FrustumPlanes(view.viewProjection);
+
+  // The sun's box: a sphere around the first `shadowDistance` units of the view, seen along the
+  // light and snapped to whole texels so shadows do not crawl while the camera moves.
+  const Light* light = Light::main();
+  const Vector3 lightDirection = light ? light->direction() : Vector3{0.0f, -1.0f, 0.0f};
+  const Vector3 forward = rotation * kForward;
+  const float reach = std::min(settings_.shadowDistance, std::max(camera.farClip, 1.0f));
+  const float halfHeight = reach * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const Vector3 centre = eye + forward * (reach * 0.5f);
+  const float radius = std::sqrt(0.25f * reach * reach + halfHeight * halfHeight * (1.0f + aspect * aspect));
+  const Vector3 up = std::abs(lightDirection.y) > 0.99f ? kForward : kUp;
+  const glm::mat4 lightRotation = glm::lookAt(Vector3{0.0f}, lightDirection, up);
+  const float texel = 2.0f * radius / static_cast<float>(settings_.shadowMapSize);
+  Vector3 c = Vector3(lightRotation * Vector4(centre, 1.0f));
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Casters up to three radii toward the sun still throw shadows into the box.
+  const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 3.0f * radius,
+                                          -c.z + radius);
+  view.lightViewProjection = projection * lightRotation;
+  view.lightPlanes = FrustumPlanes(view.lightViewProjection);
+  return view;
+}
+
+Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches, const GpuMesh& mesh, TextureKind texture) {
+  for (Batch& batch : batches) {
+    if (batch.mesh == &mesh && batch.texture == texture) return batch;
+  }
+  Batch& batch = batches.emplace_back();
+  batch.mesh = &mesh;
+  batch.texture = texture;
+  return batch;
+}
+
+void Renderer::CollectInstances(const View& view, float alpha) {
+  for (Batch& batch : litBatches_) batch.instances.clear();
+  for (Batch& batch : shadowBatches_) batch.instances.clear();
+  SceneManager& scenes = Engine::Current().sceneManager();
+  CollectScene(scenes.persistentScene(), view, alpha);
+  CollectScene(scenes.activeScene(), view, alpha);
+}
+
+void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
+  for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!renderer->enabled()) continue;
+    const Transform& transform = renderer->transform();
+    const PrimitiveShape shape = renderer->shape();
+    const Vector3 position = DrawPosition(transform, alpha);
+    const float bound = 0.5f * glm::length(shape.size);
+    const bool visible = SphereVisible(view.viewPlanes, position, bound);
+    const bool casts = renderer->castShadows && SphereVisible(view.lightPlanes, position, bound);
+    if (!visible && !casts) continue;
+
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.rotation());
+    const GpuMesh* mesh = &box_;
+    switch (renderer->mesh) {
+      case PrimitiveMesh::Box: model = glm::scale(model, shape.size); break;
+      case PrimitiveMesh::Quad: model = glm::scale(model, {shape.size.x, shape.size.y, 1.0f}); mesh = &quad_; break;
+      case PrimitiveMesh::Sphere: model = glm::scale(model, shape.size); mesh = &sphere_; break;
+      case PrimitiveMesh::Cylinder: model = glm::scale(model, shape.size); mesh = &cylinder_; break;
+      case PrimitiveMesh::Capsule: mesh = &CapsuleMesh(shape.radius, shape.height); break;
+    }
+    const Material& material = renderer->material;
+    const Vector2 offset = material.wrappedBaseMapOffset();
+    const Instance instance{model,
+                            {material.color.r, material.color.g, material.color.b, material.color.a},
+                            {material.textureTiling.x, material.textureTiling.y, offset.x, offset.y},
+                            {renderer->receiveShadows ? 1.0f : 0.0f, std::clamp(material.rimStrength, 0.0f, 1.0f), 0.0f, 0.0f}};
+    if (visible) BatchFor(litBatches_, *mesh, material.texture).instances.push_back(instance);
+    if (casts) BatchFor(shadowBatches_, *mesh, TextureKind::None).instances.push_back(instance);
+  }
+}
+
+void Renderer::UploadInstances() {
+  upload_.clear();
+  for (std::vector<Batch>* batches : {&litBatches_, &shadowBatches_}) {
+    for (Batch& batch : *batches) {
+      batch.firstInstance = upload_.size();
+      upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
+  if (upload_.size() > instanceBufferCapacity_) {
+    instanceBufferCapacity_ = std::max(upload_.size(), instanceBufferCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferCapacity_ * sizeof(Instance)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
+}
+
+void Renderer::BindInstanceAttributes(const Batch& batch) const {
+  glBindVertexArray(batch.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const std::size_t base = batch.firstInstance * sizeof(Instance);
+  for (GLuint i = 0; i < 7; ++i) {
+    glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + i * sizeof(Vector4)));
+  }
+}
+
+void Renderer::DrawShadowPass(const View& view) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depthShader_.Use();
+  SetMatrix(depthShader_, "uLightViewProjection", view.lightViewProjection);
+  for (const Batch& batch : shadowBatches_) {
+    if (batch.instances.empty()) continue;
+    BindInstanceAttributes(batch);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++stats_.drawCalls;
+    stats_.shadowCasters += static_cast<int>(batch.instances.size());
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawSky(const View& view) {
+  const Camera& camera = *Camera::main();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  skyShader_.Use();
+  SetMatrix(skyShader_, "uInverseViewProjection", glm::inverse(view.viewProjection));
+  SetVector3(skyShader_, "uSkyTop", Rgb(camera.skyTopColor));
+  SetVector3(skyShader_, "uSkyHorizon", Rgb(camera.skyHorizonColor));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::DrawMeshes(const View& view) {
+  const Camera& camera = *Camera::main();
+  const Light* light = Light::main();
+  const Color ambient = Engine::Current().sceneManager().activeScene().GetOrAddSystem<RenderSettings>().ambientLight;
+  litShader_.Use();
+  SetMatrix(litShader_, "uViewProjection", view.viewProjection);
+  SetMatrix(litShader_, "uLightViewProjection", view.lightViewProjection);
+  SetVector3(litShader_, "uLightDirection", light ? light->direction() : Vector3{0.0f, -1.0f, 0.0f});
+  const float intensity = light ? std::max(light->intensity, 0.0f) : 0.0f;
+  SetVector3(litShader_, "uLightColor", light ? Rgb(light->color) * intensity : Vector3{0.0f});
+  SetVector3(litShader_, "uAmbient", Rgb(ambient));
+  SetVector3(litShader_, "uRimColor", Rgb(camera.skyHorizonColor));
+  SetVector3(litShader_, "uCameraPosition", view.cameraPosition);
+  SetVector3(litShader_, "uFogColor", Rgb(camera.fogColor));
+  glUniform2f(litShader_.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
+  glUniform1f(litShader_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
+  glUniform1i(litShader_.Uniform("uTexture"), 0);
+  glUniform1i(litShader_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  for (const Batch& batch : litBatches_) {
+    if (batch.instances.empty()) continue;
+    glBindTexture(GL_TEXTURE_2D, textures_[static_cast<std::size_t>(batch.texture)]);
+    BindInstanceAttributes(batch);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++stats_.drawCalls;
+    stats_.drawnInstances += static_cast<int>(batch.instances.size());
+  }
+}
+
+void Renderer::DrawEffects(const View& view) {
+  const Camera& camera = *Camera::main();
+  const EffectsView effectsView{view.viewProjection,   view.cameraPosition,
+                                view.cameraRotation * kRight, view.cameraRotation * kUp,
+                                Rgb(camera.fogColor), {camera.fogStart, camera.fogEnd}};
+  stats_.drawCalls += effects_.Draw(effectsView);
+  stats_.effectQuads = effects_.lastQuadCount();
+}
+
+void Renderer::Render(int width, int height, float alpha) {
+  stats_ = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  const Camera* camera = ready_ ? Camera::main() : nullptr;
+  if (!camera) {
+    if (ready_ && !reportedNoCamera_) {
+      Log::Info("No active camera in the scene; the screen is cleared");
+      reportedNoCamera_ = true;
+    }
+    glClearColor(settings_.clearColor.r, settings_.clearColor.g, settings_.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  reportedNoCamera_ = false;
+  const View view = ComputeView(width, height, alpha);
+  CollectInstances(view, alpha);
+  UploadInstances();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  DrawShadowPass(view);
+
+  glViewport(0, 0, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glFrontFace(GL_CW);  // the camera's view mirrors the left-handed course (see Camera)
+  DrawSky(view);
+  DrawMeshes(view);
+  DrawEffects(view);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+}  // namespace ll

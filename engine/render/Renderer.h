@@ -1,0 +1,116 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/EffectsPass.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/PrimitiveGeometry.h"
+
+namespace ll {
+
+class Scene;
+
+struct RendererSettings {
+  int shadowMapSize = 1024;     // texels per side of the sun's depth map
+  float shadowDistance = 40.0f;  // units ahead of the camera that receive shadows
+  int textureSize = 64;          // texels per side of each pattern tile
+  Color clearColor{0.2f, 0.2f, 0.24f, 1.0f};  // shown when no camera is active
+};
+
+// Forward renderer for GL ES 3.0. Draws the active and persistent scenes from the first active
+// camera: a sky gradient, every active MeshRenderer lit by the first active light (Lambert,
+// ambient, a little rim) with soft shadows from a shadow map (hardware 2×2 comparison, four
+// taps), linear distance fog, then particles and trails blended on top. Meshes of one shape and pattern are drawn in one instanced
+// call, so a course of hundreds of boxes costs a handful of draw calls.
+class Renderer {
+ public:
+  struct FrameStats {
+    int drawCalls = 0;
+    int drawnInstances = 0;  // meshes that passed the view test
+    int shadowCasters = 0;   // meshes drawn into the shadow map
+    int effectQuads = 0;     // particle quads and ribbon segments
+  };
+
+  explicit Renderer(RendererSettings settings = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current GL ES 3.0 context. False (and one log line) when shaders or the shadow map
+  // cannot be made; Render then only clears.
+  bool Initialize();
+  // Draws one frame into the current framebuffer of `width` × `height` pixels. `alpha` is how far
+  // between the last two physics steps bodies are drawn (Engine::interpolationAlpha()).
+  void Render(int width, int height, float alpha);
+
+  const FrameStats& lastFrame() const { return stats_; }
+  RendererSettings& settings() { return settings_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+  };
+  // The per-object values the vertex shader reads, one record per drawn mesh.
+  struct Instance {
+    glm::mat4 model;
+    Vector4 color;
+    Vector4 uvTransform;  // tiling xy, offset zw
+    Vector4 params;       // x: receives shadows, y: rim strength
+  };
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    TextureKind texture = TextureKind::None;
+    std::vector<Instance> instances;
+    std::size_t firstInstance = 0;  // in the uploaded buffer
+  };
+  struct View {
+    Quaternion cameraRotation;
+    glm::mat4 viewProjection;
+    glm::mat4 lightViewProjection;
+    Vector3 cameraPosition;
+    std::array<Vector4, 6> viewPlanes;
+    std::array<Vector4, 6> lightPlanes;
+  };
+
+  void CreateMesh(GpuMesh& mesh, const MeshData& data);
+  const GpuMesh& CapsuleMesh(float radius, float height);
+  bool CreateShadowMap();
+  void CreateTextures();
+  View ComputeView(int width, int height, float alpha) const;
+  void CollectInstances(const View& view, float alpha);
+  void CollectScene(Scene& scene, const View& view, float alpha);
+  static Batch& BatchFor(std::vector<Batch>& batches, const GpuMesh& mesh, TextureKind texture);
+  void UploadInstances();
+  void BindInstanceAttributes(const Batch& batch) const;
+  void DrawShadowPass(const View& view);
+  void DrawSky(const View& view);
+  void DrawMeshes(const View& view);
+  void DrawEffects(const View& view);
+
+  RendererSettings settings_;
+  bool ready_ = false;
+  bool reportedNoCamera_ = false;
+  GlShader litShader_, depthShader_, skyShader_;
+  EffectsPass effects_;
+  GpuMesh box_, sphere_, cylinder_, quad_;
+  std::map<std::pair<int, int>, GpuMesh> capsules_;  // by radius and height in millimetres
+  std::array<GLuint, 5> textures_{};                 // by TextureKind
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  GLuint instanceBuffer_ = 0;
+  std::size_t instanceBufferCapacity_ = 0;  // instances
+  GLuint skyVao_ = 0;
+  std::vector<Batch> litBatches_, shadowBatches_;
+  std::vector<Instance> upload_;
+  FrameStats stats_;
+};
+
+}  // namespace ll
