@@ -216,8 +216,11 @@ void Animator::Advance(float deltaTime) {
     blendElapsed_ += step;
     if (blendElapsed_ >= blendDuration_) blendFrom_ = -1;
   }
-  if (const AnimatorStateTransition* transition = FindReadyTransition()) Fire(*transition);
-  lastCheckedNormalized_ = normalizedTime();
+  if (const AnimatorStateTransition* transition = FindReadyTransition()) {
+    Fire(*transition);
+  } else {
+    lastCheckedNormalized_ = normalizedTime();
+  }
 }
 
 const AnimatorStateTransition* Animator::FindReadyTransition() const {
@@ -291,6 +294,8 @@ void Animator::Fire(const AnimatorStateTransition& transition) {
   }
   current_ = transition.destination;
   stateSeconds_ = 0.0f;
+  // Nothing of the new state has been checked yet, so an exit time of 0 counts at the next check.
+  lastCheckedNormalized_ = -1.0f;
 }
 
 }  // namespace ll

@@ -205,6 +205,29 @@ TEST_F(AnimatorTest, LoopingStateOffersAnEarlyExitTimeOncePerLoop) {
   EXPECT_TRUE(a.IsInState("Fidget"));
 }
 
+TEST_F(AnimatorTest, AnExitTimeOfZeroIsReachedAtTheStartOfEveryLoop) {
+  AnimatorController::Builder b("Stepper");
+  b.AddTrigger("Step").AddBool("Onward");
+  b.AddState("A", {.length = 0.5f}).AddState("B", {.length = 0.5f}).AddState("C", {.length = 0.5f});
+  b.AddTransition("A", "B").When("Step", Mode::If).ExitTime(0.0f);
+  b.AddTransition("B", "C").When("Onward", Mode::If).ExitTime(0.0f);
+  b.AddTransition("C", "A").When("Step", Mode::If).ExitTime(0.0f);
+  Animator& a = scene->CreateGameObject("stepper").AddComponent<Animator>();
+  a.setRuntimeAnimatorController(b.Build());
+  a.SetTrigger("Step");
+  a.SetBool("Onward", true);
+  Frame();
+  EXPECT_TRUE(a.IsInState("B")) << "the first check of the default state counts as its start";
+  Frame();
+  EXPECT_TRUE(a.IsInState("C")) << "so does the first check of a state just entered";
+  Simulate(0.1f);
+  a.SetTrigger("Step");  // C's first loop has begun: the trigger waits for the second
+  Simulate(0.3f);
+  EXPECT_TRUE(a.IsInState("C"));
+  Simulate(0.15f);
+  EXPECT_TRUE(a.IsInState("A"));
+}
+
 struct PlaceCase {
   int place;
   const char* expectedState;
