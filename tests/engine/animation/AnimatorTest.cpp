@@ -288,6 +288,12 @@ TEST_F(AnimatorTest, SpeedZeroFreezesClipTimeAndBlends) {
   a.speed = 2.0f;
   Frame();
   EXPECT_NEAR(a.normalizedTime(), time + 2 * kFrame / 0.8f, 1e-4);
+
+  a.speed = 0.0f;
+  a.SetTrigger("Jump");
+  Frame();
+  EXPECT_TRUE(a.IsInState("Jump")) << "parameters still move the machine while frozen";
+  EXPECT_FLOAT_EQ(a.blend().weight, 0.0f) << "but the pose stays where it was";
 }
 
 TEST_F(AnimatorTest, GameTimeScaleSlowsAnimation) {
