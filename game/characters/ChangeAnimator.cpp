@@ -1,0 +1,49 @@
+#include "game/characters/ChangeAnimator.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace ll::game {
+
+constexpr float kTrailDelay = 0.1f;  // s after the race manager starts the routine
+constexpr int kMainMenuBuildIndex = 0;
+
+void ChangeAnimator::SetTrails(bool on) {
+  if (leftHandTrail) leftHandTrail->gameObject().SetActive(on);
+  if (rightHandTrail) rightHandTrail->gameObject().SetActive(on);
+}
+
+void ChangeAnimator::Start() {
+  SetTrails(false);
+  currentAnimator = GetComponent<Animator>();
+  if (textCost) textCost->text = "$" + std::to_string(costToUnlock);
+  if (!currentAnimator) return;
+  if (SceneManager::GetActiveScene().buildIndex() != kMainMenuBuildIndex) {
+    currentAnimator->SetBool("NotMainMenu", true);
+  } else {
+    if (mainMenuAnimator) currentAnimator->setRuntimeAnimatorController(mainMenuAnimator);
+    currentAnimator->SetInteger("AnimationID", animationID);
+  }
+}
+
+Routine ChangeAnimator::EnableTrails() {
+  co_await WaitForSeconds{kTrailDelay};
+  SetTrails(true);
+}
+
+void ChangeAnimator::ShowLockState(bool locked) {
+  Transform* body = transform().Find("body");
+  material = body ? &body->gameObject() : nullptr;
+  if (locker) locker->gameObject().SetActive(locked);
+  if (unlockedBanner) unlockedBanner->SetActive(!locked);
+}
+
+void ChangeAnimator::LockThisCharacter() { ShowLockState(true); }
+void ChangeAnimator::UnlockThisCharacter() { ShowLockState(false); }
+
+}  // namespace ll::game

@@ -1,0 +1,102 @@
+#include "game/prefabs/RacerPrefabs.h"
+
+#include <memory>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/course/GameLayers.h"
+#include "game/prefabs/EffectPrefabs.h"
+#include "game/rivals/Enemy.h"
+#include "game/runner/PlayerScript.h"
+
+namespace ll::game {
+namespace {
+
+// No friction against walls or floors: forward running is a direct step, and a racer pushed
+// into a side wall must slide along it rather than stick.
+std::shared_ptr<PhysicMaterial> SlipperyRacerMaterial() {
+  static const auto material = std::make_shared<PhysicMaterial>(PhysicMaterial{
+      .dynamicFriction = 0.0f,
+      .staticFriction = 0.0f,
+      .bounciness = 0.0f,
+      .frictionCombine = PhysicMaterialCombine::Minimum,
+  });
+  return material;
+}
+
+GameObject& MakeRacerBody(Scene& scene, Transform& container, Vector3 position, const std::string& name,
+                          const char* tag, const RacerTuning& tuning) {
+  GameObject& racer = scene.CreateGameObject(name, &container);
+  racer.setTag(tag);
+  racer.setLayer(kRacerLayer);
+  racer.transform().setPosition(position);
+  CapsuleCollider& capsule = racer.AddComponent<CapsuleCollider>();
+  capsule.radius = tuning.capsuleRadius;
+  capsule.height = tuning.capsuleHeight;
+  capsule.sharedMaterial = SlipperyRacerMaterial();
+  Rigidbody& body = racer.AddComponent<Rigidbody>();
+  body.mass = tuning.mass;
+  body.constraints = RigidbodyConstraints::FreezeRotation;
+  return racer;
+}
+
+GameObject& MakeSensor(Scene& scene, GameObject& racer, const char* name, Vector3 local) {
+  GameObject& sensor = scene.CreateGameObject(name, &racer.transform());
+  sensor.transform().setLocalPosition(local);
+  return sensor;
+}
+
+}  // namespace
+
+PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, const RacerTuning& tuning) {
+  Scene::BuildScope build(scene);  // fields first, then Awake
+  GameObject& racer = MakeRacerBody(scene, container, position, "Player", "Player", tuning);
+  PlayerScript& runner = racer.AddComponent<PlayerScript>();
+  runner.forwardMoveSpeed = tuning.forwardMoveSpeed;
+  runner.upMoveSpeed = tuning.upMoveSpeed;
+  runner.raycastMaxDistance = tuning.raycastMaxDistance;
+  runner.environment = kEnvironmentMask;
+  runner.strafeSpeed = tuning.strafeSpeed;
+  runner.jumpStrength = tuning.jumpStrength;
+  runner.obstaclesJumpStrength = tuning.obstaclesJumpStrength;
+  runner.rotationSmoothing = tuning.rotationSmoothing;
+  runner.raycastPositionBottom = MakeSensor(scene, racer, "RaycastBottom", tuning.lowerSensor);
+  runner.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
+
+  const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
+  runner.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
+  runner.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+  runner.speedEffect = SpawnEffect(scene, racer.transform(), "SpeedLines", EffectKind::SpeedLines, {0, 0.2f, 1.5f});
+  runner.speedUpEffect = SpawnEffect(scene, racer.transform(), "SpeedUp", EffectKind::SpeedUpBurst, {});
+  runner.confettiEffect = SpawnEffect(scene, racer.transform(), "Confetti", EffectKind::Confetti, {0, 1.0f, 0});
+  runner.fallingConfetti = SpawnEffect(scene, racer.transform(), "FallingConfetti", EffectKind::FallingConfetti,
+                                       {0, 5.0f, 1.0f});
+  runner.trailEffect = SpawnSpeedTrail(scene, racer.transform(), {0, -0.2f, -0.2f});
+  return runner;
+}
+
+Enemy& SpawnRival(Scene& scene, Transform& container, Vector3 position, const std::string& name,
+                  const RacerTuning& tuning) {
+  Scene::BuildScope build(scene);  // fields first, then Awake
+  GameObject& racer = MakeRacerBody(scene, container, position, name, "Enemy", tuning);
+  Enemy& rival = racer.AddComponent<Enemy>();
+  rival.forwardMoveSpeed = tuning.rivalForwardMoveSpeed;
+  rival.upMoveSpeed = tuning.upMoveSpeed;
+  rival.raycastMaxDistance = tuning.rivalRaycastMaxDistance;
+  rival.environment = kEnvironmentMask;
+  rival.jumpStrength = tuning.jumpStrength;
+  rival.obstaclesJumpStrength = tuning.obstaclesJumpStrength;
+  rival.rotationSmoothing = tuning.rotationSmoothing;
+  rival.smoothTranslation = tuning.smoothTranslation;
+  rival.forwarRaycastPosition = MakeSensor(scene, racer, "RaycastForward", tuning.lowerSensor);
+  rival.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
+  const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
+  rival.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
+  rival.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+  return rival;
+}
+
+}  // namespace ll::game
