@@ -34,6 +34,8 @@ constexpr float kLongestRay = 1.0e5f;
 constexpr int kRebalanceAfterRebuilds = 16;
 // Rays up to this long (units) take the short-ray walk.
 constexpr float kShortRay = 4.0f;
+// units; rounds a trigger box's edges by less than half a millimetre.
+constexpr float kTriggerBoxMargin = 0.001f;
 // Static bodies whose colliders are re-read per step (the rest wait for their turn).
 constexpr std::size_t kStaticChecksPerStep = 32;
 
@@ -151,7 +153,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
   return true;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& wanted, Vector3 lossyScale, const std::string& owner) {
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& wanted, bool trigger, Vector3 lossyScale,
+                                            const std::string& owner) {
   const Vector3 scale = glm::abs(lossyScale);
   if (wanted.kind == ColliderShape::Kind::Box) {
     Vector3 size = wanted.size;
@@ -159,7 +162,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& wanted, Vector3
       Log::Error("BoxCollider on '" + owner + "' has the size " + Describe(size) + "; using (1, 1, 1)");
       size = Vector3(1.0f);
     }
-    return std::make_unique<btBoxShape>(ToBullet(size * scale * 0.5f));
+    auto box = std::make_unique<btBoxShape>(ToBullet(size * scale * 0.5f));
+    // Bullet rounds a box's edges by its margin (0.04); a trigger must overlap exactly, so its
+    // edges are kept sharp. Solid boxes keep the margin, which steadies resting contacts.
+    if (trigger) box->setMargin(kTriggerBoxMargin);
+    return box;
   }
   int axis = wanted.direction;
   if (axis < 0 || axis > 2) {
@@ -350,7 +357,7 @@ void PhysicsWorld::Rebuild(Body& body) {
     part->shape = collider.shape();
     part->trigger = collider.isTrigger;
     part->material = collider.sharedMaterial;
-    part->bulletShape = MakeShape(part->shape, body.scale, object->name());
+    part->bulletShape = MakeShape(part->shape, part->trigger, body.scale, object->name());
     part->offset = part->shape.center * body.scale;
     body.parts.push_back(std::move(part));
   }

@@ -98,12 +98,14 @@ class FrozenAxisTest : public RigidbodyTest, public ::testing::WithParamInterfac
 TEST_P(FrozenAxisTest, FrozenAxisNeitherMovesNorReportsSpeedWhileOthersIntegrate) {
   const FrozenAxisCase& c = GetParam();
   Rigidbody& body = BoxBody("body", Vector3(0.0f, 10.0f, 0.0f), true);
-  body.constraints = c.constraints;
   body.setVelocity(Vector3(3.0f, 3.0f, 3.0f));
+  Step();
+  // Frozen while already moving, as a pause freezes a racer in mid-air.
+  body.constraints = c.constraints;
   EXPECT_EQ(body.velocity()[c.frozenAxis], 0.0f);
+  const Vector3 start = body.transform().position();
   StepFor(1.0f);
   const Vector3 position = body.transform().position();
-  const Vector3 start(0.0f, 10.0f, 0.0f);
   EXPECT_FLOAT_EQ(position[c.frozenAxis], start[c.frozenAxis]);
   EXPECT_EQ(body.velocity()[c.frozenAxis], 0.0f);
   for (int axis = 0; axis < 3; ++axis) {

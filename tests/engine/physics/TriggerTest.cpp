@@ -32,7 +32,8 @@ struct OverlapCase {
 class TriggerOverlapTest : public TriggerTest, public ::testing::WithParamInterface<OverlapCase> {};
 
 // The capsule's vertical axis against the cube's vertical edge at (0.5, 0.5): the distance
-// between them decides, not the boxes around the shapes.
+// between them decides, not the boxes around the shapes. At 0.86 the gap is 9 mm, at 0.85 the
+// overlap 5 mm.
 TEST_P(TriggerOverlapTest, EntersOnlyWhenTheShapesThemselvesOverlap) {
   MoveRacer(GetParam().racerPosition);
   Step(3);
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OverlapCase{"far", Vector3(5.0f, 0.0f, 0.0f), false},
                       OverlapCase{"boundsOverlapAtCorner", Vector3(0.95f, 0.0f, 0.95f), false},
                       OverlapCase{"withinAHairOfCorner", Vector3(0.86f, 0.0f, 0.86f), false},
+                      OverlapCase{"cutsCornerByAHair", Vector3(0.85f, 0.0f, 0.85f), true},
                       OverlapCase{"cutsCorner", Vector3(0.8f, 0.0f, 0.8f), true},
                       OverlapCase{"throughFace", Vector3(0.9f, 0.0f, 0.0f), true},
                       OverlapCase{"inside", Vector3(0.0f), true}),
