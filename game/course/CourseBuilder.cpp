@@ -6,7 +6,7 @@
 namespace ll::game {
 
 GameObject& CourseBuilder::Box(const char* name, Vector3 center, Vector3 size) {
-  GameObject& box = scene_.CreateGameObject(name, parent_);
+  GameObject& box = scene_->CreateGameObject(name, parent_);
   box.setLayer(kCourseLayer);
   box.transform().setPosition(center);
   box.AddComponent<BoxCollider>().size = size;

@@ -8,7 +8,7 @@ namespace ll::game {
 // rays see it. Positions are the box's centre in world units; sizes are full edge lengths.
 class CourseBuilder {
  public:
-  explicit CourseBuilder(Scene& scene, Transform* parent = nullptr) : scene_(scene), parent_(parent) {}
+  explicit CourseBuilder(Scene& scene, Transform* parent = nullptr) : scene_(&scene), parent_(parent) {}
 
   // A platform whose top surface is at `topY`, running from `startZ` for `length` along +Z.
   GameObject& Platform(float x, float topY, float startZ, float length, float width, float thickness = 1.0f);
@@ -22,7 +22,7 @@ class CourseBuilder {
   GameObject& Box(const char* name, Vector3 center, Vector3 size);
 
  private:
-  Scene& scene_;
+  Scene* scene_;
   Transform* parent_;
 };
 

@@ -23,7 +23,7 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 of
 // Everything a race needs around a course: the racers' container with the runner and the
 // rivals, the race manager with the seventeen character models, the camera and the sounds.
 struct RaceSetup {
-  Vector3 runnerStart{0.0f, 1.0f, 0.0f};
+  Vector3 runnerStart{0.0f, 0.8f, 0.0f};  // feet on a floor at y = 0
   std::vector<Vector3> rivalStarts;  // one rival per entry
   float lightAmount = 1.0f;
   RacerTuning tuning = kRacerTuning;

@@ -3,6 +3,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -36,6 +37,12 @@ class RaceFixture : public SceneFixture {
     Frame();  // scene start: models dressed, racers held
   }
   void StartRace() { race.manager->StartGame(); }
+  // A fresh empty scene, for tests that loop over cases.
+  void ResetScene() {
+    scene = &engine->sceneManager().ResetToEmptyScene("test");
+    course = game::CourseBuilder(*scene);
+    race = {};
+  }
 
   game::PlayerScript& runner() { return *race.runner; }
   game::Enemy& rival(std::size_t i = 0) { return *race.rivals.at(i); }
