@@ -44,6 +44,8 @@ btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
+btTransform Shifted(Vector3 offset) { return btTransform(btQuaternion::getIdentity(), ToBullet(offset)); }
+
 std::uint64_t KeyOf(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 
 bool SameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -91,6 +93,7 @@ struct PhysicsWorld::Body {
   std::vector<Part*> children;  // compound child index → part
   std::unique_ptr<btCollisionShape> rigidShape;
   std::unique_ptr<btRigidBody> rigid;
+  Vector3 rigidOffset{0.0f};  // units, where the rigid body sits in the object's frame
   bool builtKinematic = false;
   bool settingsApplied = false;
   float appliedMass = 0.0f;
@@ -376,8 +379,15 @@ void PhysicsWorld::BuildRigid(Body& body, Rigidbody& rigidbody) {
   for (auto& part : body.parts) {
     if (!part->trigger) solids.push_back(part.get());
   }
+  body.rigidOffset = Vector3(0.0f);
+  const btCollisionShape* shape = nullptr;
   if (solids.empty()) {
     body.rigidShape = std::make_unique<btEmptyShape>();
+  } else if (solids.size() == 1) {
+    // One collider (every racer): its own shape, shifted to its centre. Bullet's compound
+    // wrapper would cost a heap allocation and an extra pass on every contact, every step.
+    shape = solids.front()->bulletShape.get();
+    body.rigidOffset = solids.front()->offset;
   } else {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
     for (Part* part : solids) {
@@ -390,7 +400,8 @@ void PhysicsWorld::BuildRigid(Body& body, Rigidbody& rigidbody) {
   body.children = std::move(solids);
   body.builtKinematic = rigidbody.isKinematic;
 
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.rigidShape.get(), btVector3(0, 0, 0));
+  if (!shape) shape = body.rigidShape.get();
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, const_cast<btCollisionShape*>(shape), btVector3(0, 0, 0));
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   body.rigid = std::make_unique<btRigidBody>(info);
@@ -441,7 +452,7 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
                  std::to_string(rigidbody.mass) + "; using 1 kg");
     }
     btVector3 inertia(0, 0, 0);
-    if (!body.children.empty()) body.rigidShape->calculateLocalInertia(mass, inertia);
+    if (!body.children.empty()) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
   }
@@ -518,15 +529,14 @@ void PhysicsWorld::PlaceAtTransform(Body& body) {
   const Transform& transform = body.object->transform();
   const btTransform pose(ToBullet(transform.rotation()), ToBullet(transform.position()));
   if (body.rigid) {
-    body.rigid->setWorldTransform(pose);
-    body.rigid->setInterpolationWorldTransform(pose);
+    const btTransform rigidPose = pose * Shifted(body.rigidOffset);
+    body.rigid->setWorldTransform(rigidPose);
+    body.rigid->setInterpolationWorldTransform(rigidPose);
     world_->updateSingleAabb(body.rigid.get());
   }
   for (auto& part : body.parts) {
     if (!part->standalone) continue;
-    btTransform local = btTransform::getIdentity();
-    local.setOrigin(ToBullet(part->offset));
-    part->standalone->setWorldTransform(pose * local);
+    part->standalone->setWorldTransform(pose * Shifted(part->offset));
     world_->updateSingleAabb(part->standalone.get());
   }
   body.syncedVersion = transform.version();
@@ -597,7 +607,7 @@ void PhysicsWorld::PullBody(Body& body) {
   if (body.moving()) {
     // Bullet's linear factor only weighs the solver's pushes; gravity and the velocity it had
     // still integrate, so frozen axes are put back where the step started.
-    const btTransform& pose = body.rigid->getWorldTransform();
+    const btTransform pose = body.rigid->getWorldTransform() * Shifted(-body.rigidOffset);
     Vector3 position = FromBullet(pose.getOrigin());
     for (int axis = 0; axis < 3; ++axis) {
       if (HasAny(rigidbody->constraints, Rigidbody::kPositionAxes[axis])) position[axis] = body.stepStartPosition[axis];
@@ -606,17 +616,15 @@ void PhysicsWorld::PullBody(Body& body) {
                                 RigidbodyConstraints::FreezeRotation;
     const Quaternion rotation = rotationFrozen ? body.stepStartRotation : FromBullet(pose.getRotation());
     const btTransform corrected(ToBullet(rotation), ToBullet(position));
-    body.rigid->setWorldTransform(corrected);
-    body.rigid->setInterpolationWorldTransform(corrected);
+    body.rigid->setWorldTransform(corrected * Shifted(body.rigidOffset));
+    body.rigid->setInterpolationWorldTransform(corrected * Shifted(body.rigidOffset));
     transform.setPosition(position);
     if (!rotationFrozen) transform.setRotation(rotation);
     rigidbody->setVelocity(FromBullet(body.rigid->getLinearVelocity()));
     rigidbody->setAngularVelocity(FromBullet(body.rigid->getAngularVelocity()));
     for (auto& part : body.parts) {
       if (!part->standalone) continue;
-      btTransform local = btTransform::getIdentity();
-      local.setOrigin(ToBullet(part->offset));
-      part->standalone->setWorldTransform(corrected * local);
+      part->standalone->setWorldTransform(corrected * Shifted(part->offset));
     }
     body.syncedVersion = transform.version();
   }
@@ -724,7 +732,8 @@ void PhysicsWorld::CollectContacts() {
   }
   std::swap(overlapsBefore_, overlapsNow_);
 
-  std::stable_sort(events_.begin(), events_.end(), [](const PairEvent& a, const PairEvent& b) {
+  // Pair and kind together are unique, so a plain sort is already stable (and allocates nothing).
+  std::sort(events_.begin(), events_.end(), [](const PairEvent& a, const PairEvent& b) {
     if (!a.pair.SamePair(b.pair)) return a.pair < b.pair;
     return a.kind < b.kind;
   });

@@ -189,6 +189,36 @@ TEST_P(BodyAssemblyTest, ColliderAndRigidbodyFormOneBodyInEitherOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BodyAssemblyTest, ::testing::Values(AddOrder::ColliderFirst, AddOrder::RigidbodyFirst));
 
+struct OffsetCase {
+  const char* name;
+  std::vector<Vector3> boxCentres;  // one unit box per centre; none: a capsule centred at (0, 1, 0)
+};
+
+class ColliderOffsetTest : public RigidbodyTest, public ::testing::WithParamInterface<OffsetCase> {};
+
+// Racers stand on their feet: their collider sits above the object's origin.
+TEST_P(ColliderOffsetTest, OffsetCollidersRestWithTheObjectOriginOnTheFloor) {
+  Floor();
+  GameObject& racer = scene->CreateGameObject("racer");
+  racer.transform().setPosition(Vector3(0.0f, 2.0f, 0.0f));
+  if (GetParam().boxCentres.empty()) {
+    racer.AddComponent<CapsuleCollider>().center = Vector3(0.0f, 1.0f, 0.0f);
+  }
+  for (Vector3 centre : GetParam().boxCentres) racer.AddComponent<BoxCollider>().center = centre;
+  racer.AddComponent<Rigidbody>().constraints = RigidbodyConstraints::FreezeRotation;
+  StepFor(2.0f);
+  EXPECT_NEAR(racer.transform().position().y, 0.0f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), -kUp, hit, 10.0f));
+  EXPECT_NEAR(hit.point.y, 2.0f, 0.05f) << "the top of the collider, two units up";
+  EXPECT_EQ(&hit.collider->gameObject(), &racer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColliderOffsetTest,
+                         ::testing::Values(OffsetCase{"capsule", {}},
+                                           OffsetCase{"twoStackedBoxes", {Vector3(0, 0.5f, 0), Vector3(0, 1.5f, 0)}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(RigidbodyTest, RemovingTheRigidbodyLeavesAStaticCollider) {
   Rigidbody& body = BoxBody("crate", Vector3(0.0f, 3.0f, 0.0f), true);
   Step();
