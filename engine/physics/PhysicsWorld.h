@@ -26,7 +26,7 @@ struct RaycastHit {
   Vector3 point{0.0f};          // world space
   Vector3 normal{0.0f};         // unit, world space, of the surface hit
   float distance = 0.0f;        // units from the ray's origin
-  Collider* collider = nullptr;  // valid until the next physics step
+  Collider* collider = nullptr;  // the collider hit; keep a Ref<Collider> to hold on to it
 };
 
 // The scene's Bullet world. One fixed step: pending pushes → transforms that game code moved are
@@ -76,7 +76,6 @@ class PhysicsWorld final : public SceneSystem {
   struct PairEvent;
 
  private:
-
   Body& BodyFor(GameObject& object);
   Body* FindBody(const GameObject& object);
   void MarkDirty(Body& body);
