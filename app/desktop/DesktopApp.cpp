@@ -61,7 +61,9 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   });
   StartFirstScene(engine, options, installScenes);
 
-  double last = Now();
+  const double begin = Now();
+  long framesRun = 0;
+  double last = begin;
   for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     const double start = Now();
     const double elapsed = screenshotRun ? kFrameSeconds : start - last;
@@ -74,7 +76,15 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
       return 1;
     }
     window->Swap();
+    ++framesRun;
     if (!screenshotRun) WaitForFrameEnd(start);
+  }
+  const double seconds = Now() - begin;
+  if (seconds > 0.0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Ran %ld frames in %.2f s (%.1f frames/s)", framesRun, seconds,
+                  static_cast<double>(framesRun) / seconds);
+    Log::Info(line);
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/desktop/SdlWindow.h"
 
+#include <GLES3/gl3.h>
+
 #include "engine/core/Log.h"
 
 namespace ll {
@@ -9,9 +11,34 @@ std::string SdlWindow::NoDisplayMessage(const std::string& sdlError) {
          "): run with --headless, or set SDL_VIDEODRIVER=offscreen to render without a display.";
 }
 
+namespace {
+// SDL falls back to its invisible drivers when no display answers; a player would see nothing,
+// so those count only when asked for by name.
+bool OnlyAnInvisibleDriverAnswered() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                    SDL_strcmp(driver, "evdev") == 0);
+  return invisible && !(asked && *asked);
+}
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowSettings& settings, std::string& error) {
+#if defined(__linux__)
+  // Asked before SDL probes, so the player reads our one line and not the probes' complaints.
+  const auto set = [](const char* name) { const char* value = SDL_getenv(name); return value && *value; };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    error = NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = NoDisplayMessage(SDL_GetError());
+    return nullptr;
+  }
+  if (OnlyAnInvisibleDriverAnswered()) {
+    error = NoDisplayMessage(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " driver is available");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -39,6 +66,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowSettings& settings, 
     return nullptr;
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
+  Log::Info(std::string("Window on SDL's ") + SDL_GetCurrentVideoDriver() + " driver, drawn by " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   if (settings.vsync) {
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     if (!window->vsync_) Log::Info("Vertical sync is not available; frames are paced by the clock");
