@@ -233,6 +233,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   // Static colliders only move when game code moves them, and then we refresh them ourselves;
   // refreshing the whole course every step would cost more than the racers' own work.
   world_->setForceUpdateAllAabbs(false);
+  // Game code moves bodies by direct steps (a racer runs 0.14 units a step into whatever is
+  // ahead). Bullet's default push-out of 20 % of an overlap per step lets such a body settle half
+  // a unit inside a wall; split impulses at 80 % keep it within a few centimetres and add no
+  // bounce, as the big engines' depenetration does.
+  btContactSolverInfo& solver = world_->getSolverInfo();
+  solver.m_splitImpulse = 1;
+  solver.m_splitImpulsePenetrationThreshold = -0.01f;
+  solver.m_erp2 = 0.8f;
   gContactAddedCallback = CombineMaterials;
 }
 

@@ -8,7 +8,7 @@ using game::kRacerTuning;
 class ClimbTest : public RaceFixture {
  protected:
   static constexpr float kWallFace = 3.0f;
-  static constexpr float kWallHeight = 2.5f;
+  static constexpr float kWallHeight = 4.0f;  // too tall to clear with the auto-jump
   void SetUp() override {
     Floor();
     course.FrontWall(0, 0, kWallFace, kWallHeight, 8, 6);
@@ -22,10 +22,7 @@ TEST_F(ClimbTest, RunnerClimbsFromFirstTouchToTheTopAndRunsOn) {
   StartRace();
   game::PlayerScript& r = runner();
   int guard = 0;
-  while (!r.onFrontWallSecondary && guard++ < 200) {
-    Steps(1);
-    if (getenv("DBG")) printf("%d pos %.3f %.3f %.3f v %.2f %.2f g%d f%d fs%d cj%d\n", guard, r.transform().position().x, r.transform().position().y, r.transform().position().z, body(r).velocity().y, body(r).velocity().z, r.grounded, r.onFrontWall, r.onFrontWallSecondary, r.canJump);
-  }
+  while (!r.onFrontWallSecondary && guard++ < 200) Steps(1);
   ASSERT_TRUE(r.onFrontWallSecondary);
   EXPECT_FALSE(r.canClimb);
   EXPECT_FALSE(r.canMoveForward);
@@ -48,7 +45,7 @@ TEST_F(ClimbTest, RunnerClimbsFromFirstTouchToTheTopAndRunsOn) {
   EXPECT_FALSE(r.canJump);  // the hurdle hop is under way
   EXPECT_FALSE(r.playerAnimator->GetBool("FrontWall"));
 
-  Steps(100);
+  Steps(25);
   EXPECT_GT(r.transform().position().z, kWallFace + 1.0f);
   EXPECT_NEAR(r.transform().position().y, kWallHeight + kRacerTuning.capsuleHeight * 0.5f, 0.05f);
   EXPECT_TRUE(r.grounded);
@@ -89,7 +86,9 @@ TEST_F(ClimbTest, RivalClimbsTheSameWallAndRunsOn) {
   Begin({.runnerStart = {0, kWallHeight + 1, 20}, .rivalStarts = {{0, 0.8f, 0}}});
   StartRace();
   game::Enemy& e = rival();
-  Steps(250);
+  int guard = 0;
+  while (!(e.grounded && e.transform().position().y > kWallHeight) && guard++ < 400) Steps(1);
+  Steps(10);
   EXPECT_GT(e.transform().position().z, kWallFace + 1.0f);
   EXPECT_NEAR(e.transform().position().y, kWallHeight + kRacerTuning.capsuleHeight * 0.5f, 0.05f);
   EXPECT_TRUE(e.grounded);
