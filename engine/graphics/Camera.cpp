@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/FixedStepPoses.h"
 
 namespace ll {
 
@@ -54,6 +55,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   }
   if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
   return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
+}
+
+void Camera::OnEnable() { gameObject().scene().GetOrAddSystem<FixedStepPoses>().Track(transform()); }
+
+void Camera::OnDisable() {
+  if (auto* poses = gameObject().scene().FindSystem<FixedStepPoses>()) poses->Untrack(transform());
 }
 
 Camera* Camera::main() {

@@ -32,6 +32,11 @@ class Camera final : public Component {
   // First active and enabled camera, active scene first; null when there is none.
   static Camera* main();
 
+ protected:
+  // A camera is drawn between fixed steps like the racers it follows.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   mutable bool reportedBadLens_ = false;
 };

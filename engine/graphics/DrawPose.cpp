@@ -1,6 +1,7 @@
 #include "engine/graphics/DrawPose.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/graphics/FixedStepPoses.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ll {
@@ -16,7 +17,12 @@ const Rigidbody* CarryingBody(const Transform& transform) {
 
 Vector3 DrawPosition(const Transform& transform, float alpha) {
   const Rigidbody* body = CarryingBody(transform);
-  if (!body) return transform.position();
+  if (!body) {
+    const auto* poses = transform.gameObject().scene().FindSystem<FixedStepPoses>();
+    Vector3 interpolated;
+    if (poses && poses->Interpolate(transform, alpha, interpolated)) return interpolated;
+    return transform.position();
+  }
   // Measured against the newest step rather than the transform, so a teleport made after the
   // step (a checkpoint reset) is drawn at once and the lag never exceeds one step of motion.
   const Vector3 lag = body->InterpolatedPosition(alpha) - body->InterpolatedPosition(1.0f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawPose.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/core/SceneFixture.h"
 
@@ -55,6 +57,52 @@ TEST_F(DrawPoseTest, DisabledBodyNoLongerMovesTheDrawing) {
   Simulate(0.5f);
   head.transform().parent()->gameObject().GetComponent<Rigidbody>()->setEnabled(false);
   EXPECT_EQ(DrawPosition(head.transform(), 0.0f), head.transform().position());
+}
+
+// Moves its object forward in every fixed step, the way the follow camera trails the runner.
+class StepMover final : public Behaviour {
+ public:
+  float speed = 10.0f;  // units/s along +Z
+  void FixedUpdate() override { transform().Translate({0.0f, 0.0f, speed * Time::deltaTime()}); }
+};
+
+TEST_F(DrawPoseTest, CameraMovedInTheFixedStepIsDrawnBetweenSteps) {
+  GameObject& object = scene->CreateGameObject("camera");
+  object.AddComponent<Camera>();
+  object.AddComponent<StepMover>();
+  Simulate(0.5f);
+  const float now = object.transform().position().z;
+  const float stepLength = 10.0f * engine->time().fixedDeltaTime;
+  EXPECT_NEAR(DrawPosition(object.transform(), 1.0f).z, now, 1e-4f);
+  EXPECT_NEAR(DrawPosition(object.transform(), 0.0f).z, now - stepLength, 1e-4f);
+  EXPECT_NEAR(DrawPosition(object.transform(), 0.25f).z, now - 0.75f * stepLength, 1e-4f);
+}
+
+TEST_F(DrawPoseTest, CameraAndTheBodyItFollowsLagAlike) {
+  // Both move one step's worth at the same speed; drawn together they must not drift apart.
+  GameObject& racer = scene->CreateGameObject("racer");
+  auto& body = racer.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  body.setVelocity({0.0f, 0.0f, 10.0f});
+  GameObject& camera = scene->CreateGameObject("camera");
+  camera.transform().setPosition({0.0f, 0.0f, -5.0f});
+  camera.AddComponent<Camera>();
+  camera.AddComponent<StepMover>();
+  Simulate(0.5f);
+  for (float alpha : {0.0f, 0.3f, 0.7f, 1.0f}) {
+    const float gap = DrawPosition(racer.transform(), alpha).z - DrawPosition(camera.transform(), alpha).z;
+    const float gapNow = racer.transform().position().z - camera.transform().position().z;
+    EXPECT_NEAR(gap, gapNow, 1e-3f) << alpha;
+  }
+}
+
+TEST_F(DrawPoseTest, DestroyedCameraIsForgotten) {
+  GameObject& object = scene->CreateGameObject("camera");
+  object.AddComponent<Camera>();
+  Frames(3);
+  Object::Destroy(object);
+  Frames(3);  // steps after the destruction must not touch the freed object
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
 }  // namespace
