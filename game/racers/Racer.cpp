@@ -1,0 +1,170 @@
+#include "game/racers/Racer.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/race/GameManager.h"
+
+namespace ll::game {
+namespace {
+
+constexpr float kWallSlideFastest = -3.0f;  // units/s, vertical speed floor against a side wall
+constexpr float kWallSlideCeiling = 30.0f;
+constexpr float kVaultPush = 3.0f;          // N·s, whatever the racer's jump strength
+const Vector3 kAwayFromLeftWall{0.2f, 1.0f, 0.0f};
+const Vector3 kAwayFromRightWall{-0.2f, 1.0f, 0.0f};
+
+}  // namespace
+
+void Racer::Awake() {
+  animatorGrounded = Animator::StringToHash("Grounded");
+  animatorLeftWall = Animator::StringToHash("LeftWall");
+  animatorRightWall = Animator::StringToHash("RightWall");
+  animatorFrontWall = Animator::StringToHash("FrontWall");
+  animatorJump = Animator::StringToHash("Jump");
+  animatorSlide = Animator::StringToHash("Slide");
+}
+
+void Racer::CaptureDefaults() {
+  playerRigidbody = GetComponent<Rigidbody>();
+  defaultForwardMoveSpeed = forwardMoveSpeed;
+  defaultJumpStrength = jumpStrength;
+}
+
+bool Racer::RaceStarted() const { return GameManager::Instance && GameManager::Instance->gameStarted; }
+bool Racer::RaceEnded() const { return GameManager::Instance && GameManager::Instance->gameEnded; }
+bool Racer::RacePaused() const { return GameManager::Instance && GameManager::Instance->gamePaused; }
+
+Vector3 Racer::SensorPosition(const GameObject* sensor) const {
+  return sensor ? sensor->transform().position() : transform().position();
+}
+
+bool Racer::Ray(Vector3 origin, Vector3 direction, float length) const {
+  return Physics::Raycast(origin, direction, length, environment);
+}
+
+void Racer::Update() {
+  GameObject* lower = LowerSensor();
+  if (!lower) return;
+  if (Ray(lower->transform().position(), kForward, racer::kAutoJumpProbeLength) && grounded) StartCoroutine(Jump());
+}
+
+// Rays 4 and 5: they read the `grounded` that the ground ray has just set, and with walls on
+// both sides the right one decides the push.
+void Racer::SenseSideWalls() {
+  const Vector3 self = transform().position();
+  onLeftWall = Ray(self, -kRight, raycastMaxDistance);
+  if (onLeftWall) {
+    if (!grounded) ClampVerticalVelocity();
+    forceDirection = kAwayFromLeftWall;
+  }
+  SetAnimatorBool(animatorLeftWall, onLeftWall);
+
+  onRightWall = Ray(self, kRight, raycastMaxDistance);
+  if (onRightWall) {
+    if (!grounded) ClampVerticalVelocity();
+    forceDirection = kAwayFromRightWall;
+  }
+  SetAnimatorBool(animatorRightWall, onRightWall);
+}
+
+void Racer::SetAnimatorBool(int id, bool value) {
+  if (playerAnimator) playerAnimator->SetBool(id, value);
+}
+
+void Racer::FireTrigger(const char* name) {
+  if (playerAnimator) playerAnimator->SetTrigger(name);
+}
+
+void Racer::SetPlaybackSpeed(float speed) {
+  if (playerAnimator) playerAnimator->speed = speed;
+}
+
+void Racer::ClampVerticalVelocity() {
+  if (!playerRigidbody) return;
+  Vector3 v = playerRigidbody->velocity();
+  v.y = std::clamp(v.y, kWallSlideFastest, kWallSlideCeiling);
+  playerRigidbody->setVelocity(v);
+}
+
+void Racer::ZeroVelocity() {
+  if (playerRigidbody) playerRigidbody->setVelocity(Vector3(0.0f));
+}
+
+void Racer::Push(Vector3 impulse) {
+  if (playerRigidbody) playerRigidbody->AddForce(impulse, ForceMode::Impulse);
+}
+
+void Racer::UseGravity(bool on) {
+  if (playerRigidbody) playerRigidbody->useGravity = on;
+}
+
+void Racer::RestartJumpDust() {
+  if (!jumpPuff) return;
+  jumpPuff->Stop(true, ParticleSystemStopBehavior::StopEmitting);
+  jumpPuff->Play();
+}
+
+void Racer::TurnModelToward(Quaternion target, bool asLocalRotation) {
+  if (!playerBody) return;
+  Transform& model = playerBody->transform();
+  const Quaternion turned = Slerp(model.rotation(), target, rotationSmoothing);
+  if (asLocalRotation) {
+    model.setLocalRotation(turned);
+  } else {
+    model.setRotation(turned);
+  }
+}
+
+void Racer::MoveUp() {
+  ZeroVelocity();
+  transform().Translate(kUp * (upMoveSpeed * Time::deltaTime()));
+}
+
+Routine Racer::JumpOverObstacles() {
+  if (!canJump) co_return;
+  ZeroVelocity();
+  canJump = false;
+  Push(forceDirection * obstaclesJumpStrength);
+  grounded = false;
+  SetAnimatorBool(animatorGrounded, false);
+  FireTrigger("JumpOverObstacles");
+  co_await WaitForSeconds{0.3f};
+  canJump = true;
+}
+
+Routine Racer::PerformSlide() {
+  if (!canSlide) co_return;
+  canSlide = false;
+  FireTrigger("Slide");
+  co_await WaitForSeconds{0.5f};
+  canSlide = true;
+}
+
+Routine Racer::LandPuff() {
+  if (!canPuff) co_return;
+  canPuff = false;
+  if (landPuff) {
+    landPuff->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    landPuff->Play();
+  }
+  co_await WaitUntil{[this] { return !grounded; }};
+  canPuff = true;
+}
+
+Routine Racer::Vault() {
+  if (!canVault) co_return;
+  canVault = false;
+  canJump = false;
+  FireTrigger("Vault");
+  Push(forceDirection * kVaultPush);
+  co_await WaitForSeconds{0.3f};
+  canVault = true;
+  canJump = true;
+}
+
+}  // namespace ll::game
