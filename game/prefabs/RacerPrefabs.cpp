@@ -43,6 +43,16 @@ GameObject& MakeRacerBody(Scene& scene, Transform& container, Vector3 position, 
   return racer;
 }
 
+void ApplyTuning(Racer& racer, const RacerTuning& tuning, float forwardMoveSpeed, float rayLength) {
+  racer.forwardMoveSpeed = forwardMoveSpeed;
+  racer.upMoveSpeed = tuning.upMoveSpeed;
+  racer.raycastMaxDistance = rayLength;
+  racer.environment = kEnvironmentMask;
+  racer.jumpStrength = tuning.jumpStrength;
+  racer.obstaclesJumpStrength = tuning.obstaclesJumpStrength;
+  racer.rotationSmoothing = tuning.rotationSmoothing;
+}
+
 GameObject& MakeSensor(Scene& scene, GameObject& racer, const char* name, Vector3 local) {
   GameObject& sensor = scene.CreateGameObject(name, &racer.transform());
   sensor.transform().setLocalPosition(local);
@@ -55,14 +65,8 @@ PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, 
   Scene::BuildScope build(scene);  // fields first, then Awake
   GameObject& racer = MakeRacerBody(scene, container, position, "Player", "Player", tuning);
   PlayerScript& runner = racer.AddComponent<PlayerScript>();
-  runner.forwardMoveSpeed = tuning.forwardMoveSpeed;
-  runner.upMoveSpeed = tuning.upMoveSpeed;
-  runner.raycastMaxDistance = tuning.raycastMaxDistance;
-  runner.environment = kEnvironmentMask;
+  ApplyTuning(runner, tuning, tuning.forwardMoveSpeed, tuning.raycastMaxDistance);
   runner.strafeSpeed = tuning.strafeSpeed;
-  runner.jumpStrength = tuning.jumpStrength;
-  runner.obstaclesJumpStrength = tuning.obstaclesJumpStrength;
-  runner.rotationSmoothing = tuning.rotationSmoothing;
   runner.raycastPositionBottom = MakeSensor(scene, racer, "RaycastBottom", tuning.lowerSensor);
   runner.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
 
@@ -83,13 +87,7 @@ Enemy& SpawnRival(Scene& scene, Transform& container, Vector3 position, const st
   Scene::BuildScope build(scene);  // fields first, then Awake
   GameObject& racer = MakeRacerBody(scene, container, position, name, "Enemy", tuning);
   Enemy& rival = racer.AddComponent<Enemy>();
-  rival.forwardMoveSpeed = tuning.rivalForwardMoveSpeed;
-  rival.upMoveSpeed = tuning.upMoveSpeed;
-  rival.raycastMaxDistance = tuning.rivalRaycastMaxDistance;
-  rival.environment = kEnvironmentMask;
-  rival.jumpStrength = tuning.jumpStrength;
-  rival.obstaclesJumpStrength = tuning.obstaclesJumpStrength;
-  rival.rotationSmoothing = tuning.rotationSmoothing;
+  ApplyTuning(rival, tuning, tuning.rivalForwardMoveSpeed, tuning.rivalRaycastMaxDistance);
   rival.smoothTranslation = tuning.smoothTranslation;
   rival.forwarRaycastPosition = MakeSensor(scene, racer, "RaycastForward", tuning.lowerSensor);
   rival.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);

@@ -125,14 +125,23 @@ void Racer::MoveUp() {
   transform().Translate(kUp * (upMoveSpeed * Time::deltaTime()));
 }
 
-Routine Racer::JumpOverObstacles() {
-  if (!canJump) co_return;
+void Racer::TakeOff(float strength, const char* trigger) {
   ZeroVelocity();
   canJump = false;
-  Push(forceDirection * obstaclesJumpStrength);
+  Push(forceDirection * strength);
   grounded = false;
   SetAnimatorBool(animatorGrounded, false);
-  FireTrigger("JumpOverObstacles");
+  FireTrigger(trigger);
+}
+
+void Racer::LandJumpGate() {
+  if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
+  canJump = true;
+}
+
+Routine Racer::JumpOverObstacles() {
+  if (!canJump) co_return;
+  TakeOff(obstaclesJumpStrength, "JumpOverObstacles");
   co_await WaitForSeconds{0.3f};
   canJump = true;
 }

@@ -75,6 +75,10 @@ class Racer : public Behaviour {
   void ZeroVelocity();
   void UseGravity(bool on);
   void RestartJumpDust();
+  // The start of every jump push: still, gate closed, pushed along `forceDirection`, airborne.
+  void TakeOff(float strength, const char* trigger);
+  // The end of a jump's wait: booster strength used up, gate open again.
+  void LandJumpGate();
   // Moves the model's rotation toward `target` by `rotationSmoothing`, from its world rotation.
   void TurnModelToward(Quaternion target, bool asLocalRotation);
 

@@ -99,17 +99,11 @@ Routine Enemy::NavigateToNextPlatform() {
 
 Routine Enemy::Jump() {
   if (!canJump) co_return;
-  canNavigate = true;
-  ZeroVelocity();
+  canNavigate = true;  // steering may act before the ground ray is cast again
   RestartJumpDust();
-  canJump = false;
-  Push(forceDirection * jumpStrength);
-  grounded = false;
-  SetAnimatorBool(animatorGrounded, false);
-  FireTrigger("Jump");
+  TakeOff(jumpStrength, "Jump");
   co_await WaitForSeconds{kJumpGateSeconds};
-  if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
-  canJump = true;
+  LandJumpGate();
 }
 
 Routine Enemy::ClimbUp() {

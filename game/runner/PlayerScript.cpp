@@ -113,17 +113,10 @@ void PlayerScript::ResetMovementValues() {
 
 Routine PlayerScript::Jump() {
   if (!canJump) co_return;
-  ZeroVelocity();
   RestartJumpDust();
-  canJump = false;
-  Push(forceDirection * jumpStrength);
-  grounded = false;
-  SetAnimatorBool(animatorGrounded, false);
-  FireTrigger("Jump");
+  TakeOff(jumpStrength, "Jump");
   co_await WaitForSeconds{kJumpGateSeconds};
-  // Extra strength from a booster lasts for one jump.
-  if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
-  canJump = true;
+  LandJumpGate();  // extra strength from a booster lasts for one jump
 }
 
 Routine PlayerScript::ClimbUp() {
