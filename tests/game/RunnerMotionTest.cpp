@@ -141,6 +141,22 @@ TEST_F(RunnerMotionTest, HorizontalAxisSteersEvenBeforeTheStartButNotWhilePaused
   EXPECT_FLOAT_EQ(runner().transform().position().x, beforeStart);
 }
 
+TEST_F(RunnerMotionTest, PausedRunnerAtAWallIsNotLifted) {
+  Floor();
+  course.FrontWall(0, 0, kRacerTuning.lowerSensor.z + 0.3f, 0.3f, 6);
+  Begin();
+  StartRace();
+  Steps(1);
+  ASSERT_TRUE(runner().onFrontWall);
+  race.manager->PauseGame();
+  const float y = runner().transform().position().y;
+  Steps(20);
+  EXPECT_FLOAT_EQ(runner().transform().position().y, y);
+  race.manager->ResumeGame();
+  Steps(2);
+  EXPECT_GT(runner().transform().position().y, y);
+}
+
 TEST_F(RunnerMotionTest, MissingJoystickReadsAsAStickAtRest) {
   Floor();
   Begin();
