@@ -12,6 +12,7 @@
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -19,7 +20,19 @@ namespace {
 // A crowded course: ~300 boxes, eight racers, the booster's sparkles and a trail.
 constexpr ll::DemoCourseSettings kRaceFrame{.platformCount = 290, .racerCount = 8, .effects = true};
 
-void BM_RenderFrame(benchmark::State& state) {
+// Lifts the camera straight above the middle of the course, so every box is in view (and the
+// shadowed stretch in front of the lens holds nothing: this measures the meshes alone).
+void ShowWholeCourse(ll::Scene& scene) {
+  ll::GameObject* cameraObject = scene.Find("Main Camera");
+  cameraObject->transform().setPosition({0.0f, 800.0f, 435.0f});
+  cameraObject->transform().setRotation(ll::AngleAxis(90.0f, ll::kRight));
+  auto* camera = cameraObject->GetComponent<ll::Camera>();
+  camera->farClip = 2000.0f;
+  camera->fogStart = 2000.0f;
+  camera->fogEnd = 2100.0f;
+}
+
+void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool wholeCourse = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keep a display the caller chose
   ll::Log::SetConsoleEnabled(false);
   std::string error;
@@ -30,14 +43,16 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   {
-    ll::Renderer renderer;
+    ll::Renderer renderer(settings);
     ll::Engine engine;
     if (!renderer.Initialize()) {
       state.SkipWithError("the renderer could not start on this GL context");
       ll::Log::SetConsoleEnabled(true);
       return;
     }
-    ll::BuildDemoCourse(engine.sceneManager().ResetToEmptyScene("Bench Course"), kRaceFrame);
+    ll::Scene& scene = engine.sceneManager().ResetToEmptyScene("Bench Course");
+    ll::BuildDemoCourse(scene, kRaceFrame);
+    if (wholeCourse) ShowWholeCourse(scene);
     for (int i = 0; i < 30; ++i) engine.Tick(1.0f / 60.0f);  // particles and trail fill in
     const int width = window->drawableWidth(), height = window->drawableHeight();
     for (auto _ : state) {
@@ -54,6 +69,18 @@ void BM_RenderFrame(benchmark::State& state) {
   window.reset();
   ll::Log::SetConsoleEnabled(true);
 }
+// The race frame as the game draws it.
+void BM_RenderFrame(benchmark::State& state) { RenderCourse(state, {}); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The same frame without shadows: the difference is what the shadow map costs.
+void BM_RenderFrameWithoutShadows(benchmark::State& state) { RenderCourse(state, {.shadows = false}); }
+BENCHMARK(BM_RenderFrameWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+namespace {
+// Every one of the ~300 boxes in one frame.
+void BM_RenderFrameWholeCourse(benchmark::State& state) { RenderCourse(state, {}, true); }
+BENCHMARK(BM_RenderFrameWholeCourse)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace

@@ -222,7 +222,7 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     const Vector3 position = DrawPosition(transform, alpha);
     const float bound = 0.5f * glm::length(shape.size);
     const bool visible = SphereVisible(view.viewPlanes, position, bound);
-    const bool casts = renderer->castShadows && SphereVisible(view.lightPlanes, position, bound);
+    const bool casts = settings_.shadows && renderer->castShadows && SphereVisible(view.lightPlanes, position, bound);
     if (!visible && !casts) continue;
 
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.rotation());
@@ -327,6 +327,7 @@ void Renderer::DrawMeshes(const View& view) {
   SetVector3(litShader_, "uFogColor", Rgb(camera.fogColor));
   glUniform2f(litShader_.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
   glUniform1f(litShader_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
+  glUniform1i(litShader_.Uniform("uShadows"), settings_.shadows ? 1 : 0);
   glUniform1i(litShader_.Uniform("uTexture"), 0);
   glUniform1i(litShader_.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -376,7 +377,7 @@ void Renderer::Render(int width, int height, float alpha) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawShadowPass(view);
+  if (settings_.shadows) DrawShadowPass(view);
 
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);

@@ -19,6 +19,7 @@ namespace ll {
 class Scene;
 
 struct RendererSettings {
+  bool shadows = true;          // off: no shadow pass and no shadow look-ups (slow devices)
   int shadowMapSize = 1024;     // texels per side of the sun's depth map
   float shadowDistance = 40.0f;  // units ahead of the camera that receive shadows
   int textureSize = 64;          // texels per side of each pattern tile

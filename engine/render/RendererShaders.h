@@ -52,6 +52,7 @@ in vec2 vParams;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform bool uShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -81,7 +82,7 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   float facing = max(dot(n, toLight), 0.0);
-  float sunlit = (vParams.x > 0.5 && facing > 0.0) ? Sunlit() : 1.0;
+  float sunlit = (uShadows && vParams.x > 0.5 && facing > 0.0) ? Sunlit() : 1.0;
   vec3 albedo = vColor.rgb * texture(uTexture, vUv).rgb;
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
