@@ -21,6 +21,7 @@ constexpr int kSphereSegments = 24, kSphereRings = 16;
 constexpr int kCapsuleSegments = 20, kCapsuleCapRings = 6;
 constexpr int kCylinderSegments = 24;
 constexpr float kMillimetres = 1000.0f;
+constexpr std::size_t kMaxCachedCapsules = 64;  // an animated capsule makes a size a frame
 
 // The six planes of a view volume (Gribb and Hartmann), normals pointing inward.
 std::array<Vector4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -48,14 +49,9 @@ void SetMatrix(const GlShader& shader, const char* name, const glm::mat4& m) {
 Renderer::Renderer(RendererSettings settings) : settings_(settings) {}
 
 Renderer::~Renderer() {
-  auto destroy = [](GpuMesh& mesh) {
-    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-    if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
-    if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
-  };
   if (!ready_) return;
-  for (GpuMesh* mesh : {&box_, &sphere_, &cylinder_, &quad_}) destroy(*mesh);
-  for (auto& [key, mesh] : capsules_) destroy(mesh);
+  for (GpuMesh* mesh : {&box_, &sphere_, &cylinder_, &quad_}) DestroyMesh(*mesh);
+  for (auto& [key, mesh] : capsules_) DestroyMesh(mesh);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -122,6 +118,25 @@ const Renderer::GpuMesh& Renderer::CapsuleMesh(float radius, float height) {
   CreateMesh(mesh, BuildCapsule(static_cast<float>(key.first) / kMillimetres, static_cast<float>(key.second) / kMillimetres,
                                 kCapsuleSegments, kCapsuleCapRings));
   return mesh;
+}
+
+void Renderer::DestroyMesh(GpuMesh& mesh) {
+  if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+  if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+  if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+  mesh = {};
+}
+
+// Between frames no batch holds instances, so the capsules' batches can go with their meshes;
+// the sizes still in use are rebuilt as they are met.
+void Renderer::DropCapsuleMeshes() {
+  auto isCapsule = [this](const Batch& batch) {
+    return std::any_of(capsules_.begin(), capsules_.end(), [&](const auto& entry) { return &entry.second == batch.mesh; });
+  };
+  std::erase_if(litBatches_, isCapsule);
+  std::erase_if(shadowBatches_, isCapsule);
+  for (auto& [key, mesh] : capsules_) DestroyMesh(mesh);
+  capsules_.clear();
 }
 
 void Renderer::CreateTextures() {
@@ -209,6 +224,7 @@ Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches, const GpuMesh& 
 void Renderer::CollectInstances(const View& view, float alpha) {
   for (Batch& batch : litBatches_) batch.instances.clear();
   for (Batch& batch : shadowBatches_) batch.instances.clear();
+  if (capsules_.size() > kMaxCachedCapsules) DropCapsuleMeshes();
   SceneManager& scenes = Engine::Current().sceneManager();
   CollectScene(scenes.persistentScene(), view, alpha);
   CollectScene(scenes.activeScene(), view, alpha);
@@ -319,7 +335,8 @@ void Renderer::DrawMeshes(const View& view) {
   SetMatrix(litShader_, "uViewProjection", view.viewProjection);
   SetMatrix(litShader_, "uLightViewProjection", view.lightViewProjection);
   SetVector3(litShader_, "uLightDirection", light ? light->direction() : Vector3{0.0f, -1.0f, 0.0f});
-  const float intensity = light ? std::max(light->intensity, 0.0f) : 0.0f;
+  // A broken intensity (negative, NaN) reads as darkness rather than poisoning every pixel.
+  const float intensity = light && std::isfinite(light->intensity) ? std::max(light->intensity, 0.0f) : 0.0f;
   SetVector3(litShader_, "uLightColor", light ? Rgb(light->color) * intensity : Vector3{0.0f});
   SetVector3(litShader_, "uAmbient", Rgb(ambient));
   SetVector3(litShader_, "uRimColor", Rgb(camera.skyHorizonColor));

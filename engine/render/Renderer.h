@@ -83,6 +83,8 @@ class Renderer {
   };
 
   void CreateMesh(GpuMesh& mesh, const MeshData& data);
+  static void DestroyMesh(GpuMesh& mesh);
+  void DropCapsuleMeshes();
   const GpuMesh& CapsuleMesh(float radius, float height);
   bool CreateShadowMap();
   void CreateTextures();
