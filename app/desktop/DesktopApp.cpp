@@ -61,6 +61,10 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   });
   StartFirstScene(engine, options, installScenes);
 
+  // One turn: Engine::Tick runs the whole frame (input polled first by SdlInputBackend, fixed
+  // steps, updates, systems, then drawing through the render callback, interpolated between the
+  // last two fixed steps); the finished picture is saved if asked, shown by the swap, and the
+  // turn waits out the rest of its 1/60 s.
   const double begin = Now();
   long framesRun = 0;
   double last = begin;
