@@ -2,10 +2,17 @@
 // otherwise it opens the game's window, and `--screenshot FILE` saves the last frame as a PNG.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/BuildList.h"
 
 namespace {
@@ -15,10 +22,27 @@ struct Options {
   long frames = 0;
   std::uint64_t seed = 1;
   float frameSeconds = 1.0f / 60.0f;
+  std::string dataDir;  // empty: the user's data directory
 };
+
+// The saved progress lives in `--data-dir`, else in the user's data directory.
+void OpenSavedProgress(const Options& options) {
+  const std::filesystem::path directory = options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
+  ll::PlayerPrefs::UseStore(ll::DataDirectory::OpenStore(directory));
+}
+
+// Without a window nobody sees a browser or presses an ad's close button: links are recorded
+// and full-screen ads close themselves when their countdown ends.
+void UseHeadlessPlatform() {
+  ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
+  ll::ads::LocalAdNetworkSettings settings = ll::ads::LocalAdNetwork::Current().settings();
+  settings.autoClose = true;
+  ll::ads::LocalAdNetwork::Current().Configure(settings);
+}
 
 int RunHeadless(const Options& options) {
   ll::Engine engine({.randomSeed = options.seed});
+  UseHeadlessPlatform();
   ll::game::InstallBuildList(engine.sceneManager());
   if (engine.sceneManager().HasScene(0)) engine.sceneManager().LoadNow(0);
   for (long i = 0; i < options.frames; ++i) engine.Tick(options.frameSeconds);
@@ -34,12 +58,14 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window");
   app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "Seed of the game's random choices");
+  app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)");
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
   bool demo = false;
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   CLI11_PARSE(app, argc, argv);
 
+  OpenSavedProgress(options);
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
   return ll::RunDesktop({.screenshotPath = screenshot, .frames = options.frames, .seed = options.seed, .demo = demo},
