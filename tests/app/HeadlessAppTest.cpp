@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
   int exitCode;
   std::string output;
 };
 
 // Runs the built game with `arguments` and collects what it prints.
-Run RunGame(const std::string& arguments) {
+GameRun RunGame(const std::string& arguments) {
   const std::string command = std::string(LEDGELINE_APP_PATH) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, {}};
@@ -35,14 +35,14 @@ class HeadlessAppTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessAppTest, RunsTheGivenFramesAndKeepsProgressInTheDataDirectory) {
-  const Run run = RunGame("--headless --frames 30 --data-dir " + dataDir.string());
+  const GameRun run = RunGame("--headless --frames 30 --data-dir " + dataDir.string());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("ran 30 frames"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(dataDir / "progress.sqlite"));
 }
 
 TEST_F(HeadlessAppTest, RefusesANegativeFrameCount) {
-  const Run run = RunGame("--headless --frames -3 --data-dir " + dataDir.string());
+  const GameRun run = RunGame("--headless --frames -3 --data-dir " + dataDir.string());
   EXPECT_NE(run.exitCode, 0);
 }
 
