@@ -7,6 +7,8 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalAdNetwork.h"
@@ -31,9 +33,11 @@ void OpenSavedProgress(const Options& options) {
   ll::PlayerPrefs::UseStore(ll::DataDirectory::OpenStore(directory));
 }
 
-// Without a window nobody sees a browser or presses an ad's close button: links are recorded
-// and full-screen ads close themselves when their countdown ends.
-void UseHeadlessPlatform() {
+// Without a window nobody hears the sound, sees a browser or presses an ad's close button:
+// playback only advances, links are recorded and full-screen ads close themselves.
+void UseHeadlessPlatform(ll::Engine& engine) {
+  engine.GetOrAddSystem<ll::AudioMixer>().SetDevice(
+      std::make_unique<ll::NullAudioDevice>(ll::NullAudioDevice::kDefaultSampleRate, false));
   ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
   ll::ads::LocalAdNetworkSettings settings = ll::ads::LocalAdNetwork::Current().settings();
   settings.autoClose = true;
@@ -42,7 +46,7 @@ void UseHeadlessPlatform() {
 
 int RunHeadless(const Options& options) {
   ll::Engine engine({.randomSeed = options.seed});
-  UseHeadlessPlatform();
+  UseHeadlessPlatform(engine);
   ll::game::InstallBuildList(engine.sceneManager());
   if (engine.sceneManager().HasScene(0)) engine.sceneManager().LoadNow(0);
   for (long i = 0; i < options.frames; ++i) engine.Tick(options.frameSeconds);

@@ -15,6 +15,9 @@ class AudioDevice {
   virtual void Submit(std::span<const float> stereoInterleaved) = 0;
   // Frames submitted and not yet played; the mixer stops deepening a backlog beyond its latency cap.
   virtual std::size_t queuedFrames() const = 0;
+  // False for a device that throws the sound away: the mixer then only advances playback, which
+  // keeps headless races cheap and every `isPlaying` the same.
+  virtual bool wantsSamples() const { return true; }
 };
 
 }  // namespace ll

@@ -49,8 +49,13 @@ void AudioMixer::Mix(float seconds) {
   carriedFrames_ = wanted - whole;
   const auto frames = static_cast<std::size_t>(whole);
 
-  block_.assign(frames * 2, 0.0f);
   std::erase_if(sources_, [](const Ref<AudioSource>& source) { return !source; });
+  if (!device_->wantsSamples()) {
+    block_.clear();
+    for (const Ref<AudioSource>& source : sources_) source->SkipAhead(frames, rate);
+    return;
+  }
+  block_.assign(frames * 2, 0.0f);
   for (const Ref<AudioSource>& source : sources_) source->MixInto(block_, rate);
   for (float& sample : block_) sample = SoftLimit(sample * masterVolume_);
 

@@ -123,4 +123,23 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
   if (playing_ && loop && position_ >= lastFrame) position_ = std::fmod(position_, lastFrame);
 }
 
+void AudioSource::SkipAhead(std::size_t outFrames, int outputRate) {
+  if (!isPlaying() || !clip_) return;
+  const std::size_t frames = clip_->frameCount();
+  if (frames == 0) {
+    ReachEnd();
+    return;
+  }
+  const double step = static_cast<double>(pitch_) * clip_->sampleRate() / outputRate;
+  position_ += step * static_cast<double>(outFrames);
+  blockStartGain_ = volume_;
+  const auto lastFrame = static_cast<double>(frames);
+  if (position_ < lastFrame) return;
+  if (loop) {
+    position_ = std::fmod(position_, lastFrame);
+  } else {
+    ReachEnd();
+  }
+}
+
 }  // namespace ll

@@ -51,6 +51,8 @@ class AudioSource final : public Component {
   friend class AudioMixer;
   // Adds this source's next `stereoOut.size() / 2` frames, resampled to `outputRate`, into the block.
   void MixInto(std::span<float> stereoOut, int outputRate);
+  // Moves playback on by `outFrames` without producing sound, with the same end and loop rules.
+  void SkipAhead(std::size_t outFrames, int outputRate);
   void ReachEnd();
 
   std::shared_ptr<AudioClip> clip_;

@@ -6,7 +6,7 @@
 
 namespace ll {
 
-NullAudioDevice::NullAudioDevice(int sampleRate) : sampleRate_(sampleRate) {
+NullAudioDevice::NullAudioDevice(int sampleRate, bool mixes) : sampleRate_(sampleRate), mixes_(mixes) {
   if (sampleRate_ <= 0) {
     Log::Error("Null audio device asked for " + std::to_string(sampleRate) + " frames/s; using " +
                std::to_string(kDefaultSampleRate));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Time.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -117,6 +118,45 @@ TEST_F(AudioMixerTest, MissingDeviceFallsBackToTheNullDevice) {
   source.Play();
   Frames(6);
   EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
+}  // namespace ll::test
+
+namespace ll::test {
+namespace {
+
+// A device that discards the sound lets the mixer skip building blocks; playback must still
+// end, loop and report `time` exactly as it does while mixing.
+TEST_F(AudioMixerTest, SkippingTheMixKeepsPlaybackTheSame) {
+  struct Timeline {
+    bool oneShotPlaying;
+    float loopTime;
+  };
+  auto play = [&](bool mixes) {
+    mixer().SetDevice(std::make_unique<NullAudioDevice>(48000, mixes));
+    AudioSource& oneShot = MakeSource(ConstantClip(0.5f, 0.3f));
+    AudioSource& looping = MakeSource(ConstantClip(0.3f, 0.3f));
+    looping.loop = true;
+    oneShot.Play();
+    looping.Play();
+    std::vector<Timeline> timeline;
+    for (int i = 0; i < 40; ++i) {
+      Frame();
+      timeline.push_back({oneShot.isPlaying(), looping.time()});
+    }
+    oneShot.Stop();
+    looping.Stop();
+    return timeline;
+  };
+  const auto mixed = play(true);
+  const auto skipped = play(false);
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    EXPECT_EQ(skipped[i].oneShotPlaying, mixed[i].oneShotPlaying) << "frame " << i;
+    EXPECT_NEAR(skipped[i].loopTime, mixed[i].loopTime, 1e-4f) << "frame " << i;
+  }
+  EXPECT_FALSE(skipped.back().oneShotPlaying);
+  EXPECT_TRUE(mixer().lastBlock().empty());
 }
 
 }  // namespace
