@@ -92,6 +92,8 @@ class Engine {
 
   // Called at step 5 of every frame by the desktop app.
   void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+  // Whether frames are drawn: work that only shows on screen (posing figures) is skipped otherwise.
+  bool drawsFrames() const { return static_cast<bool>(render_); }
 
  private:
   struct DelayedCall {

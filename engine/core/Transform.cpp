@@ -70,19 +70,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion keptRotation = rotation();
   Vector3 keptScale = lossyScale();
   bool wasActive = owner_.activeInHierarchy();
+  // The ancestors' counts leave the sum with the old parent; start above every value it had, so
+  // this transform and its descendants never repeat a version.
+  localVersion_ = version() + 1;
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Invalidate();  // the world pose above changed: this and every descendant recompute
   if (worldPositionStays) {
-    worldValid_ = false;
     setPosition(keptPosition);
     setRotation(keptRotation);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1.0f);
     auto safeDivide = [](float v, float s) { return s == 0.0f ? v : v / s; };
     setLocalScale({safeDivide(keptScale.x, parentScale.x), safeDivide(keptScale.y, parentScale.y),
                    safeDivide(keptScale.z, parentScale.z)});
-  } else {
-    Invalidate();
   }
   owner_.OnHierarchyActivityMaybeChanged(wasActive);
 }
@@ -103,10 +104,16 @@ Transform* Transform::Find(const std::string& name) const {
 }
 
 void Transform::Invalidate() {
-  // Every descendant's version moves too, so that physics sees a parent's step on a child body.
-  ++version_;
+  ++localVersion_;
+  InvalidateWorld();
+}
+
+// An invalid transform's descendants are invalid already (refreshing a child refreshes its
+// parent first), so the walk stops there: moving a racer every step costs nothing per limb.
+void Transform::InvalidateWorld() {
+  if (!worldValid_) return;
   worldValid_ = false;
-  for (Transform* child : children_) child->Invalidate();
+  for (Transform* child : children_) child->InvalidateWorld();
 }
 
 void Transform::RefreshWorld() const {

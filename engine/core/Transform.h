@@ -10,8 +10,8 @@ namespace ll {
 class GameObject;
 
 // Position, rotation and scale of a game object relative to its parent, with ordered children.
-// World values are cached and recomputed on demand; every change bumps `version()` on the
-// transform and all its descendants, which is how physics notices direct position steps.
+// World values are cached and recomputed on demand. `version()` grows whenever this transform or
+// any ancestor changes, which is how physics notices direct position steps.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -58,12 +58,18 @@ class Transform {
   // Depth-first search of the descendants by object name.
   Transform* Find(const std::string& name) const;
 
-  std::uint64_t version() const { return version_; }
+  // Sum of the change counts along the chain of ancestors: a step anywhere above raises it.
+  std::uint64_t version() const {
+    std::uint64_t sum = 0;
+    for (const Transform* t = this; t; t = t->parent_) sum += t->localVersion_;
+    return sum;
+  }
 
  private:
   friend class GameObject;
   friend class Scene;
   void Invalidate();
+  void InvalidateWorld();
   void RefreshWorld() const;
   void DetachFromParent();
 
@@ -78,7 +84,7 @@ class Transform {
   mutable Vector3 worldPosition_{0.0f};
   mutable Quaternion worldRotation_ = IdentityRotation();
   mutable Vector3 worldScale_{1.0f};
-  std::uint64_t version_ = 1;
+  std::uint64_t localVersion_ = 1;  // changes of this transform's own values and parent
 };
 
 }  // namespace ll

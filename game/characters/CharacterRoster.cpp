@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonPoser.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/TrailRenderer.h"
 #include "game/characters/ChangeAnimator.h"
 #include "game/characters/CharacterAnimation.h"
+#include "game/characters/CharacterFigure.h"
 
 namespace ll::game {
 namespace {
@@ -38,15 +40,12 @@ constexpr std::array<CharacterInfo, kCharacterCount> kCharacters{{
     {"tennis", "Tennis", "Tennis Player", Rgb(250, 250, 250), Rgb(120, 210, 50), kTanSkin, CharacterProp::Racket},
 }};
 
-// Where the hand trails sit on a figure, in model units before the race's 0.4 scale.
-constexpr Vector3 kLeftHand{-0.9f, 2.2f, 0.1f};
-constexpr Vector3 kRightHand{0.9f, 2.2f, 0.1f};
 constexpr float kTrailSeconds = 0.25f;
 constexpr float kTrailWidth = 0.18f;
 
-void AddHandTrail(GameObject& root, const char* name, Vector3 at, Color color, Ref<TrailRenderer>& slot) {
-  GameObject& hand = root.scene().CreateGameObject(name, &root.transform());
-  hand.transform().setLocalPosition(at);
+// A trail that follows the figure's hand joint.
+void AddHandTrail(GameObject& root, const char* name, const char* handJoint, Color color, Ref<TrailRenderer>& slot) {
+  GameObject& hand = root.scene().CreateGameObject(name, root.transform().Find(handJoint));
   TrailRenderer& trail = hand.AddComponent<TrailRenderer>();
   trail.time = kTrailSeconds;
   trail.startWidth = kTrailWidth;
@@ -61,12 +60,13 @@ Prefab MakeModel(int index) {
   return Prefab(std::string(info.modelName), [index](GameObject& root) {
     const CharacterInfo& character = kCharacters[index];
     root.AddComponent<Animator>().setRuntimeAnimatorController(RacerAnimatorController());
-    root.scene().CreateGameObject("body", &root.transform());
+    BuildCharacterFigure(root.scene().CreateGameObject("body", &root.transform()), character);
+    root.AddComponent<SkeletonPoser>().clips = CharacterFigureClips();
     ChangeAnimator& look = root.AddComponent<ChangeAnimator>();
     look.mainMenuAnimator = MenuAnimatorController();
     look.animationID = index % kMenuDanceCount;
-    AddHandTrail(root, "LeftHandTrail", kLeftHand, character.trim, look.leftHandTrail);
-    AddHandTrail(root, "RightHandTrail", kRightHand, character.trim, look.rightHandTrail);
+    AddHandTrail(root, "LeftHandTrail", "HandL", character.trim, look.leftHandTrail);
+    AddHandTrail(root, "RightHandTrail", "HandR", character.trim, look.rightHandTrail);
   });
 }
 

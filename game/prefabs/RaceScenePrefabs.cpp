@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundManager.h"
@@ -55,6 +56,7 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 of
   object.transform().setPosition(runner.transform().position() + offset);
   // Looking down the course, tilted toward the runner.
   object.transform().setRotation(AngleAxis(18.0f, kRight));
+  object.AddComponent<Camera>().fieldOfView = 55.0f;
   object.AddComponent<Animator>().setRuntimeAnimatorController(CameraAnimatorController());
   CameraControls& camera = object.AddComponent<CameraControls>();
   camera.player = runner;

@@ -71,3 +71,28 @@ TEST_F(TransformTest, DestroyedChildLeavesItsParentsChildList) {
 
 }  // namespace
 }  // namespace ll::test
+
+namespace ll::test {
+namespace {
+
+TEST_F(TransformTest, ReparentingMovesCachedChildrenWithTheirNewParent) {
+  Transform& oldParent = scene->CreateGameObject("old").transform();
+  Transform& newParent = scene->CreateGameObject("new").transform();
+  newParent.setPosition({10, 0, 0});
+  Transform& node = scene->CreateGameObject("node", &oldParent).transform();
+  Transform& leaf = scene->CreateGameObject("leaf", &node).transform();
+  leaf.setLocalPosition({0, 1, 0});
+  ExpectNear(leaf.position(), {0, 1, 0});  // caches filled
+  const auto before = leaf.version();
+  node.SetParent(&newParent, false);
+  ExpectNear(leaf.position(), {10, 1, 0});
+  EXPECT_GT(leaf.version(), before);
+  // Back under a parent with a small count: the version still only grows.
+  const auto middle = node.version();
+  node.SetParent(&oldParent, true);
+  EXPECT_GT(node.version(), middle);
+  ExpectNear(leaf.position(), {10, 1, 0});
+}
+
+}  // namespace
+}  // namespace ll::test
