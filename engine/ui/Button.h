@@ -17,8 +17,15 @@ class Button final : public Component {
   // whether it did.
   bool Press();
 
+  // Interactable itself, enabled, active, and no canvas group above it locks it.
+  bool IsInteractable() const;
+  // A finger that went down on this button is still on it: the renderer draws it pressed.
+  bool isPointerDown() const { return pointerDown_; }
+
  private:
+  friend class UIEventSystem;
   UIEvent<> onClick_;
+  bool pointerDown_ = false;
 };
 
 }  // namespace ll

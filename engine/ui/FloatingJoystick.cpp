@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 
 namespace ll {
 
@@ -41,13 +42,24 @@ void FloatingJoystick::BeginDrag(Vector2 pointerPosition) {
 
 void FloatingJoystick::Drag(Vector2 pointerPosition) {
   if (!held_) return;
-  if (!(radius > 0.0f)) {
+  const float travel = screenRadius();
+  if (!(travel > 0.0f)) {
     if (!reportedRadius_) Log::Error("Joystick \"" + gameObject().name() + "\" has no travel radius; it stays at rest");
     reportedRadius_ = true;
     deflection_ = {};
     return;
   }
-  SetDeflection((pointerPosition - origin_) / radius);
+  SetDeflection((pointerPosition - origin_) / travel);
 }
+
+float FloatingJoystick::screenRadius() const {
+  // The canvas's scale, not the zone's own: a zone that an animation shrinks still steers the same.
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>()) return radius * canvas->scaleFactor();
+  }
+  return radius;
+}
+
+Vector2 FloatingJoystick::knobPosition() const { return origin_ + Direction() * screenRadius(); }
 
 }  // namespace ll

@@ -11,7 +11,9 @@ class FloatingJoystick final : public Component {
  public:
   static constexpr float kDefaultRadius = 80.0f;  // px at the reference resolution
 
-  float radius = kDefaultRadius;  // px of finger travel for full deflection
+  // Reference px of finger travel for full deflection; on a scaled canvas the finger travels
+  // `screenRadius()` screen px.
+  float radius = kDefaultRadius;
 
   // -1 (full left/down) .. 1 (full right/up).
   float Horizontal() const;
@@ -24,11 +26,17 @@ class FloatingJoystick final : public Component {
   // Back to rest.
   void Release();
 
-  // Pointer routing: a finger came down at `pointerPosition` (px) and now moves.
+  // Pointer routing: a finger came down at `pointerPosition` (screen px) and now moves.
   void BeginDrag(Vector2 pointerPosition);
   void Drag(Vector2 pointerPosition);
   bool isHeld() const { return held_; }
-  Vector2 origin() const { return origin_; }  // px, where the current drag began
+  Vector2 origin() const { return origin_; }  // screen px, where the current drag began
+
+  // What the renderer draws while the stick is held: its background centred at `origin()` and
+  // the knob here, screen px. Released, the knob sits on the origin.
+  Vector2 knobPosition() const;
+  // Screen px of finger travel for full deflection: `radius` times the canvas's scale.
+  float screenRadius() const;
 
  protected:
   // A stick that is switched off lets go, so switching it back on does not steer by itself.

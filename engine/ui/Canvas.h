@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+namespace ll {
+
+enum class CanvasScaleMode {
+  ConstantPixelSize,    // one reference pixel is one screen pixel
+  ScaleWithScreenSize,  // the reference resolution is stretched to the screen, see matchWidthOrHeight
+};
+
+// The root of one interface layer. Its elements are laid out in reference pixels (a portrait
+// phone by default) and scaled to whatever window the game runs in; canvases with a higher
+// sort order are drawn and hit above lower ones.
+class Canvas final : public Component {
+ public:
+  static constexpr Vector2 kDefaultReferenceResolution{1080.0f, 1920.0f};  // px, portrait
+
+  // Drawn and hit above canvases with a lower order; equal orders keep the order of enabling.
+  int sortOrder = 0;
+
+  Vector2 referenceResolution() const { return referenceResolution_; }
+  // Both sides must be positive and finite; anything else is refused with one error line.
+  void setReferenceResolution(Vector2 resolution);
+  // 0 follows the screen's width, 1 its height, between the two a blend (in log space, so
+  // doubling the width and halving the height cancel out at 0.5). Clamped to 0..1.
+  float matchWidthOrHeight() const { return match_; }
+  void setMatchWidthOrHeight(float match);
+  CanvasScaleMode scaleMode() const { return scaleMode_; }
+  void setScaleMode(CanvasScaleMode mode);
+
+  // Screen pixels per reference pixel for the current Screen size.
+  float scaleFactor() const;
+  // The screen in reference pixels: what a full-stretch element measures.
+  Vector2 size() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Vector2 referenceResolution_ = kDefaultReferenceResolution;
+  float match_ = 0.0f;
+  CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
+};
+
+}  // namespace ll
