@@ -1,12 +1,16 @@
 #include "game/prefabs/RacerPrefabs.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/course/DistanceMeter.h"
 #include "game/course/GameLayers.h"
 #include "game/prefabs/EffectPrefabs.h"
 #include "game/rivals/Enemy.h"
@@ -14,6 +18,16 @@
 
 namespace ll::game {
 namespace {
+
+// The names rivals race under; each rival draws one at the start of a level.
+const std::vector<std::string> kRivalDisplayNames = {
+    "Ledge Lord", "Captain Hop", "Wall-E Runner", "Sir Vaults-a-Lot", "Zippy", "Parkour Pete", "Roof Rat",
+    "Dash Dynamo", "Bouncy Bea", "Slide Vader", "Gap Jumper", "Flip Flop", "Turbo Toes", "Skyline Sam",
+};
+
+// Labels floating above a rival's head: its name, and its rank beneath it.
+constexpr Vector3 kNameLabelOffset{0.0f, 1.6f, 0.0f};      // units above the racer's centre
+constexpr Vector3 kPositionLabelOffset{0.0f, 1.3f, 0.0f};  // units above the racer's centre
 
 // No friction against walls or floors: forward running is a direct step, and a racer pushed
 // into a side wall must slide along it rather than stick.
@@ -59,6 +73,14 @@ GameObject& MakeSensor(Scene& scene, GameObject& racer, const char* name, Vector
   return sensor;
 }
 
+Text& SpawnLabel(Scene& scene, GameObject& racer, const char* name, Vector3 local) {
+  GameObject& label = scene.CreateGameObject(name, &racer.transform());
+  label.transform().setLocalPosition(local);
+  Text& text = label.AddComponent<Text>();
+  text.alignment = TextAlignment::MiddleCenter;
+  return text;
+}
+
 }  // namespace
 
 PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, const RacerTuning& tuning) {
@@ -79,6 +101,7 @@ PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, 
   runner.fallingConfetti = SpawnEffect(scene, racer.transform(), "FallingConfetti", EffectKind::FallingConfetti,
                                        {0, 5.0f, 1.0f});
   runner.trailEffect = SpawnSpeedTrail(scene, racer.transform(), {0, -0.2f, -0.2f});
+  racer.AddComponent<DistanceMeter>();  // its position label is the race screen's, handed over later
   return runner;
 }
 
@@ -94,6 +117,10 @@ Enemy& SpawnRival(Scene& scene, Transform& container, Vector3 position, const st
   const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
   rival.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
   rival.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+  DistanceMeter& meter = racer.AddComponent<DistanceMeter>();
+  meter.playerNames = kRivalDisplayNames;
+  meter.playerName = SpawnLabel(scene, racer, "NameLabel", kNameLabelOffset);
+  meter.playerPos = SpawnLabel(scene, racer, "PositionLabel", kPositionLabelOffset);
   return rival;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+namespace ll {
+
+// Something that can give the player a short physical pulse (a gamepad's rumble motors). The
+// desktop app installs one; without it, pulses answer false.
+class HapticsBackend {
+ public:
+  virtual ~HapticsBackend() = default;
+  // True when a pulse of `seconds` was started.
+  virtual bool Pulse(float seconds) = 0;
+};
+
+// The default backend: nothing to pulse with.
+class NoHaptics final : public HapticsBackend {
+ public:
+  bool Pulse(float /*seconds*/) override { return false; }
+};
+
+// The engine's short-pulse service. Main thread only.
+class Haptics {
+ public:
+  static constexpr float kLongestPulse = 1.0f;  // s; a longer request is shortened to this
+
+  // Asks the backend for a pulse of `seconds`. A length that is not a positive number is refused
+  // with one error line (false); one longer than `kLongestPulse` is shortened to it.
+  static bool Pulse(float seconds);
+  // Installs a backend; null restores `NoHaptics`.
+  static void SetBackend(std::shared_ptr<HapticsBackend> backend);
+  static HapticsBackend& backend();
+};
+
+}  // namespace ll
