@@ -49,9 +49,14 @@ Vector2 Canvas::size() const {
   return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
 }
 
-void Canvas::OnEnable() { Engine::Current().GetOrAddSystem<UIEventSystem>().AddCanvas(*this); }
+// Elements below an object whose canvas comes or goes are laid out anew.
+void Canvas::OnEnable() {
+  RectTransform::MarkLayoutDirty();
+  Engine::Current().GetOrAddSystem<UIEventSystem>().AddCanvas(*this);
+}
 
 void Canvas::OnDisable() {
+  RectTransform::MarkLayoutDirty();
   if (Engine* engine = Engine::CurrentOrNull()) {
     if (auto* events = engine->FindSystem<UIEventSystem>()) events->RemoveCanvas(*this);
   }

@@ -18,6 +18,9 @@ class Image final : public Graphic {
   ImageShape shape = ImageShape::Solid;
   Icon icon = Icon::None;              // drawn when `shape` is Icon
   float cornerRadius = 12.0f;          // px at the reference resolution, for Rounded
+  // The corner radius in screen px, scaled like the element and never more than half its
+  // shorter side.
+  float screenCornerRadius() const;
 
   // Share of the image drawn from its left edge, 0..1; values outside are clamped.
   float fillAmount() const { return fillAmount_; }

@@ -11,10 +11,8 @@
 namespace ll {
 namespace {
 
-// Changes to rects and canvases; combined with the screen's own version below.
+// Changes to rects and canvases; the screen keeps its own count.
 std::uint64_t gLayoutChanges = 1;
-
-std::uint64_t LayoutVersion() { return gLayoutChanges * 1000003ull + Screen::version(); }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -101,10 +99,12 @@ RectTransform::Frame RectTransform::CanvasFrame(const Canvas* canvas) {
 }
 
 const RectTransform::Frame& RectTransform::frame() const {
-  const std::uint64_t layout = LayoutVersion();
-  if (layoutStamp_ != layout || transformStamp_ != transform().version()) {
+  const bool stale = layoutStamp_ != gLayoutChanges || screenStamp_ != Screen::version() ||
+                     transformStamp_ != transform().version();
+  if (stale) {
     frame_ = ComputeFrame();
-    layoutStamp_ = layout;
+    layoutStamp_ = gLayoutChanges;
+    screenStamp_ = Screen::version();
     transformStamp_ = transform().version();
   }
   return frame_;

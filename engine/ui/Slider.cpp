@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ll {
 
@@ -21,6 +22,7 @@ void Slider::setRange(float minValue, float maxValue) {
   maxValue_ = maxValue;
   CheckRange();
   Assign(value_, true);
+  UpdateFill();  // the value may stay while its place in the new range moves
 }
 
 void Slider::setWholeNumbers(bool wholeNumbers) {
@@ -65,7 +67,22 @@ void Slider::Assign(float value, bool notify) {
   const float constrained = Constrain(value);
   if (constrained == value_) return;
   value_ = constrained;
+  UpdateFill();
   if (notify) onValueChanged_.Invoke(value_);
+}
+
+RectTransform* Slider::fillRect() const { return fillRect_.get(); }
+
+void Slider::setFillRect(RectTransform* fill) {
+  fillRect_ = fill;
+  UpdateFill();
+}
+
+void Slider::UpdateFill() {
+  RectTransform* fill = fillRect_.get();
+  if (!fill) return;
+  fill->setAnchorMin({0.0f, fill->anchorMin().y});
+  fill->setAnchorMax({normalizedValue(), fill->anchorMax().y});
 }
 
 }  // namespace ll

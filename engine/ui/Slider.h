@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UIEvent.h"
 
 namespace ll {
+
+class RectTransform;
 
 // A value within a range, shown as a bar (the race-progress bar, settings). The value always
 // stays within the range: setting it outside, or moving the range past it, clamps it.
@@ -30,7 +33,13 @@ class Slider final : public Component {
 
   UIEvent<float>& onValueChanged() { return onValueChanged_; }
 
+  // The bar that shows the value: its right anchor follows the normalised value, so a fill that
+  // stretches over the slider's rect covers the part from the minimum up to the value.
+  RectTransform* fillRect() const;
+  void setFillRect(RectTransform* fill);
+
  private:
+  void UpdateFill();
   void Assign(float value, bool notify);
   float Constrain(float value) const;
   void CheckRange();
@@ -41,6 +50,7 @@ class Slider final : public Component {
   bool wholeNumbers_ = false;
   bool reportedNotANumber_ = false;
   UIEvent<float> onValueChanged_;
+  Ref<RectTransform> fillRect_;
 };
 
 }  // namespace ll

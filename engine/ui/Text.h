@@ -20,6 +20,9 @@ class Text final : public Graphic {
   std::string text;
   int fontSize = kDefaultFontSize;  // px at the canvas's reference resolution
   TextAlignment alignment = TextAlignment::UpperLeft;
+
+  // The font size in screen px: `fontSize` scaled with the canvas and the element's own scale.
+  float screenFontSize() const;
 };
 
 }  // namespace ll
