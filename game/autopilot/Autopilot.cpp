@@ -1,0 +1,134 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/course/GameLayers.h"
+#include "game/prefabs/RacerTuning.h"
+#include "game/runner/PlayerScript.h"
+
+namespace ll::game {
+namespace {
+
+constexpr float kRayStartAboveFeet = 6.0f;  // units: above the tallest wall a racer climbs
+constexpr float kDeepestDrop = 6.0f;         // units below the feet still worth landing on
+constexpr float kDeadZone = 0.08f;           // units off the line that need no correction
+constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
+
+}  // namespace
+
+void Autopilot::Update() {
+  if (!runner || !joystick) return;
+  if (--framesToPlan_ <= 0) {
+    Plan();
+    framesToPlan_ = framesBetweenPlans;
+  }
+  const float offset = targetX_ - runner->transform().position().x;
+  const float deflection = std::fabs(offset) < kDeadZone ? 0.0f : std::clamp(offset * steeringGain, -1.0f, 1.0f);
+  joystick->SetDeflection({deflection, 0.0f});
+}
+
+bool Autopilot::SurfaceAt(float x, float z, float feetY, float& top) const {
+  float left = 0.0f, right = 0.0f;
+  return SurfaceSpanAt(x, z, feetY, top, left, right);
+}
+
+// The course box under (x, z): its top and, since course boxes stand unrotated, its extent
+// across the course, read from its collider rather than felt out with more rays.
+bool Autopilot::SurfaceSpanAt(float x, float z, float feetY, float& top, float& left, float& right) const {
+  RaycastHit hit;
+  const Vector3 origin{x, feetY + kRayStartAboveFeet, z};
+  if (!Physics::Raycast(origin, -kUp, hit, kRayStartAboveFeet + kDeepestDrop, kEnvironmentMask)) return false;
+  top = hit.point.y;
+  // The top of a side wall or of a wall still to be climbed is no floor to line up on.
+  if (top > feetY + kHighestLanding) return false;
+  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider);
+  if (!box) {
+    left = right = x;
+    return true;
+  }
+  const Transform& t = box->transform();
+  const float middle = t.position().x + box->center.x * t.lossyScale().x;
+  const float half = box->size.x * 0.5f * std::fabs(t.lossyScale().x);
+  left = middle - half;
+  right = middle + half;
+  return true;
+}
+
+// The middle of the surface across the course at `z` nearest the runner's line.
+bool Autopilot::MiddleOfSurfaceAt(float z, float feetY, float& middle) const {
+  const float x0 = runner->transform().position().x;
+  const int steps = static_cast<int>(lateralReach / lateralSpacing);
+  float top = 0.0f, left = 0.0f, right = 0.0f;
+  for (int k = 0; k <= steps; ++k) {
+    for (float sign : {1.0f, -1.0f}) {
+      if (SurfaceSpanAt(x0 + sign * static_cast<float>(k) * lateralSpacing, z, feetY, top, left, right)) {
+        middle = (left + right) * 0.5f;
+        return true;
+      }
+      if (k == 0) break;
+    }
+  }
+  return false;
+}
+
+bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const {
+  const Vector3 self = runner->transform().position();
+  const float z = (fromZ + toZ) * 0.5f;
+  float best = 1e9f;
+  for (float s : {-1.0f, 1.0f}) {
+    RaycastHit hit;
+    if (Physics::Raycast({self.x, self.y, z}, kRight * s, hit, lateralReach * 2.0f, kEnvironmentMask) && hit.distance < best) {
+      best = hit.distance;
+      wallFaceX = hit.point.x;
+      side = s;
+    }
+  }
+  return best < 1e9f;
+}
+
+void Autopilot::Plan() {
+  const Vector3 p = runner->transform().position();
+  const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
+  float top = 0.0f;
+  // Walk ahead along the current line: where does the surface stop, and where does it resume?
+  float gapStart = -1.0f, landing = -1.0f;
+  for (float d = sampleSpacing; d <= lookAhead; d += sampleSpacing) {
+    const bool surface = SurfaceAt(p.x, p.z + d, feetY, top);
+    if (!surface && gapStart < 0.0f) gapStart = d;
+    if (surface && gapStart >= 0.0f) {
+      landing = d;
+      break;
+    }
+  }
+  float middle = p.x;
+  const bool overGap = !SurfaceAt(p.x, p.z, feetY, top);
+  if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
+  if (gapStart < 0.0f) {
+    // No gap in sight: keep to the middle of the surface a little ahead.
+    if (MiddleOfSurfaceAt(p.z + std::min(lookAhead, 4.0f), feetY, middle)) targetX_ = middle;
+    return;
+  }
+  // A gap: line up with the landing surface. Search it beyond the gap when this line misses it.
+  float landingZ = landing > 0.0f ? p.z + landing + 1.0f : p.z + gapStart + plainJumpReach - 1.0f;
+  bool landingFound = MiddleOfSurfaceAt(landingZ, feetY, middle);
+  if (!landingFound) {
+    for (float d = gapStart + 1.0f; d <= gapStart + 2.0f * plainJumpReach && !landingFound; d += sampleSpacing) {
+      landingZ = p.z + d;
+      landingFound = MiddleOfSurfaceAt(landingZ, feetY, middle);
+    }
+  }
+  const float gapLength = landingFound ? landingZ - (p.z + gapStart) : 2.0f * plainJumpReach;
+  float wallFace = 0.0f, side = 0.0f;
+  if (gapLength > plainJumpReach && SideWallAlong(p.z + gapStart, p.z + gapStart + gapLength, wallFace, side)) {
+    // Too long to jump: run along the wall, which holds the fall back and jumps off it again.
+    targetX_ = wallFace - side * wallHugDistance;
+    return;
+  }
+  if (landingFound) targetX_ = middle;
+}
+
+}  // namespace ll::game

@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+namespace ll {
+class FloatingJoystick;
+}
+
+namespace ll::game {
+
+class PlayerScript;
+
+// Steers the runner through its on-screen stick the way a good player does: it reads the course
+// ahead with downward rays and the boxes they hit, keeps to the middle of the surface it will run
+// or land on, lines up
+// with the landing platform before a gap, and hugs the side wall of a gap too long to jump.
+// Tests, the headless mode and the attract demo drive the runner with it.
+class Autopilot : public Behaviour {
+ public:
+  Ref<PlayerScript> runner;
+  Ref<FloatingJoystick> joystick;  // the runner's stick; the autopilot deflects it
+
+  float lookAhead = 9.0f;          // units ahead of the runner that the plan covers
+  float sampleSpacing = 1.0f;      // units between downward rays along the course
+  float lateralReach = 6.0f;       // units to either side searched for the landing surface
+  float lateralSpacing = 1.0f;     // units between downward rays searching across the course
+  float plainJumpReach = 5.0f;     // units a jump from an edge clears without help
+  float wallHugDistance = 0.42f;   // units from a side wall's face to the runner's centre
+  float steeringGain = 1.5f;       // stick deflection per unit off the chosen line
+  int framesBetweenPlans = 4;      // the plan is redone this often; the stick follows every frame
+
+  void Update() override;
+
+  // The line the runner is steered to, in world X (for tests and the demo camera).
+  float targetX() const { return targetX_; }
+
+ private:
+  void Plan();
+  // Height of the course top under (x, z) within reach of the runner's feet, or no hit.
+  bool SurfaceAt(float x, float z, float feetY, float& top) const;
+  bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
+  bool SurfaceSpanAt(float x, float z, float feetY, float& top, float& left, float& right) const;
+  bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
+
+  float targetX_ = 0.0f;
+  int framesToPlan_ = 0;
+};
+
+}  // namespace ll::game

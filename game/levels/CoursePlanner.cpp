@@ -1,0 +1,187 @@
+#include "game/levels/CoursePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll::game {
+
+CoursePlanner::CoursePlanner(LevelDescription& level, CourseDesign design) : level_(level), design_(design) {}
+
+void CoursePlanner::OpenPlatform(float startZ) {
+  openStart_ = startZ;
+  z_ = startZ;
+  open_ = true;
+}
+
+void CoursePlanner::ClosePlatform() {
+  if (!open_ || z_ <= openStart_) return;
+  const float t = design_.platformThickness;
+  level_.platforms.push_back({{x_, top_ - t * 0.5f, (openStart_ + z_) * 0.5f}, {design_.width, t, z_ - openStart_}});
+  open_ = false;
+}
+
+void CoursePlanner::Start(int rivals, float runLength) {
+  const float startBack = 4.0f + design_.rivalSpacing * 2.0f;  // room behind the start line
+  OpenPlatform(-startBack);
+  z_ = runLength;
+  level_.runnerStart = {x_, top_ + 0.8f, 0.0f};
+  // Rivals in rows of up to four beside and behind the runner, never on its line.
+  const float lanes[] = {-1.0f, 1.0f, -2.0f, 2.0f};
+  for (int i = 0; i < rivals; ++i) {
+    const float x = x_ + lanes[i % 4] * design_.rivalSpacing;
+    const float z = -design_.rivalSpacing * static_cast<float>(i / 4);
+    level_.rivalStarts.push_back({x, top_ + 0.8f, z});
+  }
+  level_.checkpoints.push_back(
+      {{{x_, VolumeCenterY(), -design_.rivalSpacing}, {design_.width, design_.volumeHeight, startBack}}, {}});
+}
+
+void CoursePlanner::Run(float length) { z_ += length; }
+
+void CoursePlanner::EdgeWallAtEnd() {
+  const float far = z_ - design_.edgeWallSetback;
+  level_.edgeWalls.push_back(
+      {{x_, VolumeCenterY(), far - design_.edgeWallDepth * 0.5f}, {design_.width, design_.volumeHeight, design_.edgeWallDepth}});
+}
+
+void CoursePlanner::Gap(float width, float rise, float shiftX) {
+  EdgeWallAtEnd();
+  ClosePlatform();
+  top_ += rise;
+  x_ += shiftX;
+  OpenPlatform(z_ + width);
+}
+
+void CoursePlanner::WallRunGap(float width, float side) {
+  EdgeWallAtEnd();
+  const float gapStart = z_;
+  const float wallX = x_ + side * (design_.width * 0.5f + design_.sideWallThickness * 0.5f);
+  const float wallLength = width + 4.0f;
+  const float wallBase = top_ - design_.sideWallHeight * 0.5f;
+  level_.sideWalls.push_back({{wallX, wallBase + design_.sideWallHeight * 0.5f, gapStart + width * 0.5f},
+                              {design_.sideWallThickness, design_.sideWallHeight, wallLength}});
+  // The second jump: leaving this volume in mid-air sets off a jump like a platform's edge does.
+  const float reach = width * design_.midAirJumpShare;
+  level_.edgeWalls.push_back({{x_, top_ + 1.0f, gapStart + reach * 0.5f}, {design_.width, 6.0f, reach}});
+  ClosePlatform();
+  OpenPlatform(gapStart + width);
+}
+
+void CoursePlanner::BoosterGap(float width, float rise) {
+  const float pad = z_ - design_.boosterDepth * 0.5f - 0.2f;
+  level_.obstacles.push_back(
+      {ObstacleKind::Booster, {{x_, VolumeCenterY(), pad}, {design_.width, design_.volumeHeight, design_.boosterDepth}}});
+  ClosePlatform();
+  top_ += rise;
+  OpenPlatform(z_ + width);
+}
+
+void CoursePlanner::Step() {
+  const float face = z_ + 2.0f;
+  level_.steps.push_back({{x_, top_ + design_.stepHeight * 0.5f, face + design_.stepDepth * 0.5f},
+                          {design_.width, design_.stepHeight, design_.stepDepth}});
+  z_ = face + design_.stepDepth + 5.0f;
+}
+
+void CoursePlanner::Climb(float height) {
+  const float face = z_ + 2.0f;
+  z_ = face;
+  const float d = design_.climbWallDepth;
+  level_.frontWalls.push_back({{x_, top_ + height * 0.5f, face + d * 0.5f}, {design_.width, height, d}});
+  ClosePlatform();
+  top_ += height;
+  climbSeconds_ += height / design_.climbPace + 1.0f;
+  OpenPlatform(face + d);
+  z_ += 6.0f;  // the hop at the top lands about four units on
+}
+
+void CoursePlanner::Hurdle() {
+  const float block = z_ + 3.0f;
+  const float lead = design_.obstacleLeadIn;
+  level_.obstacles.push_back({ObstacleKind::JumpOver, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
+  level_.obstacleBlocks.push_back({{x_, top_ + design_.hurdleHeight * 0.5f, block + design_.hurdleDepth * 0.5f},
+                                   {design_.width, design_.hurdleHeight, design_.hurdleDepth}});
+  z_ = block + 6.0f;
+}
+
+void CoursePlanner::SlideBar() {
+  const float bar = z_ + 3.0f;
+  level_.obstacles.push_back({ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {design_.width, design_.volumeHeight, 1.0f}}});
+  level_.obstacleBlocks.push_back({{x_, top_ + design_.barClearance + design_.barThickness * 0.5f, bar + 0.15f},
+                                   {design_.width, design_.barThickness, 0.3f}});
+  z_ = bar + 5.0f;
+}
+
+void CoursePlanner::Vault() {
+  const float block = z_ + 3.0f;
+  const float lead = design_.obstacleLeadIn;
+  level_.obstacles.push_back({ObstacleKind::Vaultable, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
+  level_.obstacleBlocks.push_back({{x_, top_ + design_.vaultHeight * 0.5f, block + design_.vaultDepth * 0.5f},
+                                   {design_.width, design_.vaultHeight, design_.vaultDepth}});
+  z_ = block + 6.0f;
+}
+
+void CoursePlanner::SideBoosters(float length) {
+  const float lane = design_.width * 0.5f - design_.sideBoosterWidth * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    level_.obstacles.push_back({ObstacleKind::SideBooster,
+                                {{x_ + side * lane, VolumeCenterY(), z_ + 1.0f + length * 0.5f},
+                                 {design_.sideBoosterWidth, design_.volumeHeight, length}}});
+  }
+  z_ += length + 2.0f;
+}
+
+void CoursePlanner::Checkpoint() {
+  level_.checkpoints.push_back({{{x_, top_ + design_.respawnHeight, z_ + design_.checkpointDepth * 0.5f},
+                                 {design_.width, design_.volumeHeight, design_.checkpointDepth}},
+                                {}});
+  z_ += design_.checkpointDepth;
+}
+
+void CoursePlanner::Hint(int tutorialNo, float length) {
+  level_.tutorialZones.push_back(
+      {{{x_, VolumeCenterY(), z_ + length * 0.5f}, {design_.width, design_.volumeHeight, length}}, tutorialNo});
+}
+
+void CoursePlanner::Finish() {
+  const float flagZ = z_ + 4.0f;
+  level_.finish.position = {x_, top_, flagZ};  // the flag stands on the course
+  level_.finish.volumeSize = {design_.width, design_.finishHeight, 1.0f};
+  z_ = flagZ + design_.finishRun;
+  ClosePlatform();
+  // Time at the rivals' pace with every climb, half as much again for falls, and a margin.
+  const float runSeconds = (flagZ - level_.runnerStart.z) / design_.rivalPace;
+  level_.timeLimit = std::ceil((runSeconds + climbSeconds_) * 1.5f + 10.0f);
+  AssignCheckpointPlatforms();
+  LayGround();
+}
+
+// A rival steers in the air toward the centre of the platform its last checkpoint drew, so each
+// checkpoint offers the platforms that begin within reach ahead of it.
+void CoursePlanner::AssignCheckpointPlatforms() {
+  for (CheckpointPlacement& c : level_.checkpoints) {
+    const float from = c.volume.center.z;
+    for (std::size_t i = 0; i < level_.platforms.size(); ++i) {
+      const CourseBox& p = level_.platforms[i];
+      const float start = p.center.z - p.size.z * 0.5f;
+      const float end = p.center.z + p.size.z * 0.5f;
+      if (end > from && start < from + design_.checkpointReach) c.platforms.push_back(static_cast<int>(i));
+    }
+  }
+}
+
+void CoursePlanner::LayGround() {
+  float lowest = level_.platforms.front().center.y, minZ = 0.0f, maxZ = 0.0f, minX = 0.0f, maxX = 0.0f;
+  for (const CourseBox& p : level_.platforms) {
+    lowest = std::min(lowest, p.center.y - p.size.y * 0.5f);
+    minZ = std::min(minZ, p.center.z - p.size.z * 0.5f);
+    maxZ = std::max(maxZ, p.center.z + p.size.z * 0.5f);
+    minX = std::min(minX, p.center.x - p.size.x * 0.5f);
+    maxX = std::max(maxX, p.center.x + p.size.x * 0.5f);
+  }
+  const float m = design_.groundMargin;
+  level_.ground = {{(minX + maxX) * 0.5f, lowest - design_.groundDrop, (minZ + maxZ) * 0.5f},
+                   {maxX - minX + 2.0f * m, 2.0f, maxZ - minZ + 2.0f * m}};
+}
+
+}  // namespace ll::game

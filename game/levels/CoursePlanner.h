@@ -1,0 +1,90 @@
+#pragma once
+#include "game/levels/LevelDescription.h"
+
+namespace ll::game {
+
+// The designers' values of course pieces, in one place. Distances follow the racers' movement:
+// a jump at 7 units/s with take-off speed 8.5 under gravity 20 stays airborne 0.85 s, so it
+// clears about 5 units level and 4 units with a one-unit rise; a rival at 6.8 units/s a little
+// less.
+struct CourseDesign {
+  float width = 9.0f;               // units, platform width
+  float platformThickness = 1.0f;   // units
+  float volumeHeight = 3.0f;        // units, trigger volumes above a platform top
+  float edgeWallDepth = 1.0f;       // units along the course
+  float edgeWallSetback = 0.2f;     // units between a platform's end and its edge wall's far side
+  float checkpointDepth = 1.0f;     // units
+  float respawnHeight = 1.0f;       // units above the top where a checkpoint puts a fallen racer
+  float checkpointReach = 30.0f;    // units ahead whose platforms a checkpoint offers rivals
+  float groundDrop = 8.0f;          // units from the lowest platform top down to the ground volume
+  float groundMargin = 40.0f;       // units the ground reaches past the course on every side
+  float stepHeight = 0.4f, stepDepth = 1.0f;             // units
+  float climbWallDepth = 1.0f;                            // units
+  float hurdleHeight = 0.5f, hurdleDepth = 0.3f;          // units
+  float barClearance = 1.8f, barThickness = 0.3f;         // units, bar underside above the top
+  float vaultHeight = 0.6f, vaultDepth = 0.6f;            // units
+  float obstacleLeadIn = 1.0f;      // units between an obstacle's volume and its block
+  float boosterDepth = 1.0f;        // units
+  float sideBoosterWidth = 2.0f;    // units
+  float sideWallHeight = 7.0f;      // units, from below the top
+  float sideWallThickness = 0.5f;   // units
+  float midAirJumpShare = 0.45f;    // of a wall-run gap covered by the mid-air edge wall
+  float finishRun = 15.0f;          // units of platform after the flag
+  float finishHeight = 20.0f;       // units: a boosted racer flying high still crosses the line
+  float rivalSpacing = 1.2f;        // units between rivals on the start line
+  float rivalPace = 6.8f;           // units/s, what a time limit allows for running
+  float climbPace = 3.5f;           // units/s, what a time limit allows for climbing
+};
+
+// Lays a course section by section along +Z into a level description: a cursor runs along the
+// top of the current platform, and each section adds its pieces at the cursor and moves it on.
+// The authored levels are laid with it and saved as level files; generated levels use it directly.
+class CoursePlanner {
+ public:
+  explicit CoursePlanner(LevelDescription& level, CourseDesign design = {});
+
+  // The start platform with the runner, `rivals` rivals behind and beside it, and a checkpoint.
+  void Start(int rivals, float runLength);
+  void Run(float length);
+  // A gap jumped from an edge wall; the next platform is `rise` higher and shifted `shiftX`.
+  void Gap(float width, float rise = 0.0f, float shiftX = 0.0f);
+  // A gap longer than a jump, along a side wall on `side` (-1 left, +1 right); a mid-air edge
+  // wall gives everyone a second jump, away from the wall for whoever runs along it.
+  void WallRunGap(float width, float side);
+  // A booster pad at a platform's end that launches the jump over the gap.
+  void BoosterGap(float width, float rise = 0.0f);
+  void Step();
+  void Climb(float height);
+  void Hurdle();
+  void SlideBar();
+  void Vault();
+  // Speed pads on both side lanes.
+  void SideBoosters(float length);
+  void Checkpoint();
+  // A hint zone from the cursor over `length`.
+  void Hint(int tutorialNo, float length);
+  // The last run with the flag, then the ground under everything and the rivals' platform lists.
+  void Finish();
+
+  float cursorZ() const { return z_; }
+  float top() const { return top_; }
+
+ private:
+  void OpenPlatform(float startZ);
+  void ClosePlatform();
+  void EdgeWallAtEnd();
+  float VolumeCenterY() const { return top_ + design_.volumeHeight * 0.5f; }
+  void AssignCheckpointPlatforms();
+  void LayGround();
+
+  LevelDescription& level_;
+  CourseDesign design_;
+  float z_ = 0.0f;     // units, end of the laid course along +Z
+  float top_ = 0.0f;   // units, top of the current platform
+  float x_ = 0.0f;     // units, centre line of the current platform
+  float openStart_ = 0.0f;
+  float climbSeconds_ = 0.0f;
+  bool open_ = false;
+};
+
+}  // namespace ll::game

@@ -1,0 +1,130 @@
+#include "game/levels/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "game/levels/CoursePlanner.h"
+
+namespace ll::game {
+namespace {
+
+// The designers' values of generated courses.
+struct GeneratorDesign {
+  int firstGeneratedIndex = 14;     // the first index past the authored levels
+  int indicesToHardest = 30;        // generated indices until the difficulty stops rising
+  int fewestSections = 9, mostSections = 18;
+  float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
+  float lowestClimb = 2.0f, tallestClimb = 4.0f;   // units
+  float shortestWallRun = 6.0f, longestWallRun = 8.0f;  // units
+  int rivals = 7;
+  float lightAmount = 1.1f;
+};
+constexpr GeneratorDesign kDesign{};
+
+const char* const kRivalNames[] = {"Ace", "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
+                                   "Iris", "Jinx", "Kite", "Lynx", "Mako", "Nova", "Onyx", "Pixel"};
+
+enum class Section { Gap, WallRun, Booster, Step, Climb, Hurdle, SlideBar, Vault, SideBoosters, Rise, Drop };
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+Color FromHue(float hue, float saturation, float value) {
+  const float h = std::fmod(hue, 1.0f) * 6.0f;
+  const float c = value * saturation;
+  const float x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f));
+  const float m = value - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  return {r + m, g + m, b + m, 1.0f};
+}
+
+Section Draw(RandomStream& dice, float difficulty) {
+  // Easy sections stay common; the hard ones grow with the difficulty.
+  struct Weighted {
+    Section section;
+    float easy, hard;
+  };
+  constexpr Weighted kTable[] = {
+      {Section::Gap, 3, 3},     {Section::WallRun, 0.5f, 2},  {Section::Booster, 1, 1.5f},
+      {Section::Step, 2, 1},    {Section::Climb, 1, 2},       {Section::Hurdle, 2, 1.5f},
+      {Section::SlideBar, 1.5f, 1.5f}, {Section::Vault, 1.5f, 1.5f}, {Section::SideBoosters, 1, 1},
+      {Section::Rise, 1, 1.5f}, {Section::Drop, 1, 1},
+  };
+  float total = 0;
+  for (const Weighted& w : kTable) total += Lerp(w.easy, w.hard, difficulty);
+  float pick = dice.Range(0.0f, total);
+  for (const Weighted& w : kTable) {
+    pick -= Lerp(w.easy, w.hard, difficulty);
+    if (pick <= 0) return w.section;
+  }
+  return Section::Gap;
+}
+
+void Lay(CoursePlanner& course, Section section, RandomStream& dice, float difficulty) {
+  const GeneratorDesign& d = kDesign;
+  switch (section) {
+    case Section::Gap:
+      course.Gap(Lerp(d.narrowestGap, d.widestGap, difficulty * dice.value()), 0.0f, dice.Range(-1.5f, 1.5f) * difficulty);
+      break;
+    case Section::WallRun:
+      course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), dice.Range(0, 2) ? 1.0f : -1.0f);
+      break;
+    case Section::Booster: course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value())); break;
+    case Section::Step: course.Step(); break;
+    case Section::Climb: course.Climb(Lerp(d.lowestClimb, d.tallestClimb, difficulty * dice.value())); break;
+    case Section::Hurdle: course.Hurdle(); break;
+    case Section::SlideBar: course.SlideBar(); break;
+    case Section::Vault: course.Vault(); break;
+    case Section::SideBoosters: course.SideBoosters(4.0f); break;
+    case Section::Rise: course.Gap(Lerp(2.0f, 3.0f, dice.value()), 1.0f); break;
+    case Section::Drop: course.Gap(Lerp(3.0f, 5.0f, dice.value()), -1.5f); break;
+  }
+}
+
+}  // namespace
+
+LevelPalette PaletteFor(int seed) {
+  // Golden-ratio steps keep neighbouring levels far apart on the colour wheel.
+  const float hue = std::fmod(0.13f + 0.618034f * static_cast<float>(seed), 1.0f);
+  LevelPalette p;
+  p.platform = FromHue(hue, 0.65f, 0.95f);
+  p.wall = FromHue(hue + 0.5f, 0.8f, 1.0f);
+  p.step = FromHue(hue + 0.15f, 0.85f, 1.0f);
+  p.obstacle = FromHue(hue + 0.7f, 0.85f, 1.0f);
+  return p;
+}
+
+LevelDescription GenerateLevel(int buildIndex) {
+  const GeneratorDesign& d = kDesign;
+  RandomStream dice(0x1ed9e11eULL * static_cast<std::uint64_t>(std::max(buildIndex, 0)) + 17);
+  const float difficulty =
+      std::clamp(static_cast<float>(buildIndex - d.firstGeneratedIndex + 1) / static_cast<float>(d.indicesToHardest), 0.3f, 1.0f);
+
+  LevelDescription level;
+  level.name = "Generated " + std::to_string(buildIndex);
+  level.lightAmount = d.lightAmount;
+  level.colors = PaletteFor(buildIndex);
+  for (const char* name : kRivalNames) level.rivalNames.push_back(name);
+
+  CoursePlanner course(level);
+  course.Start(d.rivals, 10.0f);
+  const int sections = static_cast<int>(std::lround(Lerp(static_cast<float>(d.fewestSections), static_cast<float>(d.mostSections), difficulty)));
+  for (int i = 0; i < sections; ++i) {
+    if (i % 2 == 0) course.Checkpoint();
+    Lay(course, Draw(dice, difficulty), dice, difficulty);
+    course.Run(dice.Range(4.0f, 8.0f));
+  }
+  course.Finish();
+  return level;
+}
+
+}  // namespace ll::game
