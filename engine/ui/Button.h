@@ -22,6 +22,10 @@ class Button final : public Component {
   // A finger that went down on this button is still on it: the renderer draws it pressed.
   bool isPointerDown() const { return pointerDown_; }
 
+ protected:
+  // A button switched off mid-press no longer looks pressed; the finger's lift then misses it.
+  void OnDisable() override { pointerDown_ = false; }
+
  private:
   friend class UIEventSystem;
   UIEvent<> onClick_;

@@ -2,6 +2,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace ll {
 
 // A list of listeners that an interface element calls (a click, a new slider value). The scene
@@ -13,6 +15,15 @@ class UIEvent {
 
   void AddListener(Listener listener) {
     if (listener) listeners_.push_back(std::move(listener));
+  }
+  // Binds a component's method, the way a scene wires a button to `UIManager::StartGamePressed`.
+  // The component is held by a checked handle: once it is destroyed the call is skipped.
+  template <class T>
+  void AddListener(T& target, void (T::*method)(Args...)) {
+    const Ref<T> handle(target);
+    listeners_.push_back([handle, method](Args... args) {
+      if (T* live = handle.get()) (live->*method)(args...);
+    });
   }
   void RemoveAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }

@@ -65,5 +65,25 @@ TEST_F(ButtonTest, ListenerAddedDuringAPressRunsFromTheNextPress) {
   EXPECT_EQ(late, 1);
 }
 
+class StartScreen final : public Behaviour {
+ public:
+  int* starts = nullptr;
+  void StartGamePressed() { ++*starts; }
+};
+
+TEST_F(ButtonTest, AMethodBoundToAButtonIsSkippedOnceItsComponentIsGone) {
+  auto& button = scene->CreateGameObject("Start").AddComponent<Button>();
+  auto& screen = scene->CreateGameObject("Primary UI").AddComponent<StartScreen>();
+  int starts = 0;
+  screen.starts = &starts;
+  button.onClick().AddListener(screen, &StartScreen::StartGamePressed);
+  button.Press();
+  EXPECT_EQ(starts, 1);
+  Object::Destroy(screen.gameObject());
+  Frame();
+  EXPECT_TRUE(button.Press()) << "the press itself still happens";
+  EXPECT_EQ(starts, 1);
+}
+
 }  // namespace
 }  // namespace ll::test

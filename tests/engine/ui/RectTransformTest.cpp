@@ -61,6 +61,32 @@ TEST_F(RectTransformTest, AnchorsPivotsAndSizesPlaceElementsOnEveryScreen) {
   }
 }
 
+TEST_F(RectTransformTest, ElementsLaidOutBeforeAResizeFollowTheNewScreen) {
+  RectTransform& pause = Element("Pause", {1, 1}, {-80, -80}, {100, 100});
+  RectTransform& bar = Element("Bar", {0, 1}, {0, 0}, {0, 100}, nullptr, {0.5f, 1});
+  bar.setAnchorMax({1, 1});
+  ExpectPoint(pause.position(), {1000, 1840}, "before");
+  struct Case {
+    int width, height;
+    float match;
+    Vector2 pause;
+    Rect bar;
+  };
+  const Case cases[] = {
+      {540, 960, 0.0f, {500, 920}, {0, 910, 540, 50}},
+      {1440, 2560, 0.0f, {1333.333f, 2453.333f}, {0, 2426.667f, 1440, 133.333f}},
+      // A wide window matched on height keeps the reference height; the bar spans the width.
+      {1920, 1080, 1.0f, {1920 - 45, 1080 - 45}, {0, 1080 - 56.25f, 1920, 56.25f}},
+  };
+  for (const Case& c : cases) {
+    Screen::SetResolution(c.width, c.height);
+    canvas.setMatchWidthOrHeight(c.match);
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    ExpectPoint(pause.position(), c.pause, what);
+    ExpectRect(bar.screenRect(), c.bar, what);
+  }
+}
+
 TEST_F(RectTransformTest, NestedRectsFollowTheirParent) {
   RectTransform& parent = Element("Window", {0, 0}, {300, 400}, {200, 100}, nullptr, {0, 0});
   auto& inset = scene->CreateGameObject("Inset", &parent.transform()).AddComponent<RectTransform>();
