@@ -22,7 +22,7 @@ class EndFlag : public Behaviour {
   Ref<Slider> progressSlider;              // the scene's first slider
   float distanceBetweenPlayer = 0.0f;      // units, runner to flag now
   float distanceBeweenPlayerAtStart = 0.0f;  // units, runner to flag at scene start
-  Ref<PlayerScript> player;
+  Ref<PlayerScript> player;  // the scene's first runner, looked up at scene start
   std::vector<Ref<DistanceMeter>> distanceFromtheEnd;  // sorted by distance; finished rivals first
   Ref<GameObject> playerParent;  // the racers' container (scene-set)
   int startPos = 0;              // entries at the front whose rank is frozen
