@@ -95,18 +95,16 @@ void UIEventSystem::WalkObject(GameObject& object, GroupState groups, int sortOr
 
 UIHit UIEventSystem::Raycast(Vector2 screenPoint) {
   UIHit topmost;
-  Button* topmostButton = nullptr;
+  UIHit topmostOutsideSticks;  // the topmost hit that no stick handles
   Walk([&](RectTransform& rect, const GroupState& groups, int) {
     if (!groups.blocksRaycasts || !(groups.alpha > 0.0f)) return;
     if (!CatchesPointers(rect.gameObject()) || !rect.ContainsScreenPoint(screenPoint)) return;
     topmost = HandlerOf(rect);
-    if (topmost.button) topmostButton = topmost.button;
+    if (!topmost.joystick) topmostOutsideSticks = topmost;
   });
-  // The stick takes only what no button took, even a button drawn beneath its zone.
-  if (topmost.joystick && topmostButton) {
-    topmost.joystick = nullptr;
-    topmost.button = topmostButton;
-  }
+  // A stick takes only what no button took, even from a button drawn beneath its zone (but not
+  // from one that something else already covers).
+  if (topmost.joystick && topmostOutsideSticks.button) return topmostOutsideSticks;
   return topmost;
 }
 

@@ -36,7 +36,8 @@ struct UIHit {
 // that catches pointers (a graphic with `raycastTarget`, or a button or stick without a graphic)
 // and is not inside a hidden, faded-out (group alpha 0) or pass-through (`blocksRaycasts` off)
 // branch; from there it goes to the nearest button or stick at or above that element. A stick
-// only takes fingers that no button took, that began in its zone, and only one at a time.
+// only takes fingers that no button took (a button beneath its zone still wins, unless something
+// else covers it), that began in its zone, and only one at a time.
 // A button presses when the finger lifts over the same button it came down on. Pointers that
 // reach nothing go through to the game.
 class UIEventSystem final : public EngineSystem {

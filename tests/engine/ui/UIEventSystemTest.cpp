@@ -227,6 +227,17 @@ TEST_F(JoystickRoutingTest, TheStickTakesOnlyFingersThatBeganInItsZoneAndNoButto
   EXPECT_FALSE(stick.isHeld());
   Up(2, {900, 700});
   EXPECT_EQ(clicks, 1);
+
+  // A panel over the button (still beneath the zone) covers it: the stick gets the finger.
+  Image& cover = Panel("Cover", {900, 700}, {200, 200});
+  cover.transform().SetParent(nullptr);
+  cover.transform().SetParent(&canvasObject.transform());
+  zone.transform().SetParent(nullptr);
+  zone.transform().SetParent(&canvasObject.transform());
+  Down(3, {900, 700});
+  EXPECT_TRUE(stick.isHeld());
+  Up(3, {900, 700});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(JoystickRoutingTest, TwoFingersAtOnceOneOnAButtonOneSteering) {
