@@ -16,6 +16,7 @@ namespace {
 constexpr float kRayStartAboveFeet = 6.0f;  // units: above the tallest wall a racer climbs
 constexpr float kDeepestDrop = 6.0f;         // units below the feet still worth landing on
 constexpr float kDeadZone = 0.08f;           // units off the line that need no correction
+constexpr float kPastTheEnd = 0.25f;         // units past a box's far end where the next ray looks
 constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
 
 }  // namespace
@@ -31,30 +32,26 @@ void Autopilot::Update() {
   joystick->SetDeflection({deflection, 0.0f});
 }
 
-bool Autopilot::SurfaceAt(float x, float z, float feetY, float& top) const {
-  float left = 0.0f, right = 0.0f;
-  return SurfaceSpanAt(x, z, feetY, top, left, right);
-}
-
-// The course box under (x, z): its top and, since course boxes stand unrotated, its extent
-// across the course, read from its collider rather than felt out with more rays.
-bool Autopilot::SurfaceSpanAt(float x, float z, float feetY, float& top, float& left, float& right) const {
+// The course box under (x, z) within reach of the runner's feet. Course boxes stand unrotated, so
+// the box's collider tells its extent: one ray stands for the whole box.
+bool Autopilot::SurfaceAt(float x, float z, float feetY, Surface& surface) const {
   RaycastHit hit;
   const Vector3 origin{x, feetY + kRayStartAboveFeet, z};
   if (!Physics::Raycast(origin, -kUp, hit, kRayStartAboveFeet + kDeepestDrop, kEnvironmentMask)) return false;
-  top = hit.point.y;
+  surface.top = hit.point.y;
   // The top of a side wall or of a wall still to be climbed is no floor to line up on.
-  if (top > feetY + kHighestLanding) return false;
-  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider);
-  if (!box) {
-    left = right = x;
-    return true;
+  if (surface.top > feetY + kHighestLanding) return false;
+  surface.left = surface.right = x;
+  surface.farZ = z;
+  if (const auto* box = dynamic_cast<const BoxCollider*>(hit.collider)) {
+    const Transform& t = box->transform();
+    const Vector3 scale = glm::abs(t.lossyScale());
+    const Vector3 middle = t.position() + box->center * t.lossyScale();
+    const Vector3 half = box->size * scale * 0.5f;
+    surface.left = middle.x - half.x;
+    surface.right = middle.x + half.x;
+    surface.farZ = middle.z + half.z;
   }
-  const Transform& t = box->transform();
-  const float middle = t.position().x + box->center.x * t.lossyScale().x;
-  const float half = box->size.x * 0.5f * std::fabs(t.lossyScale().x);
-  left = middle - half;
-  right = middle + half;
   return true;
 }
 
@@ -62,11 +59,11 @@ bool Autopilot::SurfaceSpanAt(float x, float z, float feetY, float& top, float& 
 bool Autopilot::MiddleOfSurfaceAt(float z, float feetY, float& middle) const {
   const float x0 = runner->transform().position().x;
   const int steps = static_cast<int>(lateralReach / lateralSpacing);
-  float top = 0.0f, left = 0.0f, right = 0.0f;
+  Surface surface;
   for (int k = 0; k <= steps; ++k) {
     for (float sign : {1.0f, -1.0f}) {
-      if (SurfaceSpanAt(x0 + sign * static_cast<float>(k) * lateralSpacing, z, feetY, top, left, right)) {
-        middle = (left + right) * 0.5f;
+      if (SurfaceAt(x0 + sign * static_cast<float>(k) * lateralSpacing, z, feetY, surface)) {
+        middle = (surface.left + surface.right) * 0.5f;
         return true;
       }
       if (k == 0) break;
@@ -93,19 +90,21 @@ bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& s
 void Autopilot::Plan() {
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
-  float top = 0.0f;
-  // Walk ahead along the current line: where does the surface stop, and where does it resume?
+  Surface surface;
+  // Walk ahead along the current line box by box: where does the surface stop, and where does it
+  // resume?
   float gapStart = -1.0f, landing = -1.0f;
-  for (float d = sampleSpacing; d <= lookAhead; d += sampleSpacing) {
-    const bool surface = SurfaceAt(p.x, p.z + d, feetY, top);
-    if (!surface && gapStart < 0.0f) gapStart = d;
-    if (surface && gapStart >= 0.0f) {
+  for (float d = sampleSpacing; d <= lookAhead;) {
+    const bool found = SurfaceAt(p.x, p.z + d, feetY, surface);
+    if (!found && gapStart < 0.0f) gapStart = d;
+    if (found && gapStart >= 0.0f) {
       landing = d;
       break;
     }
+    d = found ? std::max(d + sampleSpacing * 0.25f, surface.farZ - p.z + kPastTheEnd) : d + sampleSpacing;
   }
   float middle = p.x;
-  const bool overGap = !SurfaceAt(p.x, p.z, feetY, top);
+  const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
   if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
   if (gapStart < 0.0f) {
     // No gap in sight: keep to the middle of the surface a little ahead.

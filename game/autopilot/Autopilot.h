@@ -27,7 +27,7 @@ class Autopilot : public Behaviour {
   float plainJumpReach = 5.0f;     // units a jump from an edge clears without help
   float wallHugDistance = 0.42f;   // units from a side wall's face to the runner's centre
   float steeringGain = 1.5f;       // stick deflection per unit off the chosen line
-  int framesBetweenPlans = 4;      // the plan is redone this often; the stick follows every frame
+  int framesBetweenPlans = 5;      // the plan is redone this often; the stick follows every frame
 
   void Update() override;
 
@@ -35,11 +35,14 @@ class Autopilot : public Behaviour {
   float targetX() const { return targetX_; }
 
  private:
+  struct Surface {
+    float top = 0.0f;                  // units, world Y
+    float left = 0.0f, right = 0.0f;   // units, world X of its sides
+    float farZ = 0.0f;                 // units, world Z where it ends ahead
+  };
   void Plan();
-  // Height of the course top under (x, z) within reach of the runner's feet, or no hit.
-  bool SurfaceAt(float x, float z, float feetY, float& top) const;
+  bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;
   bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
-  bool SurfaceSpanAt(float x, float z, float feetY, float& top, float& left, float& right) const;
   bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
 
   float targetX_ = 0.0f;

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace ll::game {
+
+struct HeadlessRaceOptions {
+  int level = 2;                 // build index of the level raced
+  std::uint64_t seed = 1;        // seeds every random choice, so a race replays exactly
+  bool autopilot = true;         // without it the runner runs straight ahead
+  float frameSeconds = 0.02f;    // s of game time per frame: one physics step
+  float timeLimit = 0.0f;        // s of race time before giving up; 0: the level's own limit
+  bool runnerRaces = true;       // false: the runner waits at the start and only the rivals race
+};
+
+struct HeadlessRaceResult {
+  bool loaded = false;        // the level scene was built
+  bool finished = false;      // the runner reached the flag
+  int place = 0;              // the runner's place, 1 = won; 0 when it did not finish
+  float raceSeconds = 0.0f;   // s from the start to the runner's finish, or to the time limit
+  int rivalsFinished = 0;     // rivals that reached the flag (before or after the runner)
+  int rivals = 0;
+  float levelTimeLimit = 0.0f;  // s, the level's own limit
+};
+
+// Plays a whole race of one build index without a window: a fresh engine with the game's build
+// list, the level loaded, the race started, the autopilot on the stick, frames of a fixed length
+// until the runner finishes or the time limit passes. With `runnerRaces` false the runner waits at
+// the start and the race ends when every rival has finished: a trial of the course for rivals.
+// Uses the saved-progress store already installed.
+HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
+
+// The result line "result level=N place=P time=T finished=F/R".
+std::string FormatRaceResult(int level, const HeadlessRaceResult& result);
+
+// Plays the race, prints the result line to `out`; 0 when the runner finished, else 1.
+int RunHeadlessRace(const HeadlessRaceOptions& options, std::ostream& out);
+
+}  // namespace ll::game

@@ -1,0 +1,148 @@
+#include "game/levels/LevelSceneBuilder.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/course/Checkpoint.h"
+#include "game/course/DistanceMeter.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/prefabs/CoursePrefabs.h"
+#include "game/race/GameManager.h"
+#include "game/rivals/Enemy.h"
+#include "game/runner/PlayerScript.h"
+
+namespace ll::game {
+namespace {
+
+constexpr int kMainMenuBuildIndex = 0;
+
+Obstacles::ObstaclesTypes ToObstacleType(ObstacleKind kind) {
+  switch (kind) {
+    case ObstacleKind::JumpOver: return Obstacles::ObstaclesTypes::JumpOver;
+    case ObstacleKind::GoUnder: return Obstacles::ObstaclesTypes::GoUnder;
+    case ObstacleKind::Booster: return Obstacles::ObstaclesTypes::Booster;
+    case ObstacleKind::SideBooster: return Obstacles::ObstaclesTypes::SideBooster;
+    case ObstacleKind::Vaultable: return Obstacles::ObstaclesTypes::Vaultable;
+  }
+  return Obstacles::ObstaclesTypes::JumpOver;
+}
+
+std::shared_ptr<const AnimatorController> HintPanelController() {
+  static const auto controller = [] {
+    AnimatorController::Builder b("HintPanel");
+    b.AddTrigger("SlideIn").AddTrigger("SlideOut");
+    b.AddState("Hidden", {.length = 0.25f}).AddState("Shown", {.length = 0.25f});
+    b.AddAnyStateTransition("Shown").When("SlideIn", AnimatorConditionMode::If).Blend(0.2f);
+    b.AddTransition("Shown", "Hidden").When("SlideOut", AnimatorConditionMode::If).Blend(0.2f);
+    return b.Build();
+  }();
+  return controller;
+}
+
+struct HintPanel {
+  Ref<Animator> animator;
+  Ref<Text> text;
+};
+
+// The panel the training zones slide in and out; the race interface lays it out on screen.
+HintPanel SpawnHintPanel(Scene& scene) {
+  GameObject& panel = scene.CreateGameObject("TutorialPanel");
+  Animator& animator = panel.AddComponent<Animator>();
+  animator.setRuntimeAnimatorController(HintPanelController());
+  GameObject& label = scene.CreateGameObject("HintText", &panel.transform());
+  Text& text = label.AddComponent<Text>();
+  return {animator, text};
+}
+
+void SpawnBoxes(Scene& scene, const char* name, const std::vector<CourseBox>& boxes, Color color,
+                std::vector<Ref<GameObject>>* spawned = nullptr) {
+  for (const CourseBox& b : boxes) {
+    GameObject& box = SpawnCourseBox(scene, name, b.center, b.size, color);
+    if (spawned) spawned->push_back(box);
+  }
+}
+
+RaceSetup SetupFor(const LevelDescription& level) {
+  RaceSetup setup;
+  setup.runnerStart = level.runnerStart;
+  setup.rivalStarts = level.rivalStarts;
+  setup.lightAmount = level.lightAmount;
+  return setup;
+}
+
+void NameRivals(const LevelObjects& objects, const std::vector<std::string>& names) {
+  for (const Ref<Enemy>& rival : objects.race.rivals) {
+    GameObject& racer = rival->gameObject();
+    DistanceMeter* meter = racer.GetComponent<DistanceMeter>();
+    if (!meter) meter = &racer.AddComponent<DistanceMeter>();
+    meter->playerNames = names;
+  }
+  if (objects.race.runner && !objects.race.runner->GetComponent<DistanceMeter>()) {
+    objects.race.runner->gameObject().AddComponent<DistanceMeter>();
+  }
+}
+
+void SetStartTargets(LevelObjects& objects) {
+  Ref<GameObject> respawn = objects.checkpoints.empty() ? Ref<GameObject>{} : objects.checkpoints.front();
+  Ref<GameObject> firstPlatform = objects.platforms.front();
+  objects.race.runner->lastCheckpoint = respawn;
+  for (const Ref<Enemy>& rival : objects.race.rivals) {
+    rival->lastCheckpoint = respawn;
+    rival->nearestPlatform = firstPlatform;
+  }
+}
+
+}  // namespace
+
+LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
+  Scene::BuildScope build(scene);  // fields first, then Awake
+  LevelObjects objects;
+  objects.race = SpawnRace(scene, SetupFor(level));
+  NameRivals(objects, level.rivalNames);
+
+  const LevelPalette& colors = level.colors;
+  SpawnBoxes(scene, "Platform", level.platforms, colors.platform, &objects.platforms);
+  SpawnBoxes(scene, "FrontWall", level.frontWalls, colors.wall);
+  SpawnBoxes(scene, "SideWall", level.sideWalls, colors.wall);
+  SpawnBoxes(scene, "Step", level.steps, colors.step);
+  SpawnBoxes(scene, "ObstacleBlock", level.obstacleBlocks, colors.obstacle);
+  for (const ObstaclePlacement& o : level.obstacles) {
+    SpawnObstacle(scene, ToObstacleType(o.kind), o.volume.center, o.volume.size);
+  }
+  for (const CheckpointPlacement& c : level.checkpoints) {
+    std::vector<Ref<GameObject>> platforms;
+    for (int i : c.platforms) platforms.push_back(objects.platforms.at(static_cast<std::size_t>(i)));
+    objects.checkpoints.push_back(SpawnCheckpoint(scene, c.volume.center, c.volume.size, std::move(platforms)).gameObject());
+  }
+  SpawnGround(scene, level.ground.center, level.ground.size);
+  for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
+  SpawnEndFlag(scene, level.finish.position, level.finish.volumeSize, *objects.race.racers);
+  if (!level.tutorialZones.empty()) {
+    const HintPanel panel = SpawnHintPanel(scene);
+    for (const TutorialZonePlacement& z : level.tutorialZones) {
+      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.animator, panel.text);
+    }
+  }
+  // Sunlight from behind the start, over the runner's shoulder and down the course.
+  SpawnLevelLight(scene, AngleAxis(-25.0f, kUp) * AngleAxis(50.0f, kRight));
+  SpawnProgressBar(scene);
+  SetStartTargets(objects);
+  return objects;
+}
+
+void BuildLevelSceneForIndex(Scene& scene, int buildIndex) {
+  LevelLoadResult described = DescribeLevel(buildIndex);
+  if (!described) {
+    Log::Error(described.error + "; back to the main menu");
+    Engine& engine = Engine::Current();
+    if (engine.sceneManager().HasScene(kMainMenuBuildIndex)) {
+      engine.Post([] { SceneManager::LoadScene(kMainMenuBuildIndex); });
+    }
+    return;
+  }
+  BuildLevelScene(scene, *described.level);
+}
+
+}  // namespace ll::game
