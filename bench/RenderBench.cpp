@@ -9,11 +9,13 @@
 #include <string>
 
 #include "app/desktop/DemoCourse.h"
+#include "app/desktop/DemoHud.h"
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 
@@ -32,7 +34,11 @@ void ShowWholeCourse(ll::Scene& scene) {
   camera->fogEnd = 2100.0f;
 }
 
-void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool wholeCourse = false) {
+// What is drawn over the course: the race HUD and a banner, or nothing.
+enum class Overlay { None, Hud };
+
+void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool wholeCourse = false,
+                  Overlay overlay = Overlay::None) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keep a display the caller chose
   ll::Log::SetConsoleEnabled(false);
   std::string error;
@@ -51,10 +57,13 @@ void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool w
       return;
     }
     ll::Scene& scene = engine.sceneManager().ResetToEmptyScene("Bench Course");
+    const int width = window->drawableWidth(), height = window->drawableHeight();
+    ll::Screen::SetResolution(width, height);
     ll::BuildDemoCourse(scene, kRaceFrame);
     if (wholeCourse) ShowWholeCourse(scene);
-    for (int i = 0; i < 30; ++i) engine.Tick(1.0f / 60.0f);  // particles and trail fill in
-    const int width = window->drawableWidth(), height = window->drawableHeight();
+    // No interstitial: a race frame carries the HUD and the banner.
+    if (overlay == Overlay::Hud) ll::BuildDemoHud(scene, {.ads = true, .interstitialAfterSeconds = 1.0e9f});
+    for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60.0f);  // particles, trail and banner fill in
     for (auto _ : state) {
       renderer.Render(width, height, 0.5f);
       glFinish();
@@ -64,14 +73,20 @@ void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool w
     state.counters["meshesDrawn"] = stats.drawnInstances;
     state.counters["shadowCasters"] = stats.shadowCasters;
     state.counters["effectQuads"] = stats.effectQuads;
+    state.counters["interfaceQuads"] = stats.interfaceQuads;
     state.counters["pixels"] = width * height;
   }
   window.reset();
+  ll::Screen::SetResolution(ll::Screen::kHeadlessWidth, ll::Screen::kHeadlessHeight);
   ll::Log::SetConsoleEnabled(true);
 }
-// The race frame as the game draws it.
-void BM_RenderFrame(benchmark::State& state) { RenderCourse(state, {}); }
+// The race frame as the game draws it: course, racers, effects, the HUD and a banner.
+void BM_RenderFrame(benchmark::State& state) { RenderCourse(state, {}, false, Overlay::Hud); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The same frame without its interface: the difference is what the HUD and the banner cost.
+void BM_RenderFrameWithoutInterface(benchmark::State& state) { RenderCourse(state, {}); }
+BENCHMARK(BM_RenderFrameWithoutInterface)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The same frame without shadows: the difference is what the shadow map costs.
 void BM_RenderFrameWithoutShadows(benchmark::State& state) { RenderCourse(state, {.shadows = false}); }

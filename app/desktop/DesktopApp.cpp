@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/desktop/DemoCourse.h"
+#include "app/desktop/DemoHud.h"
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/SdlInputBackend.h"
 #include "app/desktop/SdlWindow.h"
@@ -15,6 +16,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Screen.h"
 
 namespace ll {
 
@@ -27,7 +29,9 @@ void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::f
   SceneManager& scenes = engine.sceneManager();
   if (installScenes) installScenes(scenes);
   if (!options.demo && scenes.HasScene(0) && scenes.LoadNow(0)) return;
-  BuildDemoCourse(scenes.ResetToEmptyScene("Demo Course", -1));
+  Scene& demo = scenes.ResetToEmptyScene("Demo Course", -1);
+  BuildDemoCourse(demo);
+  BuildDemoHud(demo);
 }
 
 // Vsync paces most displays; this also holds a 120 Hz screen, or a driver without vsync, at 60.
@@ -59,6 +63,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   engine.SetRenderCallback([&] {
     renderer.Render(window->drawableWidth(), window->drawableHeight(), engine.interpolationAlpha());
   });
+  // The interface lays itself out for the window before the first scene builds it.
+  Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
   StartFirstScene(engine, options, installScenes);
 
   // One turn: Engine::Tick runs the whole frame (input polled first by SdlInputBackend, fixed
@@ -72,6 +78,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
     const double start = Now();
     const double elapsed = screenshotRun ? kFrameSeconds : start - last;
     last = start;
+    // The window may have been resized or turned since the last frame.
+    Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
     engine.Tick(static_cast<float>(elapsed));
     if (input.quitRequested()) break;
     const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;

@@ -11,6 +11,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ProceduralTexture.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/render/AdCreatives.h"
 #include "engine/render/RendererShaders.h"
 
 namespace ll {
@@ -79,6 +80,8 @@ bool Renderer::Initialize() {
     Log::Error("Renderer could not make its shadow map; the screen will only be cleared");
     return false;
   }
+  // Without its interface the game still draws its scene.
+  interface_.Initialize();
   ready_ = true;
   return true;
 }
@@ -382,6 +385,7 @@ void Renderer::Render(int width, int height, float alpha) {
     }
     glClearColor(settings_.clearColor.r, settings_.clearColor.g, settings_.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (ready_) DrawInterface(width, height);
     return;
   }
   reportedNoCamera_ = false;
@@ -403,7 +407,16 @@ void Renderer::Render(int width, int height, float alpha) {
   DrawMeshes(view);
   DrawEffects(view);
   glFrontFace(GL_CCW);
+  DrawInterface(width, height);
   glBindVertexArray(0);
+}
+
+void Renderer::DrawInterface(int width, int height) {
+  interface_.Begin(width, height);
+  interface_.AddCanvases();
+  AdCreatives::Add(interface_, width, height);
+  stats_.drawCalls += interface_.Flush();
+  stats_.interfaceQuads = interface_.lastQuadCount();
 }
 
 }  // namespace ll

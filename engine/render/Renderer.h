@@ -13,6 +13,7 @@
 #include "engine/render/EffectsPass.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/PrimitiveGeometry.h"
+#include "engine/render/UiPass.h"
 
 namespace ll {
 
@@ -29,7 +30,8 @@ struct RendererSettings {
 // Forward renderer for GL ES 3.0. Draws the active and persistent scenes from the first active
 // camera: a sky gradient, every active MeshRenderer lit by the first active light (Lambert,
 // ambient, a little rim) with soft shadows from a shadow map (hardware 2×2 comparison, four
-// taps), linear distance fog, then particles and trails blended on top. Meshes of one shape and pattern are drawn in one instanced
+// taps), linear distance fog, then particles and trails blended on top, then the interface and
+// the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
 // call, so a course of hundreds of boxes costs a handful of draw calls.
 class Renderer {
  public:
@@ -38,6 +40,7 @@ class Renderer {
     int drawnInstances = 0;  // meshes that passed the view test
     int shadowCasters = 0;   // meshes drawn into the shadow map
     int effectQuads = 0;     // particle quads and ribbon segments
+    int interfaceQuads = 0;  // interface and ad creative quads, text glyphs included
   };
 
   explicit Renderer(RendererSettings settings = {});
@@ -98,12 +101,15 @@ class Renderer {
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
   void DrawEffects(const View& view);
+  // The canvases and the ad network's creatives, over the scene.
+  void DrawInterface(int width, int height);
 
   RendererSettings settings_;
   bool ready_ = false;
   bool reportedNoCamera_ = false;
   GlShader litShader_, depthShader_, skyShader_;
   EffectsPass effects_;
+  UiPass interface_;
   GpuMesh box_, sphere_, cylinder_, quad_;
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by radius and height in millimetres
   std::array<GLuint, 5> textures_{};                 // by TextureKind
