@@ -37,10 +37,12 @@ void Autopilot::Update() {
 bool Autopilot::SurfaceAt(float x, float z, float feetY, Surface& surface) const {
   RaycastHit hit;
   const Vector3 origin{x, feetY + kRayStartAboveFeet, z};
+  surface.wall = false;
   if (!Physics::Raycast(origin, -kUp, hit, kRayStartAboveFeet + kDeepestDrop, kEnvironmentMask)) return false;
   surface.top = hit.point.y;
   // The top of a side wall or of a wall still to be climbed is no floor to line up on.
-  if (surface.top > feetY + kHighestLanding) return false;
+  surface.wall = surface.top > feetY + kHighestLanding;
+  if (surface.wall) return false;
   surface.left = surface.right = x;
   surface.farZ = z;
   if (const auto* box = dynamic_cast<const BoxCollider*>(hit.collider)) {
@@ -96,6 +98,7 @@ void Autopilot::Plan() {
   float gapStart = -1.0f, landing = -1.0f;
   for (float d = sampleSpacing; d <= lookAhead;) {
     const bool found = SurfaceAt(p.x, p.z + d, feetY, surface);
+    if (surface.wall && gapStart < 0.0f) break;  // a wall to climb comes first: no gap to plan for
     if (!found && gapStart < 0.0f) gapStart = d;
     if (found && gapStart >= 0.0f) {
       landing = d;

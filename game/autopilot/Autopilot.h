@@ -39,6 +39,7 @@ class Autopilot : public Behaviour {
     float top = 0.0f;                  // units, world Y
     float left = 0.0f, right = 0.0f;   // units, world X of its sides
     float farZ = 0.0f;                 // units, world Z where it ends ahead
+    bool wall = false;                 // the ray met a top too high to be a floor
   };
   void Plan();
   bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;

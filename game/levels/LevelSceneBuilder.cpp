@@ -1,10 +1,10 @@
 #include "game/levels/LevelSceneBuilder.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
@@ -29,28 +29,17 @@ Obstacles::ObstaclesTypes ToObstacleType(ObstacleKind kind) {
   return Obstacles::ObstaclesTypes::JumpOver;
 }
 
-std::shared_ptr<const AnimatorController> HintPanelController() {
-  static const auto controller = [] {
-    AnimatorController::Builder b("HintPanel");
-    b.AddTrigger("SlideIn").AddTrigger("SlideOut");
-    b.AddState("Hidden", {.length = 0.25f}).AddState("Shown", {.length = 0.25f});
-    b.AddAnyStateTransition("Shown").When("SlideIn", AnimatorConditionMode::If).Blend(0.2f);
-    b.AddTransition("Shown", "Hidden").When("SlideOut", AnimatorConditionMode::If).Blend(0.2f);
-    return b.Build();
-  }();
-  return controller;
-}
-
 struct HintPanel {
   Ref<Animator> animator;
   Ref<Text> text;
 };
 
-// The panel the training zones slide in and out; the race interface lays it out on screen.
+// The panel the training zones slide in and out, with the standard hint animations; the race
+// interface gives it its place on screen.
 HintPanel SpawnHintPanel(Scene& scene) {
   GameObject& panel = scene.CreateGameObject("TutorialPanel");
   Animator& animator = panel.AddComponent<Animator>();
-  animator.setRuntimeAnimatorController(HintPanelController());
+  animator.setRuntimeAnimatorController(UIControllers::Hint(false));
   GameObject& label = scene.CreateGameObject("HintText", &panel.transform());
   Text& text = label.AddComponent<Text>();
   return {animator, text};
