@@ -2,6 +2,7 @@
 // otherwise it opens the game's window, and `--screenshot FILE` saves the last frame as a PNG.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/BuildList.h"
+#include "game/headless/HeadlessRace.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ struct Options {
   std::uint64_t seed = 1;
   float frameSeconds = 1.0f / 60.0f;
   std::string dataDir;  // empty: the user's data directory
+  int level = -1;       // with --headless: race this build index to the end
+  bool autopilot = false;
 };
 
 // The saved progress lives in `--data-dir`, else in the user's data directory.
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "Seed of the game's random choices");
   app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)");
+  app.add_option("--level", options.level, "With --headless: play a whole race of this build index")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
   bool demo = false;
@@ -70,6 +77,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   OpenSavedProgress(options);
+  if (options.headless && options.level >= 0) {
+    return ll::game::RunHeadlessRace({.level = options.level, .seed = options.seed, .autopilot = options.autopilot},
+                                     std::cout);
+  }
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
   return ll::RunDesktop({.screenshotPath = screenshot, .frames = options.frames, .seed = options.seed, .demo = demo},

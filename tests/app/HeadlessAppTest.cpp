@@ -47,3 +47,19 @@ TEST_F(HeadlessAppTest, RefusesANegativeFrameCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessAppTest, HeadlessRacePrintsOneResultLineAndTheSameSeedRepeatsIt) {
+  const std::string arguments = "--headless --level 2 --autopilot --seed 7 --data-dir " + dataDir.string();
+  const GameRun first = RunGame(arguments);
+  const GameRun second = RunGame(arguments);
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  const auto line = first.output.find("result level=2 place=");
+  ASSERT_NE(line, std::string::npos) << first.output;
+  EXPECT_NE(first.output.find(" time=", line), std::string::npos);
+  EXPECT_NE(first.output.find(" finished=", line), std::string::npos);
+  EXPECT_EQ(first.output, second.output);
+}
+
+}  // namespace
