@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -29,6 +30,26 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+// stb_truetype trusts the file it is given; a truncated or foreign file would send it reading
+// past the end. Every table the font's directory lists must lie inside the file.
+bool TablesInsideFile(const std::vector<unsigned char>& file) {
+  constexpr std::size_t kHeader = 12, kRecord = 16;
+  if (file.size() < kHeader) return false;
+  const std::size_t tables = BigEndian(file, 4, 2);
+  if (tables == 0 || kHeader + tables * kRecord > file.size()) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t record = kHeader + i * kRecord;
+    const std::uint64_t offset = BigEndian(file, record + 8, 4), length = BigEndian(file, record + 12, 4);
+    if (offset + length > file.size()) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -65,7 +86,8 @@ bool FontAtlas::Initialize(const std::string& regularPath, const std::string& bo
   }
   auto bake = [&](const std::vector<unsigned char>& file, Face& face, const std::string& path) {
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+    const bool wellFormed = TablesInsideFile(file) && stbtt_GetFontOffsetForIndex(file.data(), 0) == 0;
+    if (!wellFormed || !stbtt_InitFont(&info, file.data(), 0)) {
       Log::Error("Font \"" + path + "\" is not a font stb_truetype can read");
       return false;
     }
