@@ -13,8 +13,9 @@ namespace {
 // The designers' values of generated courses.
 struct GeneratorDesign {
   int firstGeneratedIndex = 14;     // the first index past the authored levels
-  int indicesToHardest = 30;        // generated indices until the difficulty stops rising
-  int fewestSections = 9, mostSections = 18;
+  float firstDifficulty = 0.6f;     // 0..1: where the last authored levels left off
+  int indicesToHardest = 16;        // generated indices until the difficulty stops rising
+  int fewestSections = 9, mostSections = 20;
   float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
   float lowestClimb = 2.0f, tallestClimb = 4.0f;   // units
   float shortestWallRun = 6.0f, longestWallRun = 8.0f;  // units
@@ -106,8 +107,8 @@ LevelPalette PaletteFor(int seed) {
 LevelDescription GenerateLevel(int buildIndex) {
   const GeneratorDesign& d = kDesign;
   RandomStream dice(0x1ed9e11eULL * static_cast<std::uint64_t>(std::max(buildIndex, 0)) + 17);
-  const float difficulty =
-      std::clamp(static_cast<float>(buildIndex - d.firstGeneratedIndex + 1) / static_cast<float>(d.indicesToHardest), 0.3f, 1.0f);
+  const float climb = static_cast<float>(buildIndex - d.firstGeneratedIndex) / static_cast<float>(d.indicesToHardest);
+  const float difficulty = std::clamp(Lerp(d.firstDifficulty, 1.0f, climb), d.firstDifficulty, 1.0f);
 
   LevelDescription level;
   level.name = "Generated " + std::to_string(buildIndex);
