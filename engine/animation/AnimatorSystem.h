@@ -1,8 +1,6 @@
 #pragma once
-#include <vector>
-
+#include "engine/core/ComponentList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
 
 namespace ll {
 
@@ -23,7 +21,7 @@ class AnimatorSystem final : public EngineSystem {
   void Add(Animator& animator);
   void Remove(Animator& animator);
 
-  std::vector<Ref<Animator>> animators_;  // enabled animators, in the order they were enabled
+  ComponentList<Animator> animators_;
 };
 
 }  // namespace ll

@@ -8,20 +8,13 @@
 
 namespace ll {
 
-void SkeletonPoser::OnEnable() { Engine::Current().GetOrAddSystem<PoseSystem>().posers_.push_back(*this); }
+void SkeletonPoser::OnEnable() { Engine::Current().GetOrAddSystem<PoseSystem>().posers_.Add(*this); }
 
-void SkeletonPoser::OnDisable() {
-  auto& posers = Engine::Current().GetOrAddSystem<PoseSystem>().posers_;
-  const ObjectId self = id();
-  std::erase_if(posers, [self](const Ref<SkeletonPoser>& p) { return p.id() == self; });
-}
+void SkeletonPoser::OnDisable() { Engine::Current().GetOrAddSystem<PoseSystem>().posers_.Remove(*this); }
 
 void PoseSystem::Advance(float /*deltaTime*/) {
-  std::erase_if(posers_, [](const Ref<SkeletonPoser>& p) { return !p; });
   if (!Engine::Current().drawsFrames()) return;
-  for (const Ref<SkeletonPoser>& poser : posers_) {
-    if (poser->isActiveAndEnabled()) poser->Pose();
-  }
+  posers_.ForEachActive([](SkeletonPoser& poser) { poser.Pose(); });
 }
 
 const AnimationClip* SkeletonPoser::ClipOf(int state) const {

@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Engine.h"
 
 namespace ll {
@@ -46,7 +47,7 @@ class PoseSystem final : public EngineSystem {
 
  private:
   friend class SkeletonPoser;
-  std::vector<Ref<SkeletonPoser>> posers_;
+  ComponentList<SkeletonPoser> posers_;
 };
 
 }  // namespace ll

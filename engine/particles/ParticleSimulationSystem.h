@@ -1,8 +1,6 @@
 #pragma once
-#include <vector>
-
+#include "engine/core/ComponentList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
 
 namespace ll {
 
@@ -23,7 +21,7 @@ class ParticleSimulationSystem final : public EngineSystem {
   void Add(ParticleSystem& system);
   void Remove(ParticleSystem& system);
 
-  std::vector<Ref<ParticleSystem>> systems_;  // enabled systems, in the order they were enabled
+  ComponentList<ParticleSystem> systems_;
 };
 
 }  // namespace ll

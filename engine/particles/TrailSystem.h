@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
 
 namespace ll {
 
@@ -22,7 +22,7 @@ class TrailSystem final : public EngineSystem {
   void Add(TrailRenderer& trail);
   void Remove(TrailRenderer& trail);
 
-  std::vector<Ref<TrailRenderer>> trails_;  // enabled trails, in the order they were enabled
+  ComponentList<TrailRenderer> trails_;
 };
 
 }  // namespace ll
