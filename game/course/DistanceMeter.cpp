@@ -4,12 +4,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
 
 namespace ll::game {
 
 Text* FindPrimaryUiLevelInfo(const Scene& scene) {
   GameObject* ui = scene.Find("Primary UI");
   if (!ui) return nullptr;
+  if (UIManager* manager = ui->GetComponent<UIManager>()) return manager->levelInfo.get();
+  // A bare interface without its manager (course tests) names its label instead.
   Transform* label = ui->transform().Find("LevelInfo");
   return label ? label->gameObject().GetComponent<Text>() : nullptr;
 }

@@ -31,9 +31,9 @@ class DistanceMeter : public Behaviour {
   void PickDisplayName();
 };
 
-// The race screen's level-information label: for now the `Text` on a descendant named
-// "LevelInfo" of the scene object "Primary UI"; null when the scene has none. The race
-// interface will answer its own level-info label here.
+// The race screen's level-information label: the `levelInfo` of the UIManager on the scene
+// object "Primary UI" (or, on an interface without its manager, the `Text` on a descendant
+// named "LevelInfo"); null when the scene has neither.
 Text* FindPrimaryUiLevelInfo(const Scene& scene);
 
 }  // namespace ll::game

@@ -14,6 +14,7 @@
 #include "game/race/CameraControls.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
 
 namespace ll::game {
 namespace {
@@ -150,6 +151,7 @@ void GameManager::EndGame() {
   PauseGame();
   StartCoroutine(StopPlayer());
   gameEnded = true;
+  if (UIManager::Instance) UIManager::Instance->EnableEndWindowUI();
 }
 
 Routine GameManager::StopPlayer() {

@@ -1,0 +1,273 @@
+#include "game/prefabs/RaceInterfacePrefabs.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIControllers.h"
+#include "game/ui/ParticleControlScript.h"
+#include "game/ui/UIManager.h"
+
+namespace ll::game {
+
+namespace {
+
+// The race interface's look and feel, in reference px of the 1080×1920 portrait canvas.
+struct RaceInterfaceStyle {
+  static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};
+  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
+  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
+  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
+  static constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1.0f};
+  static constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.25f};
+  static constexpr Color kProgress{1.0f, 0.8f, 0.2f, 1.0f};
+  static constexpr Color kHint{1.0f, 1.0f, 1.0f, 0.9f};
+  static constexpr float kTopRow = -110.0f;            // px below the top edge
+  static constexpr float kStartButtonHeight = 460.0f;  // px above the bottom edge, clear of a banner
+  static constexpr float kJoystickZoneHeight = 1250.0f;  // px from the bottom edge
+  static constexpr float kJoystickRadius = 130.0f;     // px of finger travel for a full turn
+  static constexpr float kPanelSlide = 320.0f;         // px the race panel waits above the screen
+  static constexpr Vector2 kButtonSize{420.0f, 140.0f};
+};
+
+// The coin shower's settings: screen px of the interface layer, seconds.
+struct CoinShowerSettings {
+  static constexpr float kFlightTime = 0.8f;      // s, every coin reaches the counter in this time
+  static constexpr float kLifetime = 2.6f;        // s, longer than the scatter plus the flight
+  static constexpr float kScatterSpeed = 420.0f;  // px/s out of the centre
+  static constexpr float kScatterRadius = 40.0f;  // px around the centre where coins are born
+  static constexpr float kCoinSize = 70.0f;       // px
+  static constexpr int kCapacity = 64;            // more than the 53 coins of the best win
+  static constexpr int kInterfaceLayer = 5;       // the layer interface objects live on
+  static constexpr Color32 kCoinColour{255, 214, 64, 255};
+};
+
+using S = RaceInterfaceStyle;
+
+RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                          Vector2 pivot = {0.5f, 0.5f}) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Place(anchor, position, size, pivot);
+  return rect;
+}
+
+RectTransform& AddStretched(Transform& parent, const std::string& name) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Stretch();
+  return rect;
+}
+
+Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
+  auto& image = rect.gameObject().AddComponent<Image>();
+  image.shape = shape;
+  image.color = color;
+  image.icon = icon;
+  return image;
+}
+
+Image& AddIcon(RectTransform& rect, Icon icon, Color color = {}) {
+  Image& image = AddImage(rect, ImageShape::Icon, color, icon);
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {},
+              TextAlignment alignment = TextAlignment::MiddleCenter) {
+  auto& label = rect.gameObject().AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.alignment = alignment;
+  label.color = color;
+  label.raycastTarget = false;
+  return label;
+}
+
+template <class Handler>
+Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
+                  const std::string& caption, UIManager& ui, Handler handler, Vector2 size = S::kButtonSize) {
+  RectTransform& rect = AddElement(parent, name, anchor, position, size);
+  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
+  auto& button = rect.gameObject().AddComponent<Button>();
+  button.onClick().AddListener(ui, handler);
+  if (!caption.empty()) AddText(AddStretched(rect.transform(), "Label"), caption, 56);
+  return button;
+}
+
+// A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
+// fingers off the race behind it; switched off until it is opened.
+RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
+  RectTransform& backdrop = AddStretched(canvas, name);
+  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
+  UIControllers::Attach(backdrop.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
+  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
+  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = 48.0f;
+  backdrop.gameObject().SetActive(false);
+  return panel;
+}
+
+void AddJoystickZone(Transform& canvas, UIManager& ui) {
+  RectTransform& zone =
+      AddElement(canvas, "Joystick", {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, S::kJoystickZoneHeight}, {0.5f, 0.0f});
+  auto& stick = zone.gameObject().AddComponent<FloatingJoystick>();
+  stick.radius = S::kJoystickRadius;
+  ui.joystick = stick;
+}
+
+void AddRacePanel(Transform& canvas, UIManager& ui) {
+  RectTransform& panel = AddStretched(canvas, "RacePanel");
+  UIControllers::Attach(panel.gameObject(), UIControllers::RacePanel(),
+                        UIControllers::RacePanelMotions({0.0f, S::kPanelSlide}));
+  ui.gameRunning = panel.gameObject().GetComponent<Animator>();
+  Transform& p = panel.transform();
+
+  AddText(AddElement(p, "LevelCaption", {0.5f, 1.0f}, {0.0f, S::kTopRow + 45.0f}, {400.0f, 60.0f}), "LEVEL", 40);
+  ui.levelInfo = AddText(AddElement(p, "LevelInfo", {0.5f, 1.0f}, {0.0f, S::kTopRow - 15.0f}, {400.0f, 90.0f}), "1", 72);
+
+  RectTransform& bar = AddElement(p, "ProgressBar", {0.5f, 1.0f}, {0.0f, S::kTopRow - 110.0f}, {620.0f, 36.0f});
+  AddImage(bar, ImageShape::Rounded, S::kTrack).raycastTarget = false;
+  RectTransform& fill = AddStretched(bar.transform(), "Fill");
+  AddImage(fill, ImageShape::Rounded, S::kProgress).raycastTarget = false;
+  auto& slider = bar.gameObject().AddComponent<Slider>();
+  slider.setFillRect(&fill);
+  slider.setValue(0.0f);
+
+  ui.playerPos = AddText(AddElement(p, "Position", {0.5f, 1.0f}, {0.0f, S::kTopRow - 270.0f}, {520.0f, 220.0f}), "1st",
+                         150, S::kGold);
+
+  Button& pause = AddButton(p, "PauseButton", {1.0f, 1.0f}, {-110.0f, S::kTopRow}, S::kOrange, "", ui,
+                            &UIManager::ShoWPauseMenu, {120.0f, 120.0f});
+  pause.GetComponent<Image>()->cornerRadius = 30.0f;
+  AddIcon(AddElement(pause.transform(), "PauseIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}), Icon::Pause);
+  pause.gameObject().SetActive(false);
+  ui.buttonPause = pause.gameObject();
+}
+
+void AddCoinCounter(Transform& canvas, UIManager& ui, Ref<RectTransform>& coinIcon) {
+  RectTransform& pill = AddElement(canvas, "CoinCounter", {0.0f, 1.0f}, {200.0f, S::kTopRow}, {320.0f, 110.0f});
+  AddImage(pill, ImageShape::Rounded, S::kPanel).cornerRadius = 55.0f;
+  RectTransform& icon = AddElement(pill.transform(), "CoinIcon", {0.0f, 0.5f}, {55.0f, 0.0f}, {90.0f, 90.0f});
+  AddIcon(icon, Icon::Coin);
+  coinIcon = icon;
+  ui.coinInfo = AddText(AddElement(pill.transform(), "CoinInfo", {0.0f, 0.5f}, {190.0f, 0.0f}, {170.0f, 100.0f}), "0",
+                        56, {}, TextAlignment::MiddleLeft);
+  pill.gameObject().SetActive(false);  // the interface shows it when the scene starts
+  ui.coinCounter = pill.gameObject();
+}
+
+void AddStartScreen(Transform& canvas, UIManager& ui) {
+  Button& start = AddButton(canvas, "StartButton", {0.5f, 0.0f}, {0.0f, S::kStartButtonHeight}, S::kGreen,
+                            "TAP TO START", ui, &UIManager::StartGamePressed, {660.0f, 160.0f});
+  ui.gameStartButton = start.gameObject();
+  RectTransform& hand =
+      AddElement(canvas, "HandHint", {0.5f, 0.0f}, {170.0f, S::kStartButtonHeight - 90.0f}, {190.0f, 190.0f});
+  AddIcon(hand, Icon::Hand, S::kHint);
+  ui.handUI = hand.gameObject();
+}
+
+void AddPauseMenu(Transform& canvas, UIManager& ui) {
+  RectTransform& panel = AddWindow(canvas, "PauseMenu", {760.0f, 720.0f});
+  Transform& p = panel.transform();
+  AddText(AddElement(p, "Title", {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 120.0f}), "PAUSED", 90);
+  AddButton(p, "ResumeButton", {0.5f, 0.5f}, {0.0f, -20.0f}, S::kGreen, "RESUME", ui, &UIManager::ResumeGame);
+  AddButton(p, "HomeButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kBlue, "HOME", ui, &UIManager::ShowPopUp);
+  ui.pauseMenu = panel.transform().parent()->gameObject();
+}
+
+void AddWarningPopUp(Transform& canvas, UIManager& ui) {
+  RectTransform& panel = AddWindow(canvas, "PopUp", {860.0f, 600.0f});
+  Transform& p = panel.transform();
+  ui.popUpText = AddText(AddElement(p, "PopUpText", {0.5f, 1.0f}, {0.0f, -190.0f}, {760.0f, 260.0f}),
+                         "You Will Lose Any Unsaved Progress!", 60);
+  AddButton(p, "YesButton", {0.5f, 0.0f}, {-200.0f, 130.0f}, S::kRed, "YES", ui, &UIManager::GoToMainMenu,
+            {340.0f, 140.0f});
+  AddButton(p, "NoButton", {0.5f, 0.0f}, {200.0f, 130.0f}, S::kGreen, "NO", ui, &UIManager::ClosePopUp,
+            {340.0f, 140.0f});
+  ui.popUpMessageWindow = panel.transform().parent()->gameObject();
+}
+
+void AddEndWindow(Transform& canvas, UIManager& ui) {
+  RectTransform& window = AddStretched(canvas, "EndWindow");
+  AddImage(window, ImageShape::Solid, S::kBackdrop);
+  Transform& w = window.transform();
+  AddText(AddElement(w, "Title", {0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}), "FINISHED", 96, S::kGold);
+  ui.endPlayerPosition =
+      AddText(AddElement(w, "EndPosition", {0.5f, 0.5f}, {0.0f, 330.0f}, {700.0f, 300.0f}), "1st", 220, S::kGold);
+  RectTransform& info = AddElement(w, "InfoPanel", {0.5f, 0.5f}, {0.0f, 60.0f}, {880.0f, 180.0f});
+  AddImage(info, ImageShape::Rounded, S::kPanel).raycastTarget = false;
+  ui.infoTextWindow = AddText(AddStretched(info.transform(), "InfoText"), "Finish first to reach the next level!", 48);
+  ui.nextButton = AddButton(w, "NextButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kGreen, "NEXT", ui,
+                            &UIManager::LoadLevel).gameObject();
+  ui.retryButton = AddButton(w, "RetryButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kOrange, "RETRY", ui,
+                             &UIManager::LoadLevel).gameObject();
+  AddButton(w, "EndHomeButton", {0.5f, 0.5f}, {0.0f, -380.0f}, S::kBlue, "MENU", ui, &UIManager::GoToMainMenu,
+            {320.0f, 120.0f});
+  window.gameObject().SetActive(false);
+  ui.endGameWindow = window;
+}
+
+void AddCoinShower(Transform& canvas, UIManager& ui, const Ref<RectTransform>& coinIcon) {
+  using C = CoinShowerSettings;
+  GameObject& emitter = canvas.gameObject().scene().CreateGameObject("CoinExplosion", &canvas);
+  emitter.setLayer(C::kInterfaceLayer);
+  auto& ps = emitter.AddComponent<ParticleSystem>();
+  ps.main().looping = false;
+  ps.main().playOnAwake = false;
+  ps.main().duration = C::kLifetime;
+  ps.main().startLifetime = C::kLifetime;
+  ps.main().startSpeed = C::kScatterSpeed;
+  ps.main().startSize = C::kCoinSize;
+  ps.main().startColor = C::kCoinColour;
+  ps.main().maxParticles = C::kCapacity;
+  ps.main().simulationSpace = ParticleSystemSimulationSpace::World;  // particles in screen px
+  ps.emission().rateOverTime = 0.0f;
+  ps.emission().SetBurst(0, ParticleBurst{0.0f, 0, 1, 0.01f});
+  ps.shape().shapeType = ParticleSystemShapeType::Sphere;
+  ps.shape().radius = C::kScatterRadius;
+  auto& flight = emitter.AddComponent<ParticleControlScript>();
+  flight.pTime = C::kFlightTime;
+  flight.reachPos = coinIcon;
+  emitter.SetActive(false);
+  ui.coinExplosion = ps;
+  ui.coinExplosionSettings = flight;
+}
+
+}  // namespace
+
+UIManager& SpawnRaceInterface(Scene& scene) {
+  Scene::BuildScope build(scene);
+  GameObject& root = scene.CreateGameObject("Primary UI");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().setReferenceResolution(Canvas::kDefaultReferenceResolution);
+  // The interface's own "In"/"Out" runs the state machine only: what leaves at the start is
+  // switched off by the handlers themselves.
+  root.AddComponent<Animator>().setRuntimeAnimatorController(UIControllers::Window());
+  auto& ui = root.AddComponent<UIManager>();
+  Transform& canvas = root.transform();
+
+  // The stick's zone first, so every button drawn later lies above it.
+  AddJoystickZone(canvas, ui);
+  AddRacePanel(canvas, ui);
+  AddStartScreen(canvas, ui);
+  AddEndWindow(canvas, ui);
+  // Above the end window, which dims the race behind it, so the coins land on a bright counter.
+  Ref<RectTransform> coinIcon;
+  AddCoinCounter(canvas, ui, coinIcon);
+  AddPauseMenu(canvas, ui);
+  AddWarningPopUp(canvas, ui);
+  AddCoinShower(canvas, ui, coinIcon);
+  return ui;
+}
+
+}  // namespace ll::game

@@ -1,0 +1,239 @@
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/course/DistanceMeter.h"
+#include "game/race/GameManager.h"
+#include "game/runner/PlayerScript.h"
+#include "game/ui/ParticleControlScript.h"
+
+namespace ll::game {
+
+namespace {
+
+// Saved progress keys.
+constexpr const char* kGoldKey = "Gold";
+constexpr const char* kLevelKey = "LevelProgression";
+
+// The race's rules: level scenes, rewards, waits and advertising.
+constexpr int kMainMenuBuildIndex = 0;
+constexpr std::int32_t kFirstLevelBuildIndex = 2;  // what a reader gets when no level is stored
+constexpr int kStartInterstitialFromLevel = 7;
+constexpr int kStartInterstitialDrawAbove = 50;    // of a 0..99 draw: 49 starts in 100
+constexpr int kEndInterstitialFromLevel = 3;
+constexpr float kEndWindowDelay = 3.0f;            // s from the finish to the end window
+constexpr float kCoinBurstDelay = 1.0f;            // s from the end window to the coin burst
+constexpr float kCountDelay = 1.0f;                // s from the burst to the first counted coin
+constexpr float kWindowCloseDelay = 0.2f;          // s between a window's "Out" and switching it off
+constexpr std::int32_t kWinCoinsMin = 100, kWinCoinsEnd = 160;   // half-open range
+constexpr std::int32_t kLossCoinsMin = 10, kLossCoinsEnd = 15;   // half-open range
+constexpr std::int32_t kCoinsPerFlyingCoin = 3;
+constexpr const char* kPopUpWarning = "You Will Lose Any Unsaved Progress!";
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+
+template <class T>
+void SetObjectShown(const Ref<T>& component, bool shown) {
+  if (component) component->gameObject().SetActive(shown);
+}
+
+void FireTrigger(const Ref<Animator>& animator, const char* trigger) {
+  if (animator) animator->SetTrigger(trigger);
+}
+
+void FireTrigger(const Ref<GameObject>& window, const char* trigger) {
+  if (!window) return;
+  if (Animator* animator = window->GetComponent<Animator>()) animator->SetTrigger(trigger);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  if (!Instance) Instance = *this;
+}
+
+void UIManager::Start() {
+  currentLevel = PlayerPrefs::GetInt(kLevelKey) - 1;
+  Log::Info("level = " + std::to_string(currentLevel));
+
+  goldAtStart = PlayerPrefs::GetInt(kGoldKey);
+  if (coinInfo) coinInfo->text = std::to_string(goldAtStart);
+
+  WireRunner();
+
+  UImanagerAnimator = GetComponent<Animator>();
+  FireTrigger(UImanagerAnimator, "In");
+  SetShown(coinCounter, true);
+
+  if (currentLevel >= kStartInterstitialFromLevel && Random::Range(0, 100) > kStartInterstitialDrawAbove) {
+    RequestInterstitial();
+  }
+}
+
+void UIManager::WireRunner() {
+  player = gameObject().scene().FindObjectOfType<PlayerScript>();
+  if (!player) {
+    Log::Error("Race interface found no runner in its scene; the joystick and position label stay unwired");
+    return;
+  }
+  player->joystick = joystick;
+  if (DistanceMeter* meter = player->GetComponent<DistanceMeter>()) meter->playerPos = playerPos;
+}
+
+void UIManager::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  GameManager* race = GameManager::Instance.get();
+  if (!race || race->gameEnded || !race->gameStarted) return;
+  if (race->gamePaused) {
+    ResumeGame();
+    ClosePauseMenu();
+    return;
+  }
+  race->PauseGame();
+  OpenPauseMenu();
+}
+
+void UIManager::StartGamePressed() {
+  SetShown(handUI, false);
+  if (levelInfo) levelInfo->text = std::to_string(PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex) - 1);
+  FireTrigger(gameRunning, "Start");
+  FireTrigger(UImanagerAnimator, "Out");
+  SetShown(gameStartButton, false);
+  SetShown(coinCounter, false);
+  if (GameManager::Instance) GameManager::Instance->StartGame();
+  SetShown(buttonPause, true);
+}
+
+void UIManager::ShoWPauseMenu() {
+  GameManager* race = GameManager::Instance.get();
+  if (!race || race->gamePaused) return;
+  race->PauseGame();
+  OpenPauseMenu();
+}
+
+void UIManager::OpenPauseMenu() {
+  if (!pauseMenu || IsShown(pauseMenu)) return;
+  pauseMenu->SetActive(true);
+  FireTrigger(pauseMenu, "In");
+}
+
+void UIManager::ResumeGame() {
+  PlayClick();
+  ClosePauseMenu();
+  if (IsShown(popUpMessageWindow)) StartCoroutine(DisableWindow(popUpMessageWindow));
+  if (GameManager::Instance) GameManager::Instance->ResumeGame();
+}
+
+void UIManager::ClosePauseMenu() {
+  PlayClick();
+  StartCoroutine(DisableWindow(pauseMenu));
+}
+
+void UIManager::ShowPopUp() {
+  PlayClick();
+  SetShown(popUpMessageWindow, true);
+  FireTrigger(popUpMessageWindow, "In");
+  if (popUpText) popUpText->text = kPopUpWarning;
+}
+
+void UIManager::ClosePopUp() {
+  PlayClick();
+  StartCoroutine(DisableWindow(popUpMessageWindow));
+}
+
+void UIManager::GoToMainMenu() {
+  PlayClick();
+  // Only what was counted so far is kept; no coin may be added while the menu loads.
+  goldCountStopped_ = true;
+  SceneManager::LoadScene(kMainMenuBuildIndex);
+}
+
+Routine UIManager::DisableWindow(Ref<GameObject> window) {
+  FireTrigger(window, "Out");
+  co_await WaitForSeconds{kWindowCloseDelay};
+  SetShown(window, false);
+}
+
+void UIManager::AddGold(std::int32_t amount) {
+  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) + amount);
+  if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
+}
+
+void UIManager::EnableEndWindowUI() { StartCoroutine(ShowEndGameDetails()); }
+
+Routine UIManager::ShowEndGameDetails() {
+  SetShown(buttonPause, false);
+  if (currentLevel >= kEndInterstitialFromLevel) RequestInterstitial();
+  FireTrigger(gameRunning, "End");
+  co_await WaitForSeconds{kEndWindowDelay};
+
+  SetShown(coinCounter, true);
+  SetObjectShown(endGameWindow, true);
+  DistanceMeter* meter = player ? player->GetComponent<DistanceMeter>() : nullptr;
+  const bool won = meter && meter->positionInRace == 1;
+  if (won) {
+    SetShown(retryButton, false);
+    SetObjectShown(infoTextWindow, false);
+    PlayerPrefs::SetInt(kLevelKey, PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex) + 1);
+  } else {
+    SetShown(nextButton, false);
+  }
+  if (endPlayerPosition && meter && meter->playerPos) endPlayerPosition->text = meter->playerPos->text;
+  goldEarned = won ? Random::Range(kWinCoinsMin, kWinCoinsEnd) : Random::Range(kLossCoinsMin, kLossCoinsEnd);
+  if (coinExplosionSettings) coinExplosionSettings->coinsCount = goldEarned / kCoinsPerFlyingCoin;
+  co_await WaitForSeconds{kCoinBurstDelay};
+
+  SetObjectShown(coinExplosion, true);
+  co_await WaitForSeconds{kCountDelay};
+
+  for (std::int32_t added = 0; added < goldEarned && !goldCountStopped_; ++added) {
+    AddGold(1);
+    co_await NextFrame{};
+  }
+}
+
+void UIManager::LoadLevel() {
+  PlayClick();
+  const std::int32_t finalGold = goldAtStart + goldEarned;
+  if (PlayerPrefs::GetInt(kGoldKey) != finalGold) PlayerPrefs::SetInt(kGoldKey, finalGold);
+  // The count must not go on adding coins on top of the final balance while the next scene
+  // loads; the counter jumps to the balance it would have reached.
+  goldCountStopped_ = true;
+  if (coinInfo) coinInfo->text = std::to_string(finalGold);
+  StartCoroutine(LoadLevelAsync());
+}
+
+Routine UIManager::LoadLevelAsync() {
+  std::shared_ptr<AsyncOperation> load =
+      SceneManager::LoadSceneAsync(PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex));
+  load->allowSceneActivation = true;
+  co_await WaitUntil{[load] { return load->isDone(); }};
+}
+
+void UIManager::PlayClick() {
+  if (SoundManager::Instance) SoundManager::Instance->PlayButtonPressedSound();
+}
+
+void UIManager::RequestInterstitial() {
+  ++interstitialRequests_;
+  // No ad service exists in this build yet; once it does, this becomes
+  // AdMobManager.Instance.ShowInterstialAd(), which shows a ready ad or asks for a new one.
+}
+
+}  // namespace ll::game
