@@ -223,7 +223,10 @@ Routine UIManager::LoadLevelAsync() {
   std::shared_ptr<AsyncOperation> load =
       SceneManager::LoadSceneAsync(PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex));
   load->allowSceneActivation = true;
-  co_await WaitUntil{[load] { return load->isDone(); }};
+  // The frame's `load` keeps the operation alive; the predicate holds only a plain pointer so
+  // the awaiter carries nothing that needs destroying.
+  const AsyncOperation* operation = load.get();
+  co_await WaitUntil{[operation] { return operation->isDone(); }};
 }
 
 void UIManager::PlayClick() {
