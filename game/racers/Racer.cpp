@@ -139,6 +139,24 @@ void Racer::LandJumpGate() {
   canJump = true;
 }
 
+void Racer::GripWall() {
+  ZeroVelocity();
+  canMoveForward = false;
+  canClimb = false;
+  UseGravity(false);
+  onFrontWall = true;
+  SetAnimatorBool(animatorFrontWall, true);
+}
+
+void Racer::TopOutWall() {
+  StartCoroutine(JumpOverObstacles());
+  transform().Translate(kUp * racer::kClimbTopLift);
+  SetAnimatorBool(animatorFrontWall, false);
+  UseGravity(true);
+  canMoveForward = true;
+  canClimb = true;
+}
+
 Routine Racer::JumpOverObstacles() {
   if (!canJump) co_return;
   TakeOff(obstaclesJumpStrength, "JumpOverObstacles");

@@ -79,6 +79,10 @@ class Racer : public Behaviour {
   void TakeOff(float strength, const char* trigger);
   // The end of a jump's wait: booster strength used up, gate open again.
   void LandJumpGate();
+  // A climb's start: still, no forward running, no gravity, the climbing look.
+  void GripWall();
+  // A climb's end at the top: the hop, the 0.5 lift, gravity and running back.
+  void TopOutWall();
   // Moves the model's rotation toward `target` by `rotationSmoothing`, from its world rotation.
   void TurnModelToward(Quaternion target, bool asLocalRotation);
 

@@ -108,20 +108,11 @@ Routine Enemy::Jump() {
 
 Routine Enemy::ClimbUp() {
   if (!canClimb) co_return;
-  ResetMovementValues();
-  ZeroVelocity();
-  canMoveForward = false;
-  canClimb = false;
-  UseGravity(false);
-  onFrontWall = true;
-  SetAnimatorBool(animatorFrontWall, true);
+  ResetMovementValues();  // any boost is lost when a climb begins
+  GripWall();
+  // The lower front ray passing over the top ends it.
   co_await WaitUntil{[this] { return !onFrontWall; }};
-  StartCoroutine(JumpOverObstacles());
-  transform().Translate(kUp * racer::kClimbTopLift);
-  SetAnimatorBool(animatorFrontWall, false);
-  UseGravity(true);
-  canMoveForward = true;
-  canClimb = true;
+  TopOutWall();
 }
 
 }  // namespace ll::game

@@ -121,19 +121,10 @@ Routine PlayerScript::Jump() {
 
 Routine PlayerScript::ClimbUp() {
   if (!canClimb) co_return;
-  ZeroVelocity();
-  canMoveForward = false;
-  canClimb = false;
-  UseGravity(false);
-  onFrontWall = true;
-  SetAnimatorBool(animatorFrontWall, true);
+  GripWall();
+  // Sensing resets the movement values in every step of the climb; the head clearing the top ends it.
   co_await WaitUntil{[this] { return !onFrontWallSecondary; }};
-  StartCoroutine(JumpOverObstacles());
-  transform().Translate(kUp * racer::kClimbTopLift);
-  SetAnimatorBool(animatorFrontWall, false);
-  UseGravity(true);
-  canMoveForward = true;
-  canClimb = true;
+  TopOutWall();
   strafeSpeed = defaultStrafeSpeed;
 }
 
