@@ -6,7 +6,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
@@ -317,6 +319,75 @@ TEST_F(RaceInterfaceTest, MainMenuDuringTheCountKeepsOnlyWhatWasCounted) {
   EXPECT_EQ(ActiveBuildIndex(), 0);
   EXPECT_EQ(Gold(), counted);
   EXPECT_EQ(Level(), 5) << "the level advanced three seconds after the finish";
+}
+
+TEST_F(RaceInterfaceTest, WarningPopUpClosesOnNoAndLeavesForTheMenuOnYesWithoutSaving) {
+  Open(4, 70);
+  Start();
+  ASSERT_TRUE(UIEventSystem::PressButton("PauseButton"));
+  ASSERT_TRUE(UIEventSystem::PressButton("HomeButton"));
+  ASSERT_TRUE(UIEventSystem::PressButton("NoButton"));
+  Simulate(0.3f);
+  EXPECT_FALSE(Shown(ui->popUpMessageWindow));
+  EXPECT_TRUE(Shown(ui->pauseMenu));
+  EXPECT_TRUE(race.manager->gamePaused);
+  ASSERT_TRUE(UIEventSystem::PressButton("HomeButton"));
+  ASSERT_TRUE(UIEventSystem::PressButton("YesButton"));
+  Frames(2);
+  EXPECT_EQ(ActiveBuildIndex(), 0);
+  EXPECT_EQ(Gold(), 70);
+  EXPECT_EQ(Level(), 4);
+}
+
+TEST_F(RaceInterfaceTest, ALiveInterfaceKeepsItsPlaceAndADestroyedOneGivesItUp) {
+  Open(3, 0);
+  GameObject& second = scene->CreateGameObject("Second UI");
+  second.AddComponent<game::UIManager>();
+  EXPECT_EQ(game::UIManager::Instance.get(), ui);
+  ResetScene();
+  EXPECT_FALSE(game::UIManager::Instance);
+  Open(3, 0);
+  EXPECT_EQ(game::UIManager::Instance.get(), ui);
+}
+
+TEST_F(RaceInterfaceTest, ButtonsLieAboveTheJoystickAndTheStickTakesTheRestOfTheLowerScreen) {
+  Open(3, 0);
+  auto& events = engine->GetOrAddSystem<UIEventSystem>();
+  const auto hitAt = [&](const char* name) {
+    GameObject* object = scene->Find(name);
+    return events.Raycast(object->GetComponent<RectTransform>()->screenRect().center());
+  };
+  UIHit start = hitAt("StartButton");
+  ASSERT_TRUE(start.button);
+  EXPECT_EQ(start.button->gameObject().name(), "StartButton");
+  UIHit lowerLeft = events.Raycast({100.0f, 150.0f});
+  EXPECT_EQ(lowerLeft.joystick, ui->joystick.get());
+  // Where things sit on the portrait screen (origin bottom-left).
+  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  const Vector2 coins = ui->coinCounter->GetComponent<RectTransform>()->screenRect().center();
+  EXPECT_LT(coins.x, width / 3);
+  EXPECT_GT(coins.y, height * 0.85f);
+  const Vector2 pause = ui->buttonPause->GetComponent<RectTransform>()->screenRect().center();
+  EXPECT_GT(pause.x, width * 2 / 3);
+  EXPECT_GT(pause.y, height * 0.85f);
+  const Vector2 level = ui->levelInfo->rectTransform()->screenRect().center();
+  EXPECT_NEAR(level.x, width / 2, 1.0f);
+}
+
+TEST_F(RaceInterfaceTest, CoinsOfTheEndWindowLandOnTheCoinCounter) {
+  Open(3, 0);
+  Start();
+  FinishNow(1);
+  Until(6.2);  // burst at 4 s, scatter to 5 s, then the flight
+  ParticleSystem& coins = *ui->coinExplosion;
+  std::vector<Particle> live(static_cast<std::size_t>(coins.particleCount()));
+  coins.GetParticles(live);
+  ASSERT_EQ(live.size(), static_cast<std::size_t>(ui->GoldEarned() / 3));
+  const Vector2 counter = ui->coinExplosionSettings->reachPos->position();
+  for (const Particle& coin : live) {
+    EXPECT_EQ(Vector2(coin.position), counter);
+    EXPECT_EQ(coin.startColor.a, 0);
+  }
 }
 
 TEST_F(RaceInterfaceTest, InterstitialsAreAskedForFromLevelSevenAtStartAndFromLevelThreeAtTheEnd) {
