@@ -38,6 +38,7 @@ struct RaceInterfaceStyle {
   static constexpr float kJoystickRadius = 130.0f;     // px of finger travel for a full turn
   static constexpr float kPanelSlide = 320.0f;         // px the race panel waits above the screen
   static constexpr Vector2 kButtonSize{420.0f, 140.0f};
+  static constexpr float kProgressRange = 100.0f;      // percent of the course, as the finish flag fills it
 };
 
 // The coin shower's settings: screen px of the interface layer, seconds.
@@ -141,6 +142,7 @@ void AddRacePanel(Transform& canvas, UIManager& ui) {
   AddImage(fill, ImageShape::Rounded, S::kProgress).raycastTarget = false;
   auto& slider = bar.gameObject().AddComponent<Slider>();
   slider.setFillRect(&fill);
+  slider.setRange(0.0f, S::kProgressRange);
   slider.setValue(0.0f);
 
   ui.playerPos = AddText(AddElement(p, "Position", {0.5f, 1.0f}, {0.0f, S::kTopRow - 270.0f}, {520.0f, 220.0f}), "1st",

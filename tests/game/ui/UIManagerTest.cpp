@@ -9,10 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/course/DistanceMeter.h"
+#include "game/prefabs/CoursePrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
@@ -388,6 +390,27 @@ TEST_F(RaceInterfaceTest, CoinsOfTheEndWindowLandOnTheCoinCounter) {
     EXPECT_EQ(Vector2(coin.position), counter);
     EXPECT_EQ(coin.startColor.a, 0);
   }
+}
+
+TEST_F(RaceInterfaceTest, ARaceRunToTheFlagFillsTheProgressBarAndEndsInTheEndWindow) {
+  PlayerPrefs::SetInt("LevelProgression", 2);
+  Floor();
+  ui = &game::SpawnRaceInterface(*scene);
+  Begin({.rivalStarts = {{-3.0f, 0.8f, -6.0f}}});
+  Slider* bar = scene->FindObjectOfType<Slider>();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->gameObject().name(), "ProgressBar");
+  game::SpawnEndFlag(*scene, {0.0f, 0.8f, 25.0f}, {12.0f, 3.0f, 1.0f}, *race.racers);
+  Frame();
+  Start();
+  while (!race.manager->gameEnded && Time::time() < 30.0) Frame();
+  ASSERT_TRUE(race.manager->gameEnded);
+  EXPECT_GT(bar->value(), 90.0f);
+  finishedAt = Time::time();
+  Until(3.05);
+  EXPECT_TRUE(Shown(ui->endGameWindow->gameObject()));
+  EXPECT_EQ(ui->endPlayerPosition->text, "1st");
+  EXPECT_EQ(Level(), 3);
 }
 
 TEST_F(RaceInterfaceTest, InterstitialsAreAskedForFromLevelSevenAtStartAndFromLevelThreeAtTheEnd) {
