@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "Seed of the game's random choices");
   app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)");
-  app.add_option("--level", options.level, "With --headless: play a whole race of this build index")
+  app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
   std::string screenshot;
@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
-  return ll::RunDesktop({.screenshotPath = screenshot, .frames = options.frames, .seed = options.seed, .demo = demo},
+  return ll::RunDesktop({.screenshotPath = screenshot,
+                         .frames = options.frames,
+                         .seed = options.seed,
+                         .demo = demo,
+                         .startScene = options.level},
                         ll::game::InstallBuildList);
 }

@@ -28,6 +28,10 @@ double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_
 void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
   SceneManager& scenes = engine.sceneManager();
   if (installScenes) installScenes(scenes);
+  if (!options.demo && options.startScene >= 0 && scenes.HasScene(options.startScene) &&
+      scenes.LoadNow(options.startScene)) {
+    return;
+  }
   if (!options.demo && scenes.HasScene(0) && scenes.LoadNow(0)) return;
   Scene& demo = scenes.ResetToEmptyScene("Demo Course", -1);
   BuildDemoCourse(demo);

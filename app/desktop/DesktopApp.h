@@ -12,6 +12,7 @@ struct DesktopOptions {
   long frames = 0;             // frames to run; 0 runs until the window is closed
   std::uint64_t seed = 1;      // seeds the game's random choices
   bool demo = false;           // show the demo course even when the game has a first scene
+  int startScene = -1;         // build index to open instead of the first scene; -1: the first
 };
 
 // The windowed game: opens the window, wires the SDL devices into the engine, and runs frames

@@ -9,6 +9,10 @@
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/prefabs/CoursePrefabs.h"
+#include "game/prefabs/RaceInterfacePrefabs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UIManager.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -36,12 +40,20 @@ struct HintPanel {
 
 // The panel the training zones slide in and out, with the standard hint animations; the race
 // interface gives it its place on screen.
-HintPanel SpawnHintPanel(Scene& scene) {
-  GameObject& panel = scene.CreateGameObject("TutorialPanel");
+HintPanel SpawnHintPanel(Scene& scene, Transform& interfaceRoot) {
+  GameObject& panel = scene.CreateGameObject("TutorialPanel", &interfaceRoot);
+  // A rounded card across the upper screen, in reference pixels of the portrait canvas.
+  panel.AddComponent<RectTransform>().Place({0.5f, 1.0f}, {0.0f, -520.0f}, {760.0f, 150.0f});
+  Image& card = panel.AddComponent<Image>();
+  card.shape = ImageShape::Rounded;
+  card.color = {0.1f, 0.1f, 0.2f, 0.75f};
   Animator& animator = panel.AddComponent<Animator>();
   animator.setRuntimeAnimatorController(UIControllers::Hint(false));
   GameObject& label = scene.CreateGameObject("HintText", &panel.transform());
+  label.AddComponent<RectTransform>().Stretch(12.0f);
   Text& text = label.AddComponent<Text>();
+  text.fontSize = 64;
+  text.alignment = TextAlignment::MiddleCenter;
   return {animator, text};
 }
 
@@ -89,6 +101,8 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
   Scene::BuildScope build(scene);  // fields first, then Awake
   LevelObjects objects;
   objects.race = SpawnRace(scene, SetupFor(level));
+  // The interface comes first: its progress bar must be the scene's first slider.
+  UIManager& ui = SpawnRaceInterface(scene);
   NameRivals(objects, level.rivalNames);
 
   const LevelPalette& colors = level.colors;
@@ -109,14 +123,13 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
   for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
   SpawnEndFlag(scene, level.finish.position, level.finish.volumeSize, *objects.race.racers);
   if (!level.tutorialZones.empty()) {
-    const HintPanel panel = SpawnHintPanel(scene);
+    const HintPanel panel = SpawnHintPanel(scene, ui.transform());
     for (const TutorialZonePlacement& z : level.tutorialZones) {
       SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.animator, panel.text);
     }
   }
   // Sunlight from behind the start, over the runner's shoulder and down the course.
   SpawnLevelLight(scene, AngleAxis(-25.0f, kUp) * AngleAxis(50.0f, kRight));
-  SpawnProgressBar(scene);
   SetStartTargets(objects);
   return objects;
 }
