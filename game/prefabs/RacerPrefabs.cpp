@@ -81,6 +81,14 @@ Text& SpawnLabel(Scene& scene, GameObject& racer, const char* name, Vector3 loca
   return text;
 }
 
+// What every racer carries: the upper sensor point and the take-off and landing dust.
+void AddSharedParts(Scene& scene, GameObject& racer, Racer& script, const RacerTuning& tuning) {
+  script.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
+  const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
+  script.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
+  script.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+}
+
 }  // namespace
 
 PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, const RacerTuning& tuning) {
@@ -90,11 +98,7 @@ PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, 
   ApplyTuning(runner, tuning, tuning.forwardMoveSpeed, tuning.raycastMaxDistance);
   runner.strafeSpeed = tuning.strafeSpeed;
   runner.raycastPositionBottom = MakeSensor(scene, racer, "RaycastBottom", tuning.lowerSensor);
-  runner.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
-
-  const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
-  runner.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
-  runner.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+  AddSharedParts(scene, racer, runner, tuning);
   runner.speedEffect = SpawnEffect(scene, racer.transform(), "SpeedLines", EffectKind::SpeedLines, {0, 0.2f, 1.5f});
   runner.speedUpEffect = SpawnEffect(scene, racer.transform(), "SpeedUp", EffectKind::SpeedUpBurst, {});
   runner.confettiEffect = SpawnEffect(scene, racer.transform(), "Confetti", EffectKind::Confetti, {0, 1.0f, 0});
@@ -113,10 +117,7 @@ Enemy& SpawnRival(Scene& scene, Transform& container, Vector3 position, const st
   ApplyTuning(rival, tuning, tuning.rivalForwardMoveSpeed, tuning.rivalRaycastMaxDistance);
   rival.smoothTranslation = tuning.smoothTranslation;
   rival.forwarRaycastPosition = MakeSensor(scene, racer, "RaycastForward", tuning.lowerSensor);
-  rival.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
-  const Vector3 feet{0.0f, -tuning.capsuleHeight * 0.5f, 0.0f};
-  rival.jumpPuff = SpawnEffect(scene, racer.transform(), "JumpPuff", EffectKind::Dust, feet);
-  rival.landPuff = SpawnEffect(scene, racer.transform(), "LandPuff", EffectKind::Dust, feet);
+  AddSharedParts(scene, racer, rival, tuning);
   DistanceMeter& meter = racer.AddComponent<DistanceMeter>();
   meter.playerNames = kRivalDisplayNames;
   meter.playerName = SpawnLabel(scene, racer, "NameLabel", kNameLabelOffset);
