@@ -1,0 +1,347 @@
+#include "game/menu/MainMenu.h"
+
+#include <array>
+#include <string>
+
+#include "BuildSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/characters/ChangeAnimator.h"
+
+namespace ll::game {
+
+namespace {
+
+// Saved progress keys and their first-start values.
+constexpr const char* kGoldKey = "Gold";
+constexpr const char* kChosenKey = "ChoosenCharacter";
+constexpr const char* kLevelKey = "LevelProgression";
+constexpr const char* kUnlocked = "True";
+constexpr const char* kSeenLocked = "False";
+constexpr int kFirstStartCharacter = static_cast<int>(ModelIDs::goalkeeper);
+constexpr std::int32_t kFirstLevelBuildIndex = 2;
+constexpr std::int32_t kResetLevelBuildIndex = 1;
+constexpr std::int32_t kFirstStartGold = 0;
+
+// The menu's waits.
+constexpr float kWindowCloseDelay = 0.2f;  // s between a window's "Out" and switching it off
+constexpr float kPopUpShowTime = 2.0f;     // s a purchase pop-up stays before it closes itself
+
+constexpr std::array<std::string_view, kCharacterCount> kUnlockMessages{
+    "You Have Unlocked The Amazon!",
+    "You Have Unlocked The Baseball!",
+    "You Have Unlocked The BioHazzard!",
+    "You Have Unlocked The Clown!",
+    "You Have Unlocked The FootBaller!",
+    "You Have Unlocked The Hero!",
+    "You Have Unlocked The Karate Master!",
+    "You Have Unlocked The Goal Keeper!",
+    "You Have Unlocked The Repairer!",
+    "You Have Unlocked The Volleyball Player!",
+    "You Have Unlocked The Boxer!",
+    "You Have Unlocked The Flaty Boss!",
+    "You Have Unlocked The Hockey Player!",
+    "You Have Unlocked The Roller!",
+    "You Have Unlocked The Skater!",
+    "You Have Unlocked The Skier!",
+    "You Have Unlocked The Tennis Player!",
+};
+
+constexpr std::array<MainMenu::SelectionHandler, kCharacterCount> kHandlers{
+    &MainMenu::ChangeToAmazon,     &MainMenu::ChangeToBaseball, &MainMenu::ChangeToBioHaz,
+    &MainMenu::ChangeToClown,      &MainMenu::ChangeToFootballer, &MainMenu::ChangeToHero,
+    &MainMenu::ChangeToKarate,     &MainMenu::ChangeToGoalKeeper, &MainMenu::ChangeToRepairer,
+    &MainMenu::ChangeToVolleyBall, &MainMenu::ChangeToBoxer,    &MainMenu::ChangeToFlatyBoss,
+    &MainMenu::ChangeToHockey,     &MainMenu::ChangeToRoller,   &MainMenu::ChangeToSkater,
+    &MainMenu::ChangeToSkier,      &MainMenu::ChangeToTennis,
+};
+
+// The operations a delayed call may name.
+struct NamedOperation {
+  std::string_view name;
+  void (MainMenu::*method)();
+};
+constexpr std::array<NamedOperation, 1> kNamedOperations{{{"PopUpClose", &MainMenu::PopUpClose}}};
+
+bool IsCharacter(int value) { return value >= 0 && value < kCharacterCount; }
+
+std::string UnlockKeyOf(ModelIDs id) { return std::string(CharacterOf(id).unlockKey); }
+
+bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void FireTrigger(const Ref<Animator>& animator, const char* trigger) {
+  if (animator) animator->SetTrigger(trigger);
+}
+
+void FireTrigger(GameObject& object, const char* trigger) {
+  if (Animator* animator = object.GetComponent<Animator>()) animator->SetTrigger(trigger);
+}
+
+void WriteIfAbsent(const char* key, std::int32_t value) {
+  if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+}
+
+void WriteIfAbsent(const char* key, const char* value) {
+  if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetString(key, value);
+}
+
+}  // namespace
+
+void MainMenu::Awake() {
+  if (!Instance) Instance = *this;
+}
+
+void MainMenu::Start() {
+  if (SoundManager::Instance) SoundManager::Instance->PlayBGMusicOne();
+  StartCoroutine(InitializeUI());
+
+  WriteIfAbsent(kChosenKey, kFirstStartCharacter);
+  WriteIfAbsent(UnlockKeyOf(ModelIDs::goalkeeper).c_str(), kUnlocked);
+  WriteIfAbsent(kLevelKey, kFirstLevelBuildIndex);
+  WriteIfAbsent(kGoldKey, kFirstStartGold);
+
+  ReplaceDisplayModel(SavedCharacterForDisplay());
+  loadingDone = true;
+}
+
+Routine MainMenu::InitializeUI() {
+  RefreshCoinInfo();
+  SetShown(unlockButton, false);
+  // Copied, so a roster rewired while the routine runs cannot pull the list from under it.
+  const std::vector<Ref<ChangeAnimator>> roster = allModels;
+  for (const Ref<ChangeAnimator>& entry : roster) {
+    if (entry) {
+      if (PlayerPrefs::GetString(entry->gameObject().name()) == kUnlocked) {
+        entry->AlreadyUnlocked();
+      } else {
+        entry->LockThisCharacter();
+      }
+    }
+    co_await NextFrame{};
+  }
+}
+
+void MainMenu::EnableCharacterSelectionWindow() {
+  PlayClick();
+  FireTrigger(mainMenuWindow, "MoveOut");
+  FireTrigger(CharacterSelectionWindow, "MoveIn");
+  ReplaceDisplayModel(SavedCharacterForDisplay());
+}
+
+void MainMenu::GoBackToMainMenu() {
+  PlayClick();
+  FireTrigger(mainMenuWindow, "MoveIn");
+  FireTrigger(CharacterSelectionWindow, "MoveOut");
+}
+
+void MainMenu::LoadLevel() {
+  PlayClick();
+  const std::int32_t buildIndex = PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex);
+  Log::Info(std::to_string(buildIndex));
+  SceneManager::LoadScene(buildIndex);
+}
+
+void MainMenu::ResertLevelProgression() { PlayerPrefs::SetInt(kLevelKey, kResetLevelBuildIndex); }
+
+// The game has no quit on phones: leaving is the platform's home button.
+void MainMenu::QuitGame() {}
+
+void MainMenu::PP() { Application::OpenURL(build_settings::kPrivacyPolicyUrl); }
+
+void MainMenu::ShowPopupMorecoins() { SetShown(popupMoreCoins, true); }
+
+void MainMenu::GiveCoins() {
+  AddGold(coinsForRewardedAd);
+  // The player sees that the reward arrived.
+  if (popupTyForWatchingAd) {
+    popupTyForWatchingAd->SetActive(true);
+    FireTrigger(*popupTyForWatchingAd, "In");
+  }
+}
+
+void MainMenu::ChangeToAmazon(ChangeAnimator& entry) { SelectCharacter(ModelIDs::amazon, entry); }
+void MainMenu::ChangeToBaseball(ChangeAnimator& entry) { SelectCharacter(ModelIDs::baseball, entry); }
+void MainMenu::ChangeToBioHaz(ChangeAnimator& entry) { SelectCharacter(ModelIDs::bioHazzard, entry); }
+void MainMenu::ChangeToClown(ChangeAnimator& entry) { SelectCharacter(ModelIDs::clown, entry); }
+void MainMenu::ChangeToFootballer(ChangeAnimator& entry) { SelectCharacter(ModelIDs::footballer, entry); }
+void MainMenu::ChangeToHero(ChangeAnimator& entry) { SelectCharacter(ModelIDs::hero, entry); }
+void MainMenu::ChangeToKarate(ChangeAnimator& entry) { SelectCharacter(ModelIDs::karate, entry); }
+void MainMenu::ChangeToGoalKeeper(ChangeAnimator& entry) { SelectCharacter(ModelIDs::goalkeeper, entry); }
+void MainMenu::ChangeToRepairer(ChangeAnimator& entry) { SelectCharacter(ModelIDs::repairer, entry); }
+void MainMenu::ChangeToVolleyBall(ChangeAnimator& entry) { SelectCharacter(ModelIDs::volley, entry); }
+void MainMenu::ChangeToBoxer(ChangeAnimator& entry) { SelectCharacter(ModelIDs::boxer, entry); }
+void MainMenu::ChangeToFlatyBoss(ChangeAnimator& entry) { SelectCharacter(ModelIDs::flatyBoss, entry); }
+void MainMenu::ChangeToHockey(ChangeAnimator& entry) { SelectCharacter(ModelIDs::hockey, entry); }
+void MainMenu::ChangeToRoller(ChangeAnimator& entry) { SelectCharacter(ModelIDs::roller, entry); }
+void MainMenu::ChangeToSkater(ChangeAnimator& entry) { SelectCharacter(ModelIDs::skater, entry); }
+void MainMenu::ChangeToSkier(ChangeAnimator& entry) { SelectCharacter(ModelIDs::skier, entry); }
+void MainMenu::ChangeToTennis(ChangeAnimator& entry) { SelectCharacter(ModelIDs::tennis, entry); }
+
+MainMenu::SelectionHandler MainMenu::HandlerOf(ModelIDs id) { return kHandlers[static_cast<std::size_t>(id)]; }
+
+std::string_view MainMenu::UnlockMessage(ModelIDs id) { return kUnlockMessages[static_cast<std::size_t>(id)]; }
+
+void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
+  PlayClick();
+  currentlySelectedModel = id;
+  currentlySelectedModelOBJ = ReplaceDisplayModel(static_cast<int>(id));
+  ChangeCostToUnlockText(entry.costToUnlock);
+
+  const std::string key = UnlockKeyOf(id);
+  if (!PlayerPrefs::HasKey(key)) {
+    PlayerPrefs::SetString(key, kSeenLocked);
+    SetShown(unlockButton, true);
+  } else if (PlayerPrefs::GetString(key) == kUnlocked) {
+    PlayerPrefs::SetInt(kChosenKey, static_cast<std::int32_t>(id));
+    SetShown(unlockButton, false);
+  } else {
+    SetShown(unlockButton, true);
+  }
+}
+
+void MainMenu::ChangeCostToUnlockText(int cost) {
+  if (unlockCost) unlockCost->text = "$" + std::to_string(cost);
+}
+
+void MainMenu::ToggleAcknowledgement() {
+  PlayClick();
+  SetShown(unlockButton, false);
+  if (IsShown(acknowledgementGameObject)) {
+    StartCoroutine(DisableWindow(acknowledgementGameObject));
+    SetShown(unlockButton, true);
+    return;
+  }
+  SetShown(acknowledgementGameObject, true);
+  FireTrigger(acknowledgementAnimator, "In");
+  const int selected = static_cast<int>(currentlySelectedModel);
+  if (unlockInfo && IsCharacter(selected) && static_cast<std::size_t>(selected) < modelsToSpawn.size()) {
+    unlockInfo->text = "Unlock " + modelsToSpawn[static_cast<std::size_t>(selected)].name() + "?";
+  }
+}
+
+void MainMenu::Unlock() {
+  Log::Info("wat0");
+  PlayClick();
+  SetShown(unlockButton, false);
+  StartCoroutine(DisableWindow(acknowledgementGameObject, kWindowCloseDelay));
+  Log::Info("wat");
+
+  const int id = static_cast<int>(currentlySelectedModel);
+  if (!IsCharacter(id)) return;
+  const auto index = static_cast<std::size_t>(id);
+  ChangeAnimator* entry = index < allModels.size() ? allModels[index].get() : nullptr;
+  if (!entry) {
+    Log::Error("The roster has no entry for character " + std::to_string(id) + "; nothing was bought");
+    SetShown(unlockButton, true);
+    return;
+  }
+
+  const std::int32_t price = entry->costToUnlock;
+  if (price > PlayerPrefs::GetInt(kGoldKey)) {
+    if (popUpMessage) {
+      popUpMessage->SetActive(true);
+      FireTrigger(*popUpMessage, "In");
+    }
+    Invoke("PopUpClose", kPopUpShowTime);
+    SetShown(unlockButton, true);
+    return;
+  }
+
+  const auto bought = static_cast<ModelIDs>(id);
+  PlayerPrefs::SetString(UnlockKeyOf(bought), kUnlocked);
+  entry->UnlockThisCharacter();
+  RemoveGold(entry->costToUnlock);
+  PlayerPrefs::SetInt(kChosenKey, id);
+  if (popUpMessage2Text) popUpMessage2Text->text = std::string(UnlockMessage(bought));
+  if (popUpMessage2) {
+    popUpMessage2->SetActive(true);
+    FireTrigger(*popUpMessage2, "In");
+  }
+  Invoke("PopUpClose", kPopUpShowTime);
+}
+
+void MainMenu::AddGold(std::int32_t amount) {
+  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) + amount);
+  RefreshCoinInfo();
+}
+
+void MainMenu::RemoveGold(std::int32_t amount) {
+  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) - amount);
+  RefreshCoinInfo();
+}
+
+void MainMenu::PopUpClose() {
+  PlayClick();
+  if (IsShown(popUpMessage)) {
+    StartCoroutine(DisableWindow(popUpMessage, kWindowCloseDelay));
+  } else if (IsShown(popUpMessage2)) {
+    StartCoroutine(DisableWindow(popUpMessage2, kWindowCloseDelay));
+  }
+}
+
+void MainMenu::Invoke(std::string_view methodName, float seconds) {
+  for (const NamedOperation& operation : kNamedOperations) {
+    if (operation.name != methodName) continue;
+    const auto method = operation.method;
+    // The delayed call is dropped with the menu, so `this` is alive whenever it runs.
+    Invoke([this, method] { (this->*method)(); }, seconds);
+    return;
+  }
+  Log::Error("MainMenu has no operation named \"" + std::string(methodName) + "\" to call later");
+}
+
+Routine MainMenu::DisableWindow(Ref<GameObject> window) { return DisableWindow(std::move(window), kWindowCloseDelay); }
+
+Routine MainMenu::DisableWindow(Ref<GameObject> window, float delay) {
+  if (window) FireTrigger(*window, "Out");
+  co_await WaitForSeconds{delay};
+  SetShown(window, false);
+}
+
+GameObject* MainMenu::ReplaceDisplayModel(int modelIndex) {
+  if (!spawnLocation) return nullptr;
+  Transform& spawn = spawnLocation->transform();
+  // The model replaced earlier in this frame is still a child until the frame ends; the current
+  // one is the first child not on its way out. It leaves the screen at once.
+  for (Transform* child : spawn.children()) {
+    GameObject& model = child->gameObject();
+    if (model.isDestroyRequested()) continue;
+    model.SetActive(false);
+    Object::Destroy(model);
+    break;
+  }
+  const auto index = static_cast<std::size_t>(modelIndex);
+  if (index >= modelsToSpawn.size()) return nullptr;
+  GameObject& copy = spawnLocation->scene().Instantiate(modelsToSpawn[index], &spawn);
+  FireTrigger(copy, "Selected");
+  return &copy;
+}
+
+int MainMenu::SavedCharacterForDisplay() const {
+  const std::int32_t saved = PlayerPrefs::GetInt(kChosenKey);
+  if (IsCharacter(saved)) return saved;
+  // Only a damaged store holds such a value; the goalkeeper is everyone's first character.
+  Log::Error("Saved \"ChoosenCharacter\" " + std::to_string(saved) + " names no character; showing the goalkeeper");
+  return kFirstStartCharacter;
+}
+
+void MainMenu::PlayClick() {
+  if (SoundManager::Instance) SoundManager::Instance->PlayButtonPressedSound();
+}
+
+void MainMenu::RefreshCoinInfo() {
+  if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
+}
+
+}  // namespace ll::game
