@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopApp.h"
@@ -16,8 +18,13 @@
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/BuildList.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/headless/HeadlessRace.h"
+#include "game/race/GameManager.h"
+#include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -58,6 +65,47 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
+// `--autopilot` in the window: the attract demo, and screenshots of a race under way or of its
+// end window. In every level scene the autopilot takes the runner's stick and the start button
+// is pressed for the player; a while after the end window has counted the coins, its next (or
+// retry) button is pressed too, so the demo goes on from race to race.
+class WindowAutopilot {
+ public:
+  static constexpr double kEndWindowSeconds = 9.0;  // s from the finish to pressing next
+
+  void AfterFrame(ll::Engine& engine) {
+    if (!pilot_) TakeOver(engine.sceneManager().activeScene());
+    if (pilot_) MoveOnAfterTheFinish(engine);
+  }
+
+ private:
+  void TakeOver(ll::Scene& scene) {
+    auto* runner = scene.FindObjectOfType<ll::game::PlayerScript>();
+    ll::game::GameManager* race = ll::game::GameManager::Instance.get();
+    if (!runner || !runner->joystick || !race || race->gameStarted) return;
+    auto& pilot = scene.CreateGameObject("Autopilot").AddComponent<ll::game::Autopilot>();
+    pilot.runner = *runner;
+    pilot.joystick = runner->joystick;
+    pilot_ = pilot;
+    finishedAt_ = -1.0;
+    if (ll::game::UIManager::Instance) ll::game::UIManager::Instance->StartGamePressed();
+    else race->StartGame();
+  }
+
+  void MoveOnAfterTheFinish(ll::Engine& engine) {
+    ll::game::GameManager* race = ll::game::GameManager::Instance.get();
+    if (!race || !race->gameEnded || !ll::game::UIManager::Instance) return;
+    const double now = engine.time().time;
+    if (finishedAt_ < 0.0) finishedAt_ = now;
+    if (now - finishedAt_ < kEndWindowSeconds) return;
+    finishedAt_ = 1.0e300;  // pressed once; the next scene brings a new pilot
+    ll::game::UIManager::Instance->LoadLevel();
+  }
+
+  ll::Ref<ll::game::Autopilot> pilot_;  // null again once its scene is gone
+  double finishedAt_ = -1.0;            // s of game time; negative until the race is over
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +131,14 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
+  auto autopilot = std::make_shared<WindowAutopilot>();
+  std::function<void(ll::Engine&)> afterFrame;
+  if (options.autopilot) afterFrame = [autopilot](ll::Engine& engine) { autopilot->AfterFrame(engine); };
   return ll::RunDesktop({.screenshotPath = screenshot,
                          .frames = options.frames,
                          .seed = options.seed,
                          .demo = demo,
-                         .startScene = options.level},
+                         .startScene = options.level,
+                         .afterFrame = afterFrame},
                         ll::game::InstallBuildList);
 }

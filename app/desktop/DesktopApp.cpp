@@ -2,18 +2,28 @@
 
 #include <SDL.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "app/desktop/DemoCourse.h"
 #include "app/desktop/DemoHud.h"
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/SdlInputBackend.h"
+#include "app/desktop/SdlRumble.h"
 #include "app/desktop/SdlWindow.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
@@ -24,6 +34,39 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the pace the game is tuned for
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+double BootClockSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// When the kernel started this process, on the boot clock (the 22nd field of /proc/self/stat, in
+// clock ticks); reading it costs nothing on the way to the first frame. Falls back to when the
+// program's statics were made, which misses only the dynamic loader.
+const double kStaticsMadeAt = BootClockSeconds();
+
+double ProcessStartSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return kStaticsMadeAt;
+  // The command name in brackets may hold spaces; the fields after it are plain numbers.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return kStaticsMadeAt;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long ticks = 0;
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  if (!(fields >> ticks) || ticksPerSecond <= 0) return kStaticsMadeAt;
+  return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond);
+}
+
+void LogFirstFrame() {
+  const double milliseconds = (BootClockSeconds() - ProcessStartSeconds()) * 1000.0;
+  Log::Info("First frame after " + std::to_string(std::lround(milliseconds)) + " ms");
+}
 
 void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
   SceneManager& scenes = engine.sceneManager();
@@ -60,6 +103,14 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
 
   Engine engine({.randomSeed = options.seed});
   auto& input = engine.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
+  // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
+  Application::SetFocused(true);
+  if (!screenshotRun) input.onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
+  Haptics::SetBackend(std::make_shared<SdlRumble>(input));
+  // The rumble reads the input backend, which goes with the engine: it leaves first.
+  struct RumbleRemoval {
+    ~RumbleRemoval() { Haptics::SetBackend(nullptr); }
+  } rumbleRemoval;
   // A screenshot run stays silent: it may run many times in a row on a build machine.
   if (!screenshotRun) {
     if (auto device = SdlAudioDevice::Open()) engine.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
@@ -86,12 +137,14 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
     Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
     engine.Tick(static_cast<float>(elapsed));
     if (input.quitRequested()) break;
+    if (options.afterFrame) options.afterFrame(engine);
     const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
     if (lastFrame && screenshotRun &&
         !WriteScreenshot(options.screenshotPath, window->drawableWidth(), window->drawableHeight())) {
       return 1;
     }
     window->Swap();
+    if (framesRun == 0) LogFirstFrame();
     ++framesRun;
     if (!screenshotRun) WaitForFrameEnd(start);
   }

@@ -7,17 +7,25 @@
 
 namespace ll {
 
+class Engine;
+
 struct DesktopOptions {
   std::string screenshotPath;  // written after the last frame; empty writes none
   long frames = 0;             // frames to run; 0 runs until the window is closed
   std::uint64_t seed = 1;      // seeds the game's random choices
   bool demo = false;           // show the demo course even when the game has a first scene
   int startScene = -1;         // build index to open instead of the first scene; -1: the first
+  // Called after every frame has run, before it is shown: lets the game play for the player
+  // (the autopilot of an attract demo). Empty: nobody but the player plays.
+  std::function<void(Engine&)> afterFrame;
 };
 
 // The windowed game: opens the window, wires the SDL devices into the engine, and runs frames
 // of real time at 60 per second, drawing each one, until the window closes or `frames` have
-// run. With a screenshot path the frames are fixed at 1/60 s so the picture is repeatable.
+// run. With a screenshot path the frames are fixed at 1/60 s so the picture is repeatable (and
+// losing the window's focus pauses nothing). Focus changes reach Application, a gamepad's motors
+// give the haptic pulses, and the first frame shown logs "First frame after N ms" (from the start
+// of the process).
 // Returns the process exit code (1 when no window could be opened).
 int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes);
 

@@ -164,7 +164,8 @@ void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& ev
 }
 
 void SdlInputBackend::HandleWindow(const SDL_WindowEvent& event) {
-  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+  // Some window managers minimise a window without taking its keyboard focus first.
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED) SetFocus(false);
   else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
   else if (event.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
 }
@@ -234,12 +235,6 @@ bool SdlInputBackend::CloseController(SDL_JoystickID instance) {
   controller_ = nullptr;
   stick_ = {};
   return true;
-}
-
-bool SdlInputBackend::Rumble(float strength, int milliseconds) {
-  if (!controller_ || milliseconds <= 0 || !std::isfinite(strength)) return false;
-  const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
-  return SDL_GameControllerRumble(controller_, level, level, static_cast<Uint32>(milliseconds)) == 0;
 }
 
 Vector2 SdlInputBackend::MousePixels(int x, int y) const {

@@ -26,15 +26,15 @@ class SdlInputBackend final : public InputBackend {
 
   // The window was closed (or the system asked the game to quit).
   bool quitRequested() const { return quitRequested_; }
-  // Whether the window has keyboard focus; the game pauses when it loses it.
+  // Whether the window has keyboard focus (minimising it loses focus too); the game pauses when
+  // it loses it.
   bool focused() const { return focused_; }
   // Called with the new state whenever focus changes.
   std::function<void(bool focused)> onFocusChanged;
 
-  // Shakes the connected gamepad for a short pulse; strength 0..1, duration in ms. False when no
-  // gamepad with rumble is connected.
-  bool Rumble(float strength, int milliseconds);
   bool gamepadConnected() const { return controller_ != nullptr; }
+  // The gamepad that steers (its rumble motors give the haptic pulses); null when none is open.
+  SDL_GameController* controller() const { return controller_; }
 
   // SDL's key to ours; None for keys the game does not track. Android's back key is Escape.
   static KeyCode Translate(SDL_Keycode key);

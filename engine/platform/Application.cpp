@@ -12,6 +12,16 @@ std::shared_ptr<UrlOpener>& currentOpener() {
   return opener;
 }
 
+struct FocusState {
+  bool focused = true;
+  unsigned long long losses = 0;
+};
+
+FocusState& focusState() {
+  static FocusState state;
+  return state;
+}
+
 }  // namespace
 
 bool Application::OpenURL(const std::string& url) {
@@ -27,5 +37,15 @@ void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
 }
 
 UrlOpener& Application::urlOpener() { return *currentOpener(); }
+
+void Application::SetFocused(bool focused) {
+  FocusState& state = focusState();
+  if (state.focused && !focused) ++state.losses;
+  state.focused = focused;
+}
+
+bool Application::isFocused() { return focusState().focused; }
+
+unsigned long long Application::focusLosses() { return focusState().losses; }
 
 }  // namespace ll

@@ -17,6 +17,15 @@ class Application {
   // the desktop browser opener.
   static void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
   static UrlOpener& urlOpener();
+
+  // Whether the game's window has the player's attention. The platform layer reports every
+  // change (a window losing keyboard focus, being minimised, an app sent to the background);
+  // without a platform layer the game counts as focused.
+  static void SetFocused(bool focused);
+  static bool isFocused();
+  // Moves on by one with every loss of focus. A component that looks once a frame compares it
+  // with what it saw last, so it misses no loss, not even one that was undone within the frame.
+  static unsigned long long focusLosses();
 };
 
 }  // namespace ll

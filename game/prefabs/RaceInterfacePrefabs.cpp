@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
+#include "game/ui/FocusPause.h"
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
 
@@ -256,6 +257,7 @@ UIManager& SpawnRaceInterface(Scene& scene) {
   // switched off by the handlers themselves.
   root.AddComponent<Animator>().setRuntimeAnimatorController(UIControllers::Window());
   auto& ui = root.AddComponent<UIManager>();
+  root.AddComponent<FocusPause>();
   Transform& canvas = root.transform();
 
   // The stick's zone first, so every button drawn later lies above it.

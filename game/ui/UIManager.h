@@ -62,6 +62,10 @@ class UIManager : public Behaviour {
   void GoToMainMenu();
   void LoadLevel();
 
+  // The window lost the player's attention: a running race pauses and opens its menu as the back
+  // key would; a race that is paused already, not started or over is left as it is.
+  void PauseForFocusLoss();
+
   // Called by the race manager once the runner has crossed the finish.
   void EnableEndWindowUI();
   void AddGold(std::int32_t amount);

@@ -90,6 +90,24 @@ TEST_F(ApplicationTest, AnswersFalseWhenTheSystemHasNoBrowser) {
   EXPECT_TRUE(recorder->opened().empty());
 }
 
+TEST(ApplicationFocusTest, CountsEachLossOnceAndNeverARegain) {
+  struct Step {
+    bool focused;
+    unsigned long long lossesAdded;  // since the test began
+  };
+  // Repeated reports of one state are what SDL sends when a window is minimised after losing
+  // focus: they must not count as a second loss.
+  const Step steps[] = {{true, 0}, {false, 1}, {false, 1}, {true, 1}, {true, 1}, {false, 2}, {true, 2}};
+  Application::SetFocused(true);
+  const unsigned long long before = Application::focusLosses();
+  for (const Step& step : steps) {
+    Application::SetFocused(step.focused);
+    EXPECT_EQ(Application::isFocused(), step.focused);
+    EXPECT_EQ(Application::focusLosses() - before, step.lossesAdded);
+  }
+  Application::SetFocused(true);
+}
+
 // The desktop opener, run with a small launcher of our own instead of xdg-open.
 class DesktopUrlOpenerTest : public ::testing::Test {
  protected:
