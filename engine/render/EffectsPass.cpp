@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/InterfaceParticles.h"
 
 namespace ll {
 
@@ -132,7 +133,8 @@ void EffectsPass::AddTrail(const TrailRenderer& trail, const EffectsView& view) 
 
 void EffectsPass::CollectScene(Scene& scene, const EffectsView& view) {
   for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
-    if (system->enabled()) AddParticles(*system, view);
+    // Particles of an interface layer are screen pixels: the interface draws them.
+    if (system->enabled() && !interfaceparticles::CanvasOf(*system)) AddParticles(*system, view);
   }
   for (const TrailRenderer* trail : scene.FindObjectsOfType<TrailRenderer>()) {
     if (trail->enabled()) AddTrail(*trail, view);

@@ -414,6 +414,7 @@ void Renderer::Render(int width, int height, float alpha) {
 void Renderer::DrawInterface(int width, int height) {
   interface_.Begin(width, height);
   interface_.AddCanvases();
+  interface_.AddInterfaceParticles(settings_.interfaceParticleIcon);
   AdCreatives::Add(interface_, width, height);
   stats_.drawCalls += interface_.Flush();
   stats_.interfaceQuads = interface_.lastQuadCount();

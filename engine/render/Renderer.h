@@ -25,13 +25,14 @@ struct RendererSettings {
   float shadowDistance = 40.0f;  // units ahead of the camera that receive shadows
   int textureSize = 64;          // texels per side of each pattern tile
   Color clearColor{0.2f, 0.2f, 0.24f, 1.0f};  // shown when no camera is active
+  Icon interfaceParticleIcon = Icon::Coin;    // the look of particles on a canvas; None: soft discs
 };
 
 // Forward renderer for GL ES 3.0. Draws the active and persistent scenes from the first active
 // camera: a sky gradient, every active MeshRenderer lit by the first active light (Lambert,
 // ambient, a little rim) with soft shadows from a shadow map (hardware 2×2 comparison, four
-// taps), linear distance fog, then particles and trails blended on top, then the interface and
-// the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
+// taps), linear distance fog, then particles and trails blended on top, then the interface, the
+// particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
 // call, so a course of hundreds of boxes costs a handful of draw calls.
 class Renderer {
  public:

@@ -274,6 +274,26 @@ void UiPass::AddCanvases() {
   ClearClip();
 }
 
+void UiPass::AddInterfaceParticles(Icon look) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  sprites_.clear();
+  SceneManager& scenes = engine->sceneManager();
+  for (Scene* scene : {&scenes.persistentScene(), &scenes.activeScene()}) {
+    for (const ParticleSystem* system : scene->FindObjectsOfType<ParticleSystem>()) {
+      const Canvas* canvas = interfaceparticles::CanvasOf(*system);
+      if (system->enabled() && canvas && canvas->enabled()) interfaceparticles::Collect(*system, *canvas, particles_, sprites_);
+    }
+  }
+  for (const interfaceparticles::Sprite& sprite : sprites_) {
+    if (look == Icon::None) {
+      AddDisc(sprite.centre, sprite.size * 0.5f, sprite.color, sprite.size * 0.1f);
+    } else {
+      AddIcon(look, Around(sprite.centre, Vector2{sprite.size * 0.5f}), {1.0f, 1.0f, 1.0f, sprite.color.a});
+    }
+  }
+}
+
 void UiPass::AddElement(const UIDrawItem& item) {
   const GameObject& object = item.rect->gameObject();
   const Rect rect = item.rect->screenRect();

@@ -7,6 +7,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/InterfaceParticles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,6 +46,10 @@ class UiPass {
   void Begin(int width, int height);
   // Every element of every live canvas.
   void AddCanvases();
+  // The live particles of every particle system on a canvas (the end window's coin shower), in
+  // screen space above the canvases: each one `look` in the icon's own colours, faded by the
+  // particle's alpha, or with Icon::None a disc of the particle's colour.
+  void AddInterfaceParticles(Icon look);
   // Draws the list over what is in the framebuffer; returns the draw calls made.
   int Flush();
 
@@ -86,6 +91,8 @@ class UiPass {
   std::vector<Vertex> vertices_;
   std::vector<UIDrawItem> drawList_;
   std::vector<GlyphQuad> glyphs_;
+  std::vector<Particle> particles_;
+  std::vector<interfaceparticles::Sprite> sprites_;
   Vector4 clip_{};
   Vector4 fullScreen_{};
   int width_ = 0, height_ = 0;
