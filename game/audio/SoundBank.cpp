@@ -1,5 +1,7 @@
 #include "game/audio/SoundBank.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -12,57 +14,166 @@ namespace {
 
 constexpr int kRate = 32000;  // Hz; plenty for these timbres and a quarter of the memory of 48 kHz stereo
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+constexpr float kPeak = 0.8f;  // every clip is scaled to this peak: loud, with headroom for the mix
 
 // Equal temperament from MIDI note numbers: 69 is A4 = 440 Hz.
 float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
 
-float Triangle(float phase) { return 4.0f * std::abs(phase - std::floor(phase + 0.5f)) - 1.0f; }
-float Square(float phase, float duty = 0.5f) { return phase - std::floor(phase) < duty ? 1.0f : -1.0f; }
-float Saw(float phase) { return 2.0f * (phase - std::floor(phase + 0.5f)); }
-
-// Attack-decay envelope over a note of `length` seconds, at `t` seconds into it.
-float Pluck(float t, float length, float attack = 0.005f) {
-  if (t < 0.0f || t > length) return 0.0f;
-  if (t < attack) return t / attack;
-  return std::exp(-4.0f * (t - attack) / length);
+// Band-limited correction at a waveform's jump (polyBLEP): without it, bright saws and pulses
+// alias into inharmonic whistles above the note, which is what makes naive synth music sound
+// out of tune. `phase` in 0..1, `step` = frequency / sample rate.
+float PolyBlep(float phase, float step) {
+  if (phase < step) {
+    const float x = phase / step;
+    return x + x - x * x - 1.0f;
+  }
+  if (phase > 1.0f - step) {
+    const float x = (phase - 1.0f) / step;
+    return x * x + x + x + 1.0f;
+  }
+  return 0.0f;
 }
 
+// Phases here are never negative, so truncation is the floor, and far cheaper than std::floor.
+float Fraction(float x) { return x - static_cast<float>(static_cast<int>(x)); }
+
+float Saw(float hz, float t) {
+  const float phase = Fraction(hz * t);
+  return 2.0f * phase - 1.0f - PolyBlep(phase, hz / kRate);
+}
+
+float Pulse(float hz, float t, float duty) {
+  const float phase = Fraction(hz * t);
+  const float shifted = Fraction(phase + 1.0f - duty);
+  return (Saw(hz, t) - (2.0f * shifted - 1.0f - PolyBlep(shifted, hz / kRate))) * 0.5f;
+}
+
+float Triangle(float hz, float t) { return 4.0f * std::abs(Fraction(hz * t) - 0.5f) - 1.0f; }
+
+// How a note's loudness moves: a linear attack, an exponential fall that loses
+// `decayPerLength` nepers over the note (4: -35 dB by its end), and a linear release into exact
+// silence so that no note ends on a click.
+struct Shape {
+  float attack;          // s
+  float decayPerLength;  // nepers over the whole note
+  float release = 0.005f;  // s
+};
+
+// A mono buffer that notes are summed into. A looping track wraps whatever rings past its end
+// (a pad's release, an echo) round to its start, so the loop point has no seam.
 class Track {
  public:
-  explicit Track(float seconds) : samples_(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+  Track(float seconds, bool loops) : samples_(static_cast<std::size_t>(seconds * kRate), 0.0f), loops_(loops) {}
 
   template <class Voice>
   void Note(float start, float length, float gain, Voice voice) {
     const auto first = static_cast<std::size_t>(start * kRate);
     const auto count = static_cast<std::size_t>(length * kRate);
-    for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t at = first + i;
+      if (at >= samples_.size()) {
+        if (!loops_) break;
+        at %= samples_.size();
+      }
       const float t = static_cast<float>(i) / kRate;
-      samples_[first + i] += gain * voice(t, length);
+      samples_[at] += gain * voice(t, length);
     }
   }
 
+  // A note whose `voice(t)` is shaped by `shape`; the fall is kept as a running product, which
+  // costs a multiply per sample instead of an exponential.
+  template <class Voice>
+  void Shaped(float start, float length, float gain, Shape shape, Voice voice) {
+    const float fallPerSample = std::exp(-shape.decayPerLength / (length * kRate));
+    float fall = 1.0f;
+    Note(start, length, gain, [&](float t, float len) {
+      const float edges = std::min({1.0f, t / shape.attack, (len - t) / shape.release});
+      const float level = edges * fall;
+      fall *= fallPerSample;
+      return voice(t) * level;
+    });
+  }
+
   void Kick(float start, float gain) {
-    Note(start, 0.25f, gain, [](float t, float) {
-      const float hz = 50.0f + 90.0f * std::exp(-30.0f * t);
-      return std::sin(kTau * hz * t) * std::exp(-12.0f * t);
+    Shaped(start, 0.3f, gain, {0.002f, 9.0f}, [](float t) {
+      // The pitch falls from 140 Hz to 48 Hz; the phase is the integral of that sweep.
+      const float phase = 48.0f * t + 92.0f / 28.0f * (1.0f - std::exp(-28.0f * t));
+      return std::sin(kTau * phase);
+    });
+  }
+
+  void Snare(float start, float gain, RandomStream& noise) {
+    Shaped(start, 0.18f, gain, {0.001f, 7.0f}, [&noise](float t) {
+      const float body = std::sin(kTau * 185.0f * t) * std::exp(-30.0f * t);
+      const float rattle = (noise.value() * 2.0f - 1.0f) * 0.7f;
+      return body + rattle;
     });
   }
 
   void Hat(float start, float gain, RandomStream& noise) {
-    Note(start, 0.05f, gain, [&noise](float t, float) { return (noise.value() * 2.0f - 1.0f) * std::exp(-80.0f * t); });
+    float previous = 0.0f;
+    Shaped(start, 0.05f, gain, {0.0005f, 6.0f}, [&noise, previous](float) mutable {
+      // Differenced noise: only the hiss, none of the rumble.
+      const float white = noise.value() * 2.0f - 1.0f;
+      const float hiss = white - previous;
+      previous = white;
+      return hiss * 0.5f;
+    });
+  }
+
+  // A feedback echo `delay` seconds long: room around the lead without a reverb's cost. A loop
+  // is echoed as two copies end to end and keeps the second, so the echoes of its last notes
+  // ring on over its start.
+  void Echo(float delay, float feedback) {
+    const auto lag = static_cast<std::size_t>(delay * kRate);
+    if (lag == 0 || lag >= samples_.size()) return;
+    std::vector<float> wet(samples_);
+    if (loops_) wet.insert(wet.end(), samples_.begin(), samples_.end());
+    for (std::size_t i = lag; i < wet.size(); ++i) wet[i] += feedback * wet[i - lag];
+    samples_.assign(wet.end() - static_cast<std::ptrdiff_t>(samples_.size()), wet.end());
+  }
+
+  void Mix(const Track& other) {
+    for (std::size_t i = 0; i < samples_.size() && i < other.samples_.size(); ++i) samples_[i] += other.samples_[i];
   }
 
   std::shared_ptr<AudioClip> Finish(const char* name) {
     float peak = 0.0f;
     for (float s : samples_) peak = std::max(peak, std::abs(s));
-    const float scale = peak > 0.0f ? 0.8f / peak : 1.0f;
+    const float scale = peak > 0.0f ? kPeak / peak : 1.0f;
     for (float& s : samples_) s *= scale;
     return AudioClip::Create(name, kRate, 1, std::move(samples_));
   }
 
  private:
   std::vector<float> samples_;
+  bool loops_;
 };
+
+// Pitches of C major from `midi` upwards or downwards by scale steps.
+constexpr std::array<int, 7> kMajorSteps{0, 2, 4, 5, 7, 9, 11};
+
+bool InKey(int midi) {
+  const int pitchClass = ((midi % 12) + 12) % 12;
+  return std::find(kMajorSteps.begin(), kMajorSteps.end(), pitchClass) != kMajorSteps.end();
+}
+
+int ScaleStep(int midi, int direction) {
+  int next = midi + direction;
+  while (!InKey(next)) next += direction;
+  return next;
+}
+
+// The chord tone nearest `midi`, in any octave.
+int NearestChordTone(int midi, const std::vector<int>& chord) {
+  int best = chord[0];
+  for (int tone : chord) {
+    for (int octave = -24; octave <= 24; octave += 12) {
+      if (std::abs(tone + octave - midi) < std::abs(best - midi)) best = tone + octave;
+    }
+  }
+  return best;
+}
 
 struct Song {
   float bpm;
@@ -70,72 +181,157 @@ struct Song {
   std::vector<std::vector<int>> chords;  // one chord (MIDI notes) per bar, cycled
   bool drums;
   float leadGain;
+  int leadCentre;  // MIDI note the melody stays around
+  bool loops;
 };
+
+// One bar of the melody as eighth notes: -1 rests, 0 holds, 1 plays a new note.
+using Rhythm = std::array<int, 8>;
+
+// The melody is a four-bar phrase over the chord cycle, then its repeat with a new last bar that
+// leads back to the start: a tune a player can hum rather than a random walk. Strong beats land
+// on chord tones; the notes between move by scale steps and stay near the song's centre.
+class Melody {
+ public:
+  struct Event {
+    int eighth;   // of the bar, 0..7
+    int midi;
+    int eighths;  // length
+  };
+
+  Melody(const Song& song, std::uint64_t seed) : song_(song), dice_(seed), pitch_(song.leadCentre) {
+    constexpr int kPhraseBars = 4;
+    for (int b = 0; b < song.bars; ++b) {
+      const bool repeat = b >= kPhraseBars && b < song.bars - 1;
+      bars_.push_back(repeat ? bars_[static_cast<std::size_t>(b - kPhraseBars)] : Compose(b));
+    }
+  }
+
+  const std::vector<Event>& Bar(int b) const { return bars_[static_cast<std::size_t>(b)]; }
+
+ private:
+  std::vector<Event> Compose(int b) {
+    const Rhythm rhythm = DrawRhythm();
+    const auto& chord = song_.chords[static_cast<std::size_t>(b) % song_.chords.size()];
+    std::vector<Event> events;
+    for (int k = 0; k < 8; ++k) {
+      if (rhythm[static_cast<std::size_t>(k)] != 1) continue;
+      const bool strong = k % 4 == 0;
+      pitch_ = strong ? StrongBeatTone(chord) : StepTowardCentre();
+      int length = 1;
+      while (k + length < 8 && rhythm[static_cast<std::size_t>(k + length)] == 0) ++length;
+      events.push_back({k, pitch_, length});
+    }
+    return events;
+  }
+
+  Rhythm DrawRhythm() {
+    Rhythm rhythm{};
+    for (std::size_t k = 0; k < rhythm.size(); ++k) {
+      const int roll = dice_.Range(0, 10);
+      rhythm[k] = k % 4 == 0 ? 1 : (roll < 5 ? 1 : (roll < 8 ? 0 : -1));
+    }
+    return rhythm;
+  }
+
+  int StrongBeatTone(const std::vector<int>& chord) {
+    const bool strayed = std::abs(pitch_ - song_.leadCentre) > 7;
+    return NearestChordTone(strayed ? song_.leadCentre : pitch_ + dice_.Range(-3, 4), chord);
+  }
+
+  int StepTowardCentre() {
+    const int pull = pitch_ > song_.leadCentre + 5 ? -1 : (pitch_ < song_.leadCentre - 5 ? 1 : 0);
+    const int direction = pull != 0 ? pull : (dice_.Range(0, 2) == 0 ? -1 : 1);
+    return ScaleStep(pitch_, direction);
+  }
+
+  const Song& song_;
+  RandomStream dice_;
+  int pitch_;
+  std::vector<std::vector<Event>> bars_;
+};
+
+void AddPad(Track& track, const std::vector<int>& chord, float start, float length) {
+  for (int note : chord) {
+    const float hz = NoteHz(note);
+    // Two triangles a few cents apart: a slow chorus that keeps the held chord alive.
+    track.Shaped(start, length + 0.15f, 0.09f, {0.12f, 0.0f, 0.15f}, [hz](float t) {
+      return (Triangle(hz * 0.997f, t) + Triangle(hz * 1.003f, t)) * 0.5f;
+    });
+  }
+}
+
+void AddBass(Track& track, int root, float start, float beat, bool driving) {
+  const float hz = NoteHz(root - 12);
+  const int notes = driving ? 8 : 4;
+  const float length = beat * (driving ? 0.45f : 0.9f);
+  for (int k = 0; k < notes; ++k) {
+    const float octave = driving && k % 2 == 1 ? 2.0f : 1.0f;  // the race bass bounces on the off-beats
+    track.Shaped(start + k * beat * 4.0f / notes, length, 0.28f, {0.004f, 2.5f}, [hz, octave](float t) {
+      // A saw softened by its own sine: round, but still heard on a phone's speaker.
+      return Saw(hz * octave, t) * 0.4f + std::sin(kTau * hz * octave * t) * 0.6f;
+    });
+  }
+}
+
+void AddDrums(Track& track, float start, float beat, RandomStream& noise) {
+  for (int k = 0; k < 4; ++k) track.Kick(start + k * beat, 0.6f);
+  track.Snare(start + beat, 0.3f, noise);
+  track.Snare(start + 3.0f * beat, 0.3f, noise);
+  for (int k = 0; k < 8; ++k) track.Hat(start + k * beat * 0.5f, k % 2 == 1 ? 0.16f : 0.08f, noise);
+}
 
 std::shared_ptr<AudioClip> Compose(const char* name, const Song& song, std::uint64_t seed) {
   const float beat = 60.0f / song.bpm;
   const float bar = 4.0f * beat;
-  Track track(bar * song.bars);
-  RandomStream dice(seed);
+  Track track(bar * song.bars, song.loops);
+  Track lead(bar * song.bars, song.loops);
+  Melody melody(song, seed);
+  RandomStream noise(seed * 31 + 7);
   for (int b = 0; b < song.bars; ++b) {
-    const auto& chord = song.chords[b % song.chords.size()];
+    const auto& chord = song.chords[static_cast<std::size_t>(b) % song.chords.size()];
     const float barStart = b * bar;
-    // Pad: the chord held over the bar.
-    for (int note : chord) {
-      const float hz = NoteHz(note);
-      track.Note(barStart, bar, 0.12f, [hz](float t, float len) {
-        const float swell = std::min(1.0f, t / 0.08f) * std::min(1.0f, (len - t) / 0.1f);
-        return Triangle(hz * t) * swell;
-      });
+    AddPad(track, chord, barStart, bar);
+    AddBass(track, chord[0], barStart, beat, song.drums);
+    for (const Melody::Event& event : melody.Bar(b)) {
+      const float hz = NoteHz(event.midi);
+      lead.Shaped(barStart + event.eighth * beat * 0.5f, event.eighths * beat * 0.5f * 0.92f, song.leadGain,
+                  {0.006f, 2.0f}, [hz](float t) { return Pulse(hz, t, 0.3f); });
     }
-    // Bass on the root, every beat, an octave down.
-    const float bassHz = NoteHz(chord[0] - 12);
-    for (int k = 0; k < 4; ++k) {
-      track.Note(barStart + k * beat, beat * 0.9f, 0.3f,
-                 [bassHz](float t, float len) { return Saw(bassHz * t) * 0.6f * Pluck(t, len, 0.01f); });
-    }
-    // Lead: an eighth-note arpeggio over the chord tones, an octave up, with a little variation.
-    for (int k = 0; k < 8; ++k) {
-      const int note = chord[dice.Range(0, static_cast<int>(chord.size()))] + 12;
-      const float hz = NoteHz(note);
-      track.Note(barStart + k * beat * 0.5f, beat * 0.45f, song.leadGain,
-                 [hz](float t, float len) { return Square(hz * t, 0.3f) * 0.35f * Pluck(t, len); });
-    }
-    if (song.drums) {
-      for (int k = 0; k < 4; ++k) track.Kick(barStart + k * beat, 0.55f);
-      for (int k = 0; k < 8; ++k) track.Hat(barStart + k * beat * 0.5f + beat * 0.25f, 0.12f, dice);
-    }
+    if (song.drums) AddDrums(track, barStart, beat, noise);
   }
+  lead.Echo(beat * 0.75f, 0.3f);
+  track.Mix(lead);
   return track.Finish(name);
 }
 
 std::shared_ptr<AudioClip> Click() {
-  Track track(0.05f);
-  track.Note(0.0f, 0.05f, 1.0f, [](float t, float len) {
-    return (std::sin(kTau * 1400.0f * t) + 0.4f * std::sin(kTau * 2800.0f * t)) * Pluck(t, len, 0.001f);
+  Track track(0.05f, false);
+  track.Shaped(0.0f, 0.05f, 1.0f, {0.001f, 6.0f}, [](float t) {
+    return std::sin(kTau * 1400.0f * t) + 0.4f * std::sin(kTau * 2800.0f * t);
   });
   return track.Finish("click");
 }
 
 std::shared_ptr<AudioClip> Boost() {
-  Track track(0.4f);
+  Track track(0.4f, false);
   RandomStream noise(7);
   track.Note(0.0f, 0.4f, 1.0f, [&noise](float t, float len) {
     // The pitch climbs two octaves from 300 Hz over the sound; this is its integral.
     const float phase = 300.0f * len / std::log(4.0f) * (std::pow(4.0f, t / len) - 1.0f);
-    const float tone = Saw(phase) * 0.5f + std::sin(kTau * phase) * 0.5f;
-    const float air = (noise.value() * 2.0f - 1.0f) * 0.25f;
+    const float tone = (2.0f * Fraction(phase) - 1.0f) * 0.35f + std::sin(kTau * phase) * 0.65f;
+    const float air = (noise.value() * 2.0f - 1.0f) * 0.2f;
     return (tone + air) * std::sin(std::numbers::pi_v<float> * t / len);
   });
   return track.Finish("boost");
 }
 
 SoundBank Synthesise() {
-  // C major: C, Am, F, G for the race; gentler F, C, Dm, Bb-less G for the menu; a rising
-  // I-IV-V-I fanfare for the end.
-  const Song race{128.0f, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, 0.16f};
-  const Song menu{96.0f, 8, {{53, 57, 60}, {60, 64, 67}, {50, 53, 57}, {55, 59, 62}}, false, 0.1f};
-  const Song end{112.0f, 4, {{60, 64, 67, 72}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67, 72}}, true, 0.2f};
+  // All in C major so that every clip sits with every other: C, Am, F, G drives the race; F, C,
+  // Dm, G sways in the menu; a rising I-IV-V-I fanfare plays after the finish.
+  const Song race{128.0f, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, 0.2f, 76, true};
+  const Song menu{96.0f, 8, {{53, 57, 60}, {60, 64, 67}, {50, 53, 57}, {55, 59, 62}}, false, 0.16f, 72, true};
+  const Song end{112.0f, 4, {{60, 64, 67, 72}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67, 72}}, true, 0.22f, 79, true};
   return {Compose("menu music", menu, 11), Compose("race music", race, 23), Compose("end track", end, 5), Click(),
           Boost()};
 }
