@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${LEDGELINE_WITH_DISPLAY_TOOLS:-0}" == 1 ]]; then
-  packages+=(xvfb libgl1-mesa-dri libegl-mesa0)
+  # Mesa draws the window offscreen; python3 reads the pictures in scripts/screenshot-check.sh.
+  packages+=(xvfb libgl1-mesa-dri libegl-mesa0 python3)
 fi
 
 missing=()

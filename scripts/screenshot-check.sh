@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# CI's look at the window build: draws the game's first scene and a race under way through SDL's
+# offscreen driver (Mesa's software renderer, no display needed) and fails with one line when a
+# picture is blank (almost every pixel one colour) or both pictures are the same.
+#   scripts/screenshot-check.sh [BUILD_DIR]     default build/dev; built there when missing
+# Each run starts from empty saved progress in a temporary directory; the pictures are kept in
+# $LEDGELINE_SCREENSHOT_DIR when that is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${1:-build/dev}"
+LEDGELINE_WITH_DISPLAY_TOOLS=1 ./scripts/install-deps.sh
+if [[ ! -x "$build_dir/ledgeline" ]]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" --target ledgeline -j "$(nproc)"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+out="${LEDGELINE_SCREENSHOT_DIR:-$work}"
+mkdir -p "$out"
+
+# Runs the game for a screenshot; its log goes to a file that is shown only when it fails.
+shoot() {
+  local name="$1"
+  shift
+  if ! SDL_VIDEODRIVER=offscreen "$build_dir/ledgeline" --data-dir "$work/data-$name" "$@" \
+      >"$work/$name.log" 2>&1; then
+    cat "$work/$name.log" >&2
+    echo "screenshot-check: the $name run failed (ledgeline $*)" >&2
+    exit 1
+  fi
+}
+
+shoot menu --screenshot "$out/menu.png" --frames 30
+shoot race --level 2 --autopilot --screenshot "$out/race.png" --frames 300
+
+# Debian's python3 reads the PNGs (stb's writer: 8-bit RGB or RGBA, any row filter).
+/usr/bin/python3 - "$out/menu.png" "$out/race.png" <<'PYTHON'
+import struct, sys, zlib
+from collections import Counter
+
+BLANK_SHARE = 0.995  # a picture whose commonest colour covers more than this is blank
+
+def pixels(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat, header = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("not an 8-bit RGB(A) picture")
+    channels = 4 if colour == 6 else 3
+    stride = width * channels
+    raw = zlib.decompress(b"".join(idat))
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 255
+        elif kind == 2:
+            line = bytearray((a + b) & 255 for a, b in zip(line, previous))
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 255
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = previous[i]
+                c = previous[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    flat = b"".join(rows)
+    return [flat[i:i + 3] for i in range(0, len(flat), channels)]
+
+pictures = []
+for path in sys.argv[1:]:
+    try:
+        colours = pixels(path)
+    except (OSError, ValueError, TypeError, zlib.error, struct.error) as error:
+        sys.exit(f"screenshot-check: {path} cannot be read: {error}")
+    colour, count = Counter(colours).most_common(1)[0]
+    share = count / len(colours)
+    if share > BLANK_SHARE:
+        sys.exit(f"screenshot-check: {path} is blank ({share:.1%} of its pixels are #{colour.hex()})")
+    pictures.append(colours)
+if pictures[0] == pictures[1]:
+    sys.exit(f"screenshot-check: {sys.argv[1]} and {sys.argv[2]} show the same picture")
+print("screenshot-check: menu and race pictures drawn")
+PYTHON
