@@ -26,7 +26,11 @@ void ChangeAnimator::Start() {
   if (SceneManager::GetActiveScene().buildIndex() != kMainMenuBuildIndex) {
     currentAnimator->SetBool("NotMainMenu", true);
   } else {
-    if (mainMenuAnimator) currentAnimator->setRuntimeAnimatorController(mainMenuAnimator);
+    // Installing a controller starts it afresh; a figure made with the menu controller already
+    // keeps the trigger ("Selected") that the menu set on it when it was put on display.
+    if (mainMenuAnimator && currentAnimator->runtimeAnimatorController() != mainMenuAnimator) {
+      currentAnimator->setRuntimeAnimatorController(mainMenuAnimator);
+    }
     currentAnimator->SetInteger("AnimationID", animationID);
   }
 }

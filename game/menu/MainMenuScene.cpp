@@ -1,0 +1,346 @@
+#include "game/menu/MainMenuScene.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIControllers.h"
+#include "game/characters/ChangeAnimator.h"
+#include "game/characters/CharacterAnimation.h"
+#include "game/characters/CharacterRoster.h"
+#include "game/menu/FigureOnCard.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/RosterPrices.h"
+#include "game/prefabs/RaceScenePrefabs.h"
+
+namespace ll::game {
+
+namespace {
+
+// The menu's look and feel, in reference px of the 1080×1920 portrait canvas, and where its 3D
+// figures stand.
+struct MenuStyle {
+  static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};
+  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+  static constexpr Color kCard{1.0f, 1.0f, 1.0f, 0.16f};  // see-through: the figure stands behind it
+  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
+  static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
+  static constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1.0f};
+  static constexpr Color kGrey{0.45f, 0.48f, 0.55f, 1.0f};
+  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
+  static constexpr Color kLock{1.0f, 1.0f, 1.0f, 0.95f};
+  static constexpr Vector2 kCanvasSize = Canvas::kDefaultReferenceResolution;
+  static constexpr float kTopRow = -110.0f;            // px below the top edge
+  static constexpr Vector2 kButtonSize{620.0f, 150.0f};
+  static constexpr Vector2 kSmallButtonSize{440.0f, 110.0f};
+
+  // The display model stands in the upper screen, above the windows' controls.
+  static constexpr Vector2 kDisplayCentre{540.0f, 1500.0f};  // px from the bottom left
+  static constexpr float kDisplayHeight = 330.0f;            // px, feet to head
+  static constexpr float kDisplayDistance = 10.0f;           // units in front of the camera
+  static constexpr float kCameraFieldOfView = 50.0f;         // degrees, vertical
+
+  // The roster: four columns of cards under the display model.
+  static constexpr int kColumns = 4;
+  static constexpr Vector2 kCardSize{240.0f, 210.0f};
+  static constexpr Vector2 kCardPitch{255.0f, 222.0f};
+  static constexpr float kGridTop = 620.0f;             // px below the top edge
+  static constexpr float kRosterFigureDistance = 6.0f;  // units in front of the camera
+  static constexpr float kRosterFigureShare = 0.55f;    // of the card's height
+  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between banner and price
+};
+
+using S = MenuStyle;
+
+constexpr float kFigureHeight = 4.4f;  // model units from the feet to the top of the head
+constexpr float kFigureCentreAboveOrigin = 0.2f;  // model units: the origin sits below mid-height
+constexpr const char* kNotEnoughCoins = "Not enough coins! Win races or watch an ad for more.";
+
+RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                          Vector2 pivot = {0.5f, 0.5f}) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Place(anchor, position, size, pivot);
+  return rect;
+}
+
+RectTransform& AddStretched(Transform& parent, const std::string& name) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Stretch();
+  return rect;
+}
+
+Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
+  auto& image = rect.gameObject().AddComponent<Image>();
+  image.shape = shape;
+  image.color = color;
+  image.icon = icon;
+  return image;
+}
+
+Image& AddIcon(RectTransform& rect, Icon icon, Color color = {}) {
+  Image& image = AddImage(rect, ImageShape::Icon, color, icon);
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {},
+              TextAlignment alignment = TextAlignment::MiddleCenter) {
+  auto& label = rect.gameObject().AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.alignment = alignment;
+  label.color = color;
+  label.raycastTarget = false;
+  return label;
+}
+
+Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
+                  const std::string& caption, MainMenu& menu, void (MainMenu::*handler)(),
+                  Vector2 size = S::kButtonSize, int fontSize = 60) {
+  RectTransform& rect = AddElement(parent, name, anchor, position, size);
+  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
+  auto& button = rect.gameObject().AddComponent<Button>();
+  button.onClick().AddListener(menu, handler);
+  if (!caption.empty()) AddText(AddStretched(rect.transform(), "Label"), caption, fontSize);
+  return button;
+}
+
+// A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
+// fingers off the screen behind it; switched off until it is opened. Returns its panel.
+RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
+  RectTransform& backdrop = AddStretched(canvas, name);
+  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
+  UIControllers::Attach(backdrop.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
+  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
+  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = 48.0f;
+  backdrop.gameObject().SetActive(false);
+  return panel;
+}
+
+GameObject& WindowOf(RectTransform& panel) { return panel.transform().parent()->gameObject(); }
+
+// A menu screen that slides sideways on "MoveIn" and "MoveOut".
+RectTransform& AddScreen(Transform& canvas, const std::string& name, bool startsOnScreen, Vector2 offScreenOffset) {
+  RectTransform& screen = AddStretched(canvas, name);
+  UIControllers::Attach(screen.gameObject(), UIControllers::Menu(startsOnScreen),
+                        UIControllers::MenuMotions(offScreenOffset));
+  return screen;
+}
+
+Camera& SpawnMenuCamera(Scene& scene) {
+  GameObject& object = scene.CreateGameObject("Main Camera");
+  Camera& camera = object.AddComponent<Camera>();
+  camera.fieldOfView = S::kCameraFieldOfView;
+  return camera;
+}
+
+void SpawnMenuLight(Scene& scene) {
+  GameObject& object = scene.CreateGameObject("Directional Light");
+  // From above and behind the camera, so the figures' faces are lit.
+  object.transform().setRotation(AngleAxis(20.0f, kUp) * AngleAxis(40.0f, kRight));
+  object.AddComponent<Light>();
+}
+
+// Display templates: the level scenes' character models, dressed for the menu already, so the
+// cheer that greets a model put on display is not lost when it starts. Their names are the
+// characters' display names, as the acknowledgement window asks about them.
+std::vector<Prefab> DisplayTemplates() {
+  std::vector<Prefab> templates;
+  for (int i = 0; i < kCharacterCount; ++i) {
+    const Prefab model = CharacterModels()[static_cast<std::size_t>(i)];
+    templates.emplace_back(std::string(Characters()[static_cast<std::size_t>(i)].displayName), [model](GameObject& root) {
+      model.Build(root);
+      if (Animator* animator = root.GetComponent<Animator>()) {
+        animator->setRuntimeAnimatorController(MenuAnimatorController());
+      }
+    });
+  }
+  return templates;
+}
+
+// The spawn point where the chosen character is shown, standing on a pedestal, with a
+// placeholder that the menu's start replaces.
+GameObject& SpawnDisplayPoint(Scene& scene, const Camera& camera) {
+  const Vector2 screen = S::kCanvasSize;
+  const float scale =
+      S::kDisplayHeight * FigureOnCard::UnitsPerPixel(camera, screen.y, S::kDisplayDistance) / kFigureHeight;
+  Vector3 centre = FigureOnCard::WorldPointAt(camera, S::kDisplayCentre, screen, S::kDisplayDistance);
+  centre -= camera.transform().up() * (kFigureCentreAboveOrigin * scale);
+
+  GameObject& spawn = scene.CreateGameObject("SpawnLocation");
+  spawn.transform().setPosition(centre);
+  spawn.transform().setRotation(camera.transform().rotation() * AngleAxis(180.0f, kUp));
+  spawn.transform().setLocalScale(Vector3(scale));
+
+  GameObject& placeholder = scene.CreateGameObject("Placeholder", &spawn.transform());
+  auto& shape = placeholder.AddComponent<MeshRenderer>();
+  shape.mesh = PrimitiveMesh::Capsule;
+  shape.material.color = S::kGrey;
+  placeholder.transform().setLocalScale({1.2f, 2.0f, 1.2f});
+
+  GameObject& pedestal = scene.CreateGameObject("Pedestal");
+  pedestal.transform().setPosition(centre - camera.transform().up() * (2.05f * scale));
+  pedestal.transform().setLocalScale(Vector3(3.2f, 0.12f, 3.2f) * scale);
+  auto& top = pedestal.AddComponent<MeshRenderer>();
+  top.mesh = PrimitiveMesh::Cylinder;
+  top.material.color = S::kGold;
+  return spawn;
+}
+
+void AddCoinCounter(Transform& canvas, MainMenu& menu) {
+  RectTransform& pill = AddElement(canvas, "CoinCounter", {0.0f, 1.0f}, {200.0f, S::kTopRow}, {320.0f, 110.0f});
+  AddImage(pill, ImageShape::Rounded, S::kPanel).cornerRadius = 55.0f;
+  AddIcon(AddElement(pill.transform(), "CoinIcon", {0.0f, 0.5f}, {55.0f, 0.0f}, {90.0f, 90.0f}), Icon::Coin);
+  menu.coinInfo = AddText(AddElement(pill.transform(), "CoinInfo", {0.0f, 0.5f}, {190.0f, 0.0f}, {170.0f, 100.0f}),
+                          "0", 56, {}, TextAlignment::MiddleLeft);
+}
+
+void AddMainWindow(Transform& canvas, MainMenu& menu) {
+  RectTransform& window = AddScreen(canvas, "MainWindow", true, {-S::kCanvasSize.x, 0.0f});
+  menu.mainMenuWindow = window.gameObject().GetComponent<Animator>();
+  Transform& w = window.transform();
+  AddText(AddElement(w, "Title", {0.5f, 1.0f}, {0.0f, -740.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130, S::kGold);
+  AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu, &MainMenu::LoadLevel,
+            {660.0f, 180.0f}, 80);
+  AddButton(w, "CharactersButton", {0.5f, 0.0f}, {0.0f, 700.0f}, S::kBlue, "Characters", menu,
+            &MainMenu::EnableCharacterSelectionWindow);
+  Button& moreCoins = AddButton(w, "MoreCoinsButton", {0.5f, 0.0f}, {0.0f, 520.0f}, S::kOrange, "More coins", menu,
+                                &MainMenu::ShowPopupMorecoins);
+  AddIcon(AddElement(moreCoins.transform(), "CoinIcon", {0.0f, 0.5f}, {75.0f, 0.0f}, {90.0f, 90.0f}), Icon::Coin);
+  AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, 330.0f}, S::kGrey, "Privacy policy", menu, &MainMenu::PP,
+            S::kSmallButtonSize, 44);
+  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, 330.0f}, S::kGrey, "Reset progress", menu,
+            &MainMenu::ResertLevelProgression, S::kSmallButtonSize, 44);
+}
+
+// One roster entry: a card in the grid with its lock icon, unlocked banner and price, and the
+// character's own animated figure standing on it. The figure's object carries the character's
+// saved key as its name.
+ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& camera, MainMenu& menu, int index) {
+  const auto id = static_cast<ModelIDs>(index);
+  const CharacterInfo& character = CharacterOf(id);
+  const std::string key(character.unlockKey);
+  const int column = index % S::kColumns, row = index / S::kColumns;
+  const Vector2 position{S::kCardSize.x * 0.5f + column * S::kCardPitch.x, -S::kCardSize.y * 0.5f - row * S::kCardPitch.y};
+
+  RectTransform& card = AddElement(grid, key + "Card", {0.0f, 1.0f}, position, S::kCardSize);
+  AddImage(card, ImageShape::Rounded, S::kCard).cornerRadius = 28.0f;
+  Transform& c = card.transform();
+  RectTransform& banner = AddElement(c, "UnlockedBanner", {0.5f, 1.0f}, {0.0f, -4.0f}, {170.0f, 36.0f});
+  AddImage(banner, ImageShape::Rounded, S::kGreen).raycastTarget = false;
+  AddText(AddStretched(banner.transform(), "Label"), "Unlocked", 26);
+  RectTransform& lock = AddElement(c, "Lock", {1.0f, 1.0f}, {-34.0f, -34.0f}, {54.0f, 54.0f});
+  AddIcon(lock, Icon::Lock, S::kLock);
+  RectTransform& price = AddElement(c, "Price", {0.5f, 0.0f}, {0.0f, 24.0f}, {220.0f, 44.0f});
+  Text& priceLabel = AddText(price, "$0", 36, S::kGold);
+
+  GameObject& figure = card.gameObject().scene().Instantiate(CharacterModels()[static_cast<std::size_t>(index)], &figures);
+  figure.setName(key);
+  auto& onCard = figure.AddComponent<FigureOnCard>();
+  onCard.card = card;
+  onCard.view = camera;
+  onCard.distance = S::kRosterFigureDistance;
+  onCard.figureHeight = kFigureHeight;
+  onCard.heightShare = S::kRosterFigureShare;
+  onCard.cardPoint = S::kRosterFigurePoint;
+
+  ChangeAnimator& entry = *figure.GetComponent<ChangeAnimator>();
+  entry.locker = lock.gameObject().GetComponent<Image>();
+  entry.unlockedBanner = banner.gameObject();
+  entry.textCost = priceLabel;
+  entry.costToUnlock = RosterPrices::Of(id);
+
+  const Ref<MainMenu> handle(menu);
+  const Ref<ChangeAnimator> entryHandle(entry);
+  const MainMenu::SelectionHandler handler = MainMenu::HandlerOf(id);
+  card.gameObject().AddComponent<Button>().onClick().AddListener([handle, entryHandle, handler] {
+    if (handle && entryHandle) (handle.get()->*handler)(*entryHandle);
+  });
+  return entry;
+}
+
+void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
+  RectTransform& window = AddScreen(canvas, "CharacterSelectionWindow", false, {S::kCanvasSize.x, 0.0f});
+  menu.CharacterSelectionWindow = window.gameObject().GetComponent<Animator>();
+  Transform& w = window.transform();
+  AddText(AddElement(w, "Title", {0.0f, 1.0f}, {200.0f, -250.0f}, {360.0f, 90.0f}), "Characters", 52);
+  AddButton(w, "BackButton", {1.0f, 1.0f}, {-150.0f, S::kTopRow}, S::kBlue, "Back", menu, &MainMenu::GoBackToMainMenu,
+            {220.0f, 110.0f}, 48);
+
+  menu.unlockCost =
+      AddText(AddElement(w, "UnlockCost", {0.5f, 1.0f}, {330.0f, -330.0f}, {300.0f, 90.0f}), "", 72, S::kGold);
+  Button& unlock = AddButton(w, "UnlockButton", {0.5f, 1.0f}, {330.0f, -460.0f}, S::kGreen, "Unlock", menu,
+                             &MainMenu::ToggleAcknowledgement, {300.0f, 120.0f}, 56);
+  menu.unlockButton = unlock.gameObject();
+
+  const float gridWidth = S::kCardSize.x + (S::kColumns - 1) * S::kCardPitch.x;
+  RectTransform& grid = AddElement(w, "Roster", {0.5f, 1.0f}, {0.0f, -S::kGridTop}, {gridWidth, 1.0f}, {0.5f, 1.0f});
+  GameObject& figures = window.gameObject().scene().CreateGameObject("RosterFigures");
+  for (int i = 0; i < kCharacterCount; ++i) {
+    menu.allModels.push_back(AddRosterEntry(grid.transform(), figures.transform(), camera, menu, i));
+  }
+}
+
+void AddAcknowledgementWindow(Transform& canvas, MainMenu& menu) {
+  RectTransform& panel = AddWindow(canvas, "AcknowledgementWindow", {860.0f, 560.0f});
+  Transform& p = panel.transform();
+  menu.unlockInfo = AddText(AddElement(p, "UnlockInfo", {0.5f, 1.0f}, {0.0f, -170.0f}, {780.0f, 220.0f}), "Unlock?", 64);
+  AddButton(p, "UnlockYesButton", {0.5f, 0.0f}, {-200.0f, 120.0f}, S::kGreen, "Yes", menu, &MainMenu::Unlock,
+            {340.0f, 140.0f});
+  AddButton(p, "UnlockNoButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kRed, "No", menu,
+            &MainMenu::ToggleAcknowledgement, {340.0f, 140.0f});
+  GameObject& window = WindowOf(panel);
+  menu.acknowledgementGameObject = window;
+  menu.acknowledgementAnimator = window.GetComponent<Animator>();
+}
+
+// A purchase pop-up with its message and a button that closes it before its time is up.
+Text& AddPurchasePopUp(Transform& canvas, const std::string& name, const std::string& buttonName,
+                       const std::string& message, MainMenu& menu, Ref<GameObject>& window) {
+  RectTransform& panel = AddWindow(canvas, name, {860.0f, 500.0f});
+  Transform& p = panel.transform();
+  Text& text = AddText(AddElement(p, "Message", {0.5f, 1.0f}, {0.0f, -160.0f}, {780.0f, 240.0f}), message, 56);
+  AddButton(p, buttonName, {0.5f, 0.0f}, {0.0f, 110.0f}, S::kGreen, "OK", menu, &MainMenu::PopUpClose,
+            {300.0f, 130.0f});
+  window = WindowOf(panel);
+  return text;
+}
+
+}  // namespace
+
+MainMenu& BuildMainMenuScene(Scene& scene) {
+  Scene::BuildScope build(scene);  // fields first, then Awake
+  Camera& camera = SpawnMenuCamera(scene);
+  SpawnMenuLight(scene);
+  SpawnSoundManager(scene);
+
+  GameObject& menuObject = scene.CreateGameObject("MainMenu");
+  MainMenu& menu = menuObject.AddComponent<MainMenu>();
+  menu.spawnLocation = SpawnDisplayPoint(scene, camera);
+  menu.modelsToSpawn = DisplayTemplates();
+
+  GameObject& root = scene.CreateGameObject("Menu UI");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().setReferenceResolution(Canvas::kDefaultReferenceResolution);
+  Transform& canvas = root.transform();
+  AddMainWindow(canvas, menu);
+  AddSelectionWindow(canvas, camera, menu);
+  AddCoinCounter(canvas, menu);
+  AddAcknowledgementWindow(canvas, menu);
+  menu.popUpMessageText = AddPurchasePopUp(canvas, "NotEnoughCoinsPopUp", "NotEnoughCoinsOkButton", kNotEnoughCoins, menu, menu.popUpMessage);
+  menu.popUpMessage2Text = AddPurchasePopUp(canvas, "UnlockedPopUp", "UnlockedOkButton", "", menu, menu.popUpMessage2);
+  return menu;
+}
+
+}  // namespace ll::game

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "game/menu/RosterPrices.h"
+#include "tests/game/menu/MenuFixture.h"
+
+namespace ll::test {
+namespace {
+
+using game::ModelIDs;
+
+class MainMenuTest : public MenuFixture {
+ protected:
+  bool AnErrorMentions(const std::string& word) const {
+    for (const LogLine& line : log.lines()) {
+      if (line.level == LogLevel::Error && line.text.find(word) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Seconds of game time from now, frame by frame.
+  void Wait(double seconds) {
+    const double until = engine->time().time + seconds;
+    while (engine->time().time < until) Frame();
+  }
+};
+
+TEST_F(MainMenuTest, AFreshInstallWritesExactlyTheFourDefaultsAndShowsTheGoalkeeper) {
+  OpenMenuAndDrawRoster();
+
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"ChoosenCharacter", "Goalkeeper", "Gold", "LevelProgression"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 7);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("Goalkeeper"), "True");
+  EXPECT_EQ(CoinCounter(), "0");
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
+  EXPECT_FALSE(UnlockButtonShown());
+  EXPECT_TRUE(menu->loadingDone);
+  for (int i = 0; i < game::kCharacterCount; ++i) {
+    const auto id = static_cast<ModelIDs>(i);
+    const bool unlocked = id == ModelIDs::goalkeeper;
+    EXPECT_EQ(ShowsBanner(id), unlocked) << i;
+    EXPECT_EQ(ShowsLock(id), !unlocked) << i;
+  }
+}
+
+TEST_F(MainMenuTest, SavedValuesAreNeverOverwrittenByTheDefaults) {
+  PlayerPrefs::SetInt("ChoosenCharacter", 3);
+  PlayerPrefs::SetInt("Gold", 40);
+  PlayerPrefs::SetInt("LevelProgression", 9);
+  PlayerPrefs::SetString("Clown", "True");
+  OpenMenuAndDrawRoster();
+
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 40);
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 9);
+  EXPECT_EQ(CoinCounter(), "40");
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::clown));
+  EXPECT_TRUE(ShowsBanner(ModelIDs::clown));
+  EXPECT_TRUE(ShowsBanner(ModelIDs::goalkeeper));
+}
+
+TEST_F(MainMenuTest, TheRosterIsDrawnOneEntryPerFrame) {
+  OpenMenu();
+  // Entries not drawn yet still show the lock icon and banner they were built with.
+  EXPECT_TRUE(ShowsLock(ModelIDs::amazon));
+  EXPECT_FALSE(ShowsBanner(ModelIDs::amazon));
+  EXPECT_TRUE(ShowsBanner(ModelIDs::baseball));
+  Frame();
+  EXPECT_FALSE(ShowsBanner(ModelIDs::baseball));
+  EXPECT_TRUE(ShowsBanner(ModelIDs::tennis));
+  Frames(game::kCharacterCount - 2);
+  EXPECT_FALSE(ShowsBanner(ModelIDs::tennis));
+}
+
+struct PlayCase {
+  const char* name;
+  int savedLevel;  // 0: nothing saved before the menu opens
+  bool reset;
+  int expectedBuildIndex;
+};
+
+class MainMenuPlayTest : public MainMenuTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(MainMenuPlayTest, PlayLoadsTheSavedLevelAndLogsItsIndex) {
+  const PlayCase& c = GetParam();
+  if (c.savedLevel > 0) PlayerPrefs::SetInt("LevelProgression", c.savedLevel);
+  OpenMenu();
+  if (c.reset) {
+    ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+  }
+  log.Clear();
+  ASSERT_TRUE(UIEventSystem::PressButton("PlayButton"));
+  Frame();
+  EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), c.expectedBuildIndex);
+  EXPECT_TRUE(log.Contains(std::to_string(c.expectedBuildIndex), LogLevel::Info));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MainMenuPlayTest,
+                         ::testing::Values(PlayCase{"FreshInstall", 0, false, 2}, PlayCase{"Saved5", 5, false, 5},
+                                           PlayCase{"AfterReset", 5, true, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MainMenuTest, TheResetOnlyWritesTheLevelAndPlaysNoClick) {
+  OpenMenuAndDrawRoster();
+  const std::size_t writesBefore = store->writeCount();
+  Click().Stop();
+  ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 1);
+  EXPECT_EQ(store->writeCount(), writesBefore + 1);
+  EXPECT_FALSE(Click().isPlaying());
+}
+
+TEST_F(MainMenuTest, SelectingALockedCharacterMarksItSeenOnceAndOffersTheUnlockButton) {
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::hero);
+  EXPECT_EQ(PlayerPrefs::GetString("Hero"), "False");
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 7);
+  EXPECT_TRUE(UnlockButtonShown());
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::hero));
+  EXPECT_EQ(menu->currentlySelectedModel, ModelIDs::hero);
+  EXPECT_EQ(menu->currentlySelectedModelOBJ.get(), DisplayModel());
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
+
+  Select(ModelIDs::goalkeeper);
+  Select(ModelIDs::hero);
+  EXPECT_EQ(store->WritesOf("Hero"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("Hero"), "False");
+  EXPECT_TRUE(UnlockButtonShown());
+}
+
+TEST_F(MainMenuTest, SelectingAnUnlockedCharacterChoosesItAtOnceForFree) {
+  PlayerPrefs::SetString("Skier", "True");
+  PlayerPrefs::SetInt("Gold", 77);
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::hero);  // a locked one first: the button shows
+  Select(ModelIDs::skier);
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), static_cast<int>(ModelIDs::skier));
+  EXPECT_FALSE(UnlockButtonShown());
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 77);
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::skier));
+}
+
+TEST_F(MainMenuTest, EachSelectionLeavesExactlyOneDisplayModelEvenWithinOneFrame) {
+  OpenMenuAndDrawRoster();
+  ASSERT_TRUE(PressCard(ModelIDs::amazon));
+  ASSERT_TRUE(PressCard(ModelIDs::boxer));
+  ASSERT_TRUE(PressCard(ModelIDs::tennis));
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::tennis));
+  Frame();
+  EXPECT_EQ(menu->spawnLocation->transform().childCount(), 1u);
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::tennis));
+}
+
+TEST_F(MainMenuTest, TheModelPutOnDisplayCheers) {
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::karate);
+  Frames(3);
+  Animator* animator = DisplayModel()->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsInState("Cheer")) << animator->currentStateName();
+}
+
+TEST_F(MainMenuTest, BuyingWithExactlyThePriceUnlocksChoosesAndEmptiesTheBalance) {
+  const int price = game::RosterPrices::Of(ModelIDs::footballer);
+  PlayerPrefs::SetInt("Gold", price);
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::footballer);
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+  EXPECT_EQ(menu->unlockInfo->text, "Unlock " + DisplayNameOf(ModelIDs::footballer) + "?");
+  log.Clear();
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockYesButton"));
+
+  EXPECT_EQ(log.Count("wat0"), 1);
+  EXPECT_EQ(log.Count("wat"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("Footballer"), "True");
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), static_cast<int>(ModelIDs::footballer));
+  EXPECT_EQ(CoinCounter(), "0");
+  EXPECT_TRUE(ShowsBanner(ModelIDs::footballer));
+  EXPECT_FALSE(ShowsLock(ModelIDs::footballer));
+  EXPECT_TRUE(Shown(menu->popUpMessage2));
+  EXPECT_FALSE(Shown(menu->popUpMessage));
+  EXPECT_EQ(menu->popUpMessage2Text->text, "You Have Unlocked The FootBaller!");
+  EXPECT_FALSE(UnlockButtonShown());
+
+  Wait(0.3);
+  EXPECT_FALSE(Shown(menu->acknowledgementGameObject));
+  EXPECT_TRUE(Shown(menu->popUpMessage2));
+  Wait(2.0);
+  EXPECT_FALSE(Shown(menu->popUpMessage2));
+  EXPECT_FALSE(UnlockButtonShown());
+}
+
+TEST_F(MainMenuTest, OneCoinShortShowsThePopUpSavesNothingAndOffersTheButtonAgain) {
+  PlayerPrefs::SetInt("Gold", game::RosterPrices::Of(ModelIDs::footballer) - 1);
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::footballer);
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+  const auto before = store->Snapshot();
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockYesButton"));
+
+  EXPECT_EQ(store->Snapshot(), before);
+  EXPECT_TRUE(Shown(menu->popUpMessage));
+  EXPECT_FALSE(Shown(menu->popUpMessage2));
+  EXPECT_FALSE(menu->popUpMessageText->text.empty());
+  EXPECT_TRUE(UnlockButtonShown());
+  EXPECT_TRUE(ShowsLock(ModelIDs::footballer));
+  Wait(2.3);
+  EXPECT_FALSE(Shown(menu->popUpMessage));
+  EXPECT_FALSE(Shown(menu->acknowledgementGameObject));
+  EXPECT_TRUE(UnlockButtonShown());
+}
+
+TEST_F(MainMenuTest, ThePriceChargedIsTheSelectedEntrysWhateverEntryTheHandlerGot) {
+  PlayerPrefs::SetInt("Gold", 5000);
+  OpenMenuAndDrawRoster();
+  menu->ChangeToRoller(Entry(ModelIDs::amazon));
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
+  menu->Unlock();
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 5000 - game::RosterPrices::Of(ModelIDs::roller));
+  EXPECT_EQ(PlayerPrefs::GetString("Roller"), "True");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Amazon"));
+}
+
+TEST_F(MainMenuTest, OpeningAndClosingTheAcknowledgementLeavesTheUnlockButtonVisible) {
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::clown);
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+  EXPECT_TRUE(Shown(menu->acknowledgementGameObject));
+  EXPECT_FALSE(UnlockButtonShown());
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockNoButton"));
+  EXPECT_TRUE(UnlockButtonShown());
+  Wait(0.3);
+  EXPECT_FALSE(Shown(menu->acknowledgementGameObject));
+  EXPECT_TRUE(UnlockButtonShown());
+}
+
+TEST_F(MainMenuTest, TheDelayedCloseAfterAControlClosedThePopUpOnlyClicks) {
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::clown);
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockYesButton"));
+  const double failedAt = engine->time().time;
+  Wait(0.5);
+  ASSERT_TRUE(UIEventSystem::PressButton("NotEnoughCoinsOkButton"));
+  Wait(0.5);
+  ASSERT_FALSE(Shown(menu->popUpMessage));
+
+  while (engine->time().time < failedAt + 1.9) Frame();
+  Click().Stop();
+  const auto before = store->Snapshot();
+  bool clicked = false;
+  while (engine->time().time < failedAt + 2.1) {
+    Frame();
+    clicked = clicked || Click().isPlaying();
+  }
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(Shown(menu->popUpMessage));
+  EXPECT_FALSE(Shown(menu->popUpMessage2));
+  EXPECT_TRUE(UnlockButtonShown());
+  EXPECT_EQ(store->Snapshot(), before);
+}
+
+TEST_F(MainMenuTest, PopUpCloseClosesTheNotEnoughCoinsPopUpFirst) {
+  OpenMenuAndDrawRoster();
+  menu->popUpMessage->SetActive(true);
+  menu->popUpMessage2->SetActive(true);
+  menu->PopUpClose();
+  Wait(0.3);
+  EXPECT_FALSE(Shown(menu->popUpMessage));
+  EXPECT_TRUE(Shown(menu->popUpMessage2));
+}
+
+TEST_F(MainMenuTest, OpeningTheSelectionWindowPutsTheChosenCharacterBackOnDisplay) {
+  OpenMenuAndDrawRoster();
+  Select(ModelIDs::hockey);
+  ASSERT_EQ(DisplayName(), DisplayNameOf(ModelIDs::hockey));
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
+  EXPECT_EQ(menu->currentlySelectedModel, ModelIDs::hockey);
+  EXPECT_TRUE(UnlockButtonShown());  // left as it was
+}
+
+TEST_F(MainMenuTest, TheWindowsSlideBetweenTheScreensAndTheBackButtonKeepsTheModel) {
+  OpenMenuAndDrawRoster();
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  Wait(0.5);
+  EXPECT_TRUE(menu->mainMenuWindow->IsInState("Off"));
+  EXPECT_TRUE(menu->CharacterSelectionWindow->IsInState("On"));
+  Select(ModelIDs::amazon);
+  ASSERT_TRUE(UIEventSystem::PressButton("BackButton"));
+  Wait(0.5);
+  EXPECT_TRUE(menu->mainMenuWindow->IsInState("On"));
+  EXPECT_TRUE(menu->CharacterSelectionWindow->IsInState("Off"));
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::amazon));
+}
+
+TEST_F(MainMenuTest, GiveCoinsAddsFiveHundredAndShowsTheThankYou) {
+  PlayerPrefs::SetInt("Gold", 120);
+  OpenMenuAndDrawRoster();
+  GameObject& thanks = scene->CreateGameObject("ThankYouStandIn");
+  thanks.SetActive(false);
+  menu->popupTyForWatchingAd = thanks;
+  menu->GiveCoins();
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 620);
+  EXPECT_EQ(CoinCounter(), "620");
+  EXPECT_TRUE(thanks.activeSelf());
+}
+
+TEST_F(MainMenuTest, AddAndRemoveGoldChangeTheBalanceAndTheCounter) {
+  PlayerPrefs::SetInt("Gold", 10);
+  OpenMenu();
+  menu->AddGold(25);
+  EXPECT_EQ(CoinCounter(), "35");
+  menu->RemoveGold(40);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), -5);
+  EXPECT_EQ(CoinCounter(), "-5");
+}
+
+class MainMenuLockedWordTest : public MainMenuTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MainMenuLockedWordTest, AnythingButTrueReadsAsLocked) {
+  PlayerPrefs::SetString("Baseball", GetParam());
+  OpenMenuAndDrawRoster();
+  EXPECT_TRUE(ShowsLock(ModelIDs::baseball));
+  EXPECT_FALSE(ShowsBanner(ModelIDs::baseball));
+  Select(ModelIDs::baseball);
+  EXPECT_TRUE(UnlockButtonShown());
+  EXPECT_EQ(PlayerPrefs::GetString("Baseball"), GetParam());
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, MainMenuLockedWordTest, ::testing::Values("true", "False", "", "TRUE", "True "));
+
+TEST_F(MainMenuTest, QuitGameChangesNothing) {
+  OpenMenuAndDrawRoster();
+  const auto before = store->Snapshot();
+  menu->QuitGame();
+  Frames(3);
+  EXPECT_EQ(store->Snapshot(), before);
+  EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), 0);
+  EXPECT_EQ(game::MainMenu::Instance.get(), menu);
+}
+
+struct DamagedChoice {
+  const char* name;
+  int saved;
+};
+
+class MainMenuDamagedChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<DamagedChoice> {};
+
+TEST_P(MainMenuDamagedChoiceTest, ACharacterOutsideTheRosterShowsTheGoalkeeperWithOneLogLine) {
+  PlayerPrefs::SetInt("ChoosenCharacter", GetParam().saved);
+  OpenMenuAndDrawRoster();
+  int errors = 0;
+  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(AnErrorMentions("ChoosenCharacter"));
+  EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
+  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), GetParam().saved);  // nothing is lost
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MainMenuDamagedChoiceTest,
+                         ::testing::Values(DamagedChoice{"Seventeen", 17}, DamagedChoice{"Negative", -1},
+                                           DamagedChoice{"Huge", 1 << 30}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MainMenuTest, TheFirstMenuStaysTheInstance) {
+  OpenMenu();
+  game::MainMenu& second = scene->CreateGameObject("Second").AddComponent<game::MainMenu>();
+  EXPECT_EQ(game::MainMenu::Instance.get(), menu);
+  EXPECT_NE(&second, menu);
+}
+
+TEST_F(MainMenuTest, ThePrivacyControlOpensThePrivacyPage) {
+  auto opener = std::make_shared<RecordingUrlOpener>();
+  Application::SetUrlOpener(opener);
+  OpenMenu();
+  ASSERT_TRUE(UIEventSystem::PressButton("PrivacyButton"));
+  Application::SetUrlOpener(nullptr);
+  ASSERT_EQ(opener->opened().size(), 1u);
+  EXPECT_EQ(opener->opened()[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(MainMenuTest, AnUnknownDelayedCallIsLoggedAndIgnored) {
+  OpenMenu();
+  menu->Invoke("PopUpOpen", 0.1f);
+  EXPECT_TRUE(AnErrorMentions("PopUpOpen"));
+}
+
+}  // namespace
+}  // namespace ll::test
