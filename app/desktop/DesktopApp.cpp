@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopApp.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <time.h>
@@ -34,6 +35,33 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the pace the game is tuned for
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// Lets the GPU work on one frame while the game runs the next, and no further: a driver left to
+// queue frames (Mesa's software renderer on the offscreen driver, or any driver without vsync)
+// holds every queued frame's draw lists in memory and shows the player an old picture.
+class FrameThrottle {
+ public:
+  static constexpr GLuint64 kLongestWait = 1'000'000'000;  // ns; a lost GPU must not hang the game
+
+  ~FrameThrottle() {
+    if (inFlight_) glDeleteSync(inFlight_);
+  }
+  // Before drawing a frame: the one before the last must be done.
+  void WaitForLastFrame() {
+    if (!inFlight_) return;
+    glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWait);
+    glDeleteSync(inFlight_);
+    inFlight_ = nullptr;
+  }
+  // After a frame has been handed to the window.
+  void FrameSent() {
+    if (inFlight_) glDeleteSync(inFlight_);
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+
+ private:
+  GLsync inFlight_ = nullptr;
+};
 
 double BootClockSeconds() {
   timespec now{};
@@ -115,7 +143,9 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   if (!screenshotRun) {
     if (auto device = SdlAudioDevice::Open()) engine.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
   }
+  FrameThrottle throttle;
   engine.SetRenderCallback([&] {
+    throttle.WaitForLastFrame();
     renderer.Render(window->drawableWidth(), window->drawableHeight(), engine.interpolationAlpha());
   });
   // The interface lays itself out for the window before the first scene builds it.
@@ -144,6 +174,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
       return 1;
     }
     window->Swap();
+    throttle.FrameSent();
     if (framesRun == 0) LogFirstFrame();
     ++framesRun;
     if (!screenshotRun) WaitForFrameEnd(start);

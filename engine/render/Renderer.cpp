@@ -12,6 +12,7 @@
 #include "engine/graphics/ProceduralTexture.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/render/AdCreatives.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RendererShaders.h"
 
 namespace ll {
@@ -145,11 +146,16 @@ void Renderer::DropCapsuleMeshes() {
 void Renderer::CreateTextures() {
   glGenTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   for (std::size_t kind = 0; kind < textures_.size(); ++kind) {
-    const int size = std::clamp(settings_.textureSize, 2, 1024);
-    const std::vector<Color32> texels = GenerateTexture(static_cast<TextureKind>(kind), size);
+    int size = std::clamp(settings_.textureSize, 2, 1024);
+    std::vector<Color32> texels = GenerateTexture(static_cast<TextureKind>(kind), size);
     glBindTexture(GL_TEXTURE_2D, textures_[kind]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (GLint level = 0;; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      if (size == 1) break;
+      texels = mipchain::HalfSize(texels, size);
+      size /= 2;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
