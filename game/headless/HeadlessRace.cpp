@@ -2,21 +2,37 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
 
 namespace ll::game {
 namespace {
+
+constexpr const char* kGoldKey = "Gold";
+constexpr const char* kLevelKey = "LevelProgression";
+constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
+// The end window comes 3 s after the finish, the coins burst a second later and the count starts
+// a second after that; it then adds at most 159 coins, one per frame. A count that has not ended
+// well after that never will (no interface, a broken count): the race stops there.
+constexpr float kEndWindowSecondsBeforeCount = 5.0f;
+constexpr int kMostCoinsEarned = 159;
+constexpr float kEndWindowSlackSeconds = 2.0f;
 
 // Nobody listens to a headless race: playback advances without mixing.
 void SilenceAudio(Engine& engine) {
@@ -50,6 +66,51 @@ int CountFinished(const std::vector<Enemy*>& rivals) {
   return finished;
 }
 
+// The player's press of the start button; a scene without its interface starts the race directly.
+void PressStart() {
+  if (UIManager::Instance) {
+    UIManager::Instance->StartGamePressed();
+  } else if (GameManager::Instance) {
+    GameManager::Instance->StartGame();
+  }
+}
+
+// The place the end window shows: the runner's rank, frozen when it reached the flag.
+int PlaceAtFinish(const PlayerScript* runner, int rivalsFinished) {
+  const DistanceMeter* meter = runner ? runner->GetComponent<DistanceMeter>() : nullptr;
+  return meter ? meter->positionInRace : rivalsFinished + 1;
+}
+
+bool EndWindowShown(const UIManager& ui) {
+  return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
+}
+
+// Frames after the finish until the end window's count has added every coin it awarded.
+void FollowEndWindow(Engine& engine, const HeadlessRaceOptions& options, HeadlessRaceResult& result) {
+  const int budget = static_cast<int>(
+      std::ceil((kEndWindowSecondsBeforeCount + kEndWindowSlackSeconds) / options.frameSeconds)) + kMostCoinsEarned;
+  for (int frame = 0; frame < budget; ++frame) {
+    engine.Tick(options.frameSeconds);
+    const UIManager* ui = UIManager::Instance.get();
+    if (!ui) break;
+    if (!result.endWindowShown && EndWindowShown(*ui)) {
+      result.endWindowShown = true;
+      result.goldEarned = ui->GoldEarned();
+    }
+    if (result.endWindowShown && PlayerPrefs::GetInt(kGoldKey) == ui->GoldAtStart() + ui->GoldEarned()) {
+      result.goldCounted = true;
+      return;
+    }
+  }
+  Log::Error("Headless race: the end window's count did not end within " + std::to_string(budget) +
+             " frames after the finish; the result shows the saved progress as it is");
+}
+
+void ReadSavedProgress(HeadlessRaceResult& result) {
+  result.savedGold = PlayerPrefs::GetInt(kGoldKey);
+  result.savedLevel = PlayerPrefs::GetInt(kLevelKey, kLevelWhenAbsent);
+}
+
 }  // namespace
 
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
@@ -57,12 +118,18 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   Engine engine({.randomSeed = options.seed});
   SilenceAudio(engine);
   InstallBuildList(engine.sceneManager());
-  if (!engine.sceneManager().LoadNow(options.level)) return result;
+  if (!engine.sceneManager().LoadNow(options.level)) {
+    ReadSavedProgress(result);
+    return result;
+  }
   engine.Tick(options.frameSeconds);  // the scene starts: racers dressed and held
 
   Scene& scene = engine.sceneManager().activeScene();
   PlayerScript* runner = scene.FindObjectOfType<PlayerScript>();
-  if (!runner || !GameManager::Instance) return result;
+  if (!runner || !GameManager::Instance) {
+    ReadSavedProgress(result);
+    return result;
+  }
   result.loaded = true;
   const std::vector<Enemy*> rivals = scene.FindObjectsOfType<Enemy>();
   result.rivals = static_cast<int>(rivals.size());
@@ -70,7 +137,7 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   const float limit = options.timeLimit > 0.0f ? options.timeLimit : result.levelTimeLimit;
 
   if (options.autopilot) EngageAutopilot(scene, *runner);
-  GameManager::Instance->StartGame();
+  PressStart();
   if (!options.runnerRaces) runner->canMove = false;
   const double start = engine.time().time;
   while (true) {
@@ -80,19 +147,23 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
       result.finished = true;
       // The runner's flag freezes the race: everyone who finished did so before the runner.
       result.rivalsFinished = CountFinished(rivals);
-      result.place = result.rivalsFinished + 1;
-      return result;
+      result.place = PlaceAtFinish(runner, result.rivalsFinished);
+      FollowEndWindow(engine, options, result);
+      break;
     }
     result.rivalsFinished = CountFinished(rivals);
-    if (!options.runnerRaces && result.rivalsFinished == result.rivals) return result;
-    if (result.raceSeconds >= limit) return result;
+    if (!options.runnerRaces && result.rivalsFinished == result.rivals) break;
+    if (result.raceSeconds >= limit) break;
   }
+  ReadSavedProgress(result);
+  return result;
 }
 
 std::string FormatRaceResult(int level, const HeadlessRaceResult& result) {
-  char line[160];
-  std::snprintf(line, sizeof line, "result level=%d place=%d time=%.2f finished=%d/%d", level, result.place,
-                static_cast<double>(result.raceSeconds), result.rivalsFinished, result.rivals);
+  char line[200];
+  std::snprintf(line, sizeof line, "result level=%d place=%d time=%.2f finished=%d/%d gold=%d saved_level=%d", level,
+                result.place, static_cast<double>(result.raceSeconds), result.rivalsFinished, result.rivals,
+                static_cast<int>(result.savedGold), static_cast<int>(result.savedLevel));
   return line;
 }
 

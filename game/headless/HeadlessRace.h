@@ -17,21 +17,28 @@ struct HeadlessRaceOptions {
 struct HeadlessRaceResult {
   bool loaded = false;        // the level scene was built
   bool finished = false;      // the runner reached the flag
-  int place = 0;              // the runner's place, 1 = won; 0 when it did not finish
+  int place = 0;              // the runner's place as the end window shows it, 1 = won; 0 when it did not finish
   float raceSeconds = 0.0f;   // s from the start to the runner's finish, or to the time limit
   int rivalsFinished = 0;     // rivals that reached the flag (before or after the runner)
   int rivals = 0;
   float levelTimeLimit = 0.0f;  // s, the level's own limit
+  bool endWindowShown = false;  // the end window came up after the finish
+  bool goldCounted = false;     // the end window's count added every coin earned
+  std::int32_t goldEarned = 0;  // coins the end window awarded; 0 without an end window
+  std::int32_t savedGold = 0;   // saved "Gold" when the race stopped (after the count)
+  std::int32_t savedLevel = 0;  // saved "LevelProgression" when the race stopped, 2 when absent
 };
 
 // Plays a whole race of one build index without a window: a fresh engine with the game's build
-// list, the level loaded, the race started, the autopilot on the stick, frames of a fixed length
-// until the runner finishes or the time limit passes. With `runnerRaces` false the runner waits at
-// the start and the race ends when every rival has finished: a trial of the course for rivals.
+// list, the level loaded, the start button pressed, the autopilot on the stick, frames of a fixed
+// length until the runner finishes or the time limit passes. After a finish the frames go on
+// through the end window until its count has added every coin earned; no button of the end
+// window is pressed, so the next scene is never loaded. With `runnerRaces` false the runner waits
+// at the start and the race ends when every rival has finished: a trial of the course for rivals.
 // Uses the saved-progress store already installed.
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
 
-// The result line "result level=N place=P time=T finished=F/R".
+// The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L".
 std::string FormatRaceResult(int level, const HeadlessRaceResult& result);
 
 // Plays the race, prints the result line to `out`; 0 when the runner finished, else 1.

@@ -53,6 +53,7 @@ TEST(HeadlessRaceTest, TheSameSeedPlaysTheSameRace) {
   QuietRace quiet;
   std::ostringstream first, second, other;
   const int code = game::RunHeadlessRace({.level = 6, .seed = 7}, first);
+  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());  // the first race's coins would show in the line
   game::RunHeadlessRace({.level = 6, .seed = 7}, second);
   EXPECT_EQ(code, 0) << first.str();
   EXPECT_EQ(first.str(), second.str());
@@ -86,7 +87,7 @@ TEST(HeadlessRaceTest, ADamagedLevelFileLogsOneLineAndLeavesTheProgressAlone) {
   std::filesystem::remove_all(assets);
 
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(out.str(), "result level=3 place=0 time=0.00 finished=0/0\n");
+  EXPECT_EQ(out.str(), "result level=3 place=0 time=0.00 finished=0/0 gold=0 saved_level=3\n");
   int errors = 0;
   for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
   EXPECT_EQ(errors, 1);
