@@ -21,6 +21,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/headless/HeadlessAutoplay.h"
 #include "game/headless/HeadlessRace.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
@@ -36,6 +37,7 @@ struct Options {
   std::string dataDir;  // empty: the user's data directory
   int level = -1;       // with --headless: race this build index to the end
   bool autopilot = false;
+  int autoplay = -1;    // with --headless: play this many races from the main menu on
 };
 
 // The saved progress lives in `--data-dir`, else in the user's data directory.
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
   app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
+  app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
+      ->check(CLI::NonNegativeNumber);
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
   bool demo = false;
@@ -125,6 +129,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   OpenSavedProgress(options);
+  if (options.headless && options.autoplay >= 0) {
+    ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
+    return ll::game::RunHeadlessAutoplay({.races = options.autoplay, .seed = options.seed}, std::cout);
+  }
   if (options.headless && options.level >= 0) {
     return ll::game::RunHeadlessRace({.level = options.level, .seed = options.seed, .autopilot = options.autopilot},
                                      std::cout);

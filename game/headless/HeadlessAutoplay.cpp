@@ -1,0 +1,199 @@
+#include "game/headless/HeadlessAutoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/BuildList.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/characters/CharacterRoster.h"
+#include "game/course/DistanceMeter.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/race/GameManager.h"
+#include "game/rivals/Enemy.h"
+#include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
+
+namespace ll::game {
+namespace {
+
+constexpr int kMainMenuBuildIndex = 0;
+constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
+// A scene switch takes a frame or two; one that has not happened after this many never will.
+constexpr int kMostFramesForALoad = 120;
+// The end window comes 3 s after the finish, its count starts 2 s later and adds at most 159
+// coins, one per frame; a count still running well after that never ends.
+constexpr float kEndWindowSecondsBeforeCount = 5.0f;
+constexpr float kEndWindowSlackSeconds = 2.0f;
+constexpr int kMostCoinsEarned = 159;
+
+// Nobody listens to a headless session: playback advances without mixing.
+void SilenceAudio(Engine& engine) {
+  engine.GetOrAddSystem<AudioMixer>().SetDevice(
+      std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+}
+
+// Frames until `ready` holds; false when it did not within `frames`.
+template <class Ready>
+bool TickUntil(Engine& engine, float frameSeconds, int frames, Ready ready) {
+  for (int i = 0; i < frames; ++i) {
+    if (ready()) return true;
+    engine.Tick(frameSeconds);
+  }
+  return ready();
+}
+
+// The player's finger on a named button; a scene built without it is a broken scene.
+bool Press(const char* button) {
+  if (UIEventSystem::PressButton(button)) return true;
+  Log::Error(std::string("Autoplay: no button \"") + button + "\" to press");
+  return false;
+}
+
+// A level scene that has started: its race manager, interface and runner are there.
+bool LevelStarted(Engine& engine) {
+  Scene& scene = engine.sceneManager().activeScene();
+  return scene.buildIndex() != kMainMenuBuildIndex && GameManager::Instance && UIManager::Instance &&
+         UIManager::Instance->started() && scene.FindObjectOfType<PlayerScript>();
+}
+
+void EngageAutopilot(Scene& scene, PlayerScript& runner) {
+  if (!runner.joystick) {
+    runner.joystick = scene.CreateGameObject("Joystick").AddComponent<FloatingJoystick>();
+  }
+  Autopilot& pilot = scene.CreateGameObject("Autopilot").AddComponent<Autopilot>();
+  pilot.runner = runner;
+  pilot.joystick = runner.joystick;
+}
+
+int CountFinished(const std::vector<Enemy*>& rivals) {
+  int finished = 0;
+  for (const Enemy* rival : rivals) finished += rival->gameObject().activeSelf() ? 0 : 1;
+  return finished;
+}
+
+bool EndWindowShown(const UIManager& ui) {
+  return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
+}
+
+float LevelTimeLimit(int buildIndex) {
+  const LevelLoadResult described = DescribeLevel(buildIndex);
+  return described ? described.level->timeLimit : 0.0f;
+}
+
+// Presses start and lets the autopilot race until the runner's finish or the level's time.
+HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& options) {
+  HeadlessRaceResult result;
+  Scene& scene = engine.sceneManager().activeScene();
+  PlayerScript& runner = *scene.FindObjectOfType<PlayerScript>();
+  result.loaded = true;
+  const std::vector<Enemy*> rivals = scene.FindObjectsOfType<Enemy>();
+  result.rivals = static_cast<int>(rivals.size());
+  result.levelTimeLimit = LevelTimeLimit(scene.buildIndex());
+
+  EngageAutopilot(scene, runner);
+  if (!Press("StartButton")) return result;
+  const double start = engine.time().time;
+  while (result.raceSeconds < result.levelTimeLimit) {
+    engine.Tick(options.frameSeconds);
+    result.raceSeconds = static_cast<float>(engine.time().time - start);
+    result.rivalsFinished = CountFinished(rivals);
+    if (GameManager::Instance && GameManager::Instance->gameEnded) {
+      result.finished = true;
+      const DistanceMeter* meter = runner.GetComponent<DistanceMeter>();
+      result.place = meter ? meter->positionInRace : result.rivalsFinished + 1;
+      break;
+    }
+  }
+  return result;
+}
+
+// Frames through the end window until its count has added every coin it awarded.
+void WaitForTheCount(Engine& engine, const HeadlessAutoplayOptions& options, HeadlessRaceResult& result) {
+  const int budget = static_cast<int>(std::ceil((kEndWindowSecondsBeforeCount + kEndWindowSlackSeconds) /
+                                                options.frameSeconds)) + kMostCoinsEarned;
+  result.goldCounted = TickUntil(engine, options.frameSeconds, budget, [&result] {
+    const UIManager* ui = UIManager::Instance.get();
+    if (!ui || !EndWindowShown(*ui)) return false;
+    result.endWindowShown = true;
+    result.goldEarned = ui->GoldEarned();
+    return PlayerPrefs::GetInt("Gold") == ui->GoldAtStart() + ui->GoldEarned();
+  });
+  if (!result.goldCounted) Log::Error("Autoplay: the end window's count did not end");
+}
+
+// Next after a win, retry otherwise; true once the race after it has started.
+bool LeaveTheEndWindow(Engine& engine, const HeadlessAutoplayOptions& options, const HeadlessRaceResult& result) {
+  const Ref<GameManager> finishedRace = GameManager::Instance;
+  if (!Press(result.place == 1 ? "NextButton" : "RetryButton")) return false;
+  const bool loaded = TickUntil(engine, options.frameSeconds, kMostFramesForALoad,
+                                [&] { return !finishedRace && LevelStarted(engine); });
+  if (!loaded) Log::Error("Autoplay: the next race did not start");
+  return loaded;
+}
+
+}  // namespace
+
+AutoplayProgress ReadAutoplayProgress() {
+  AutoplayProgress progress;
+  progress.gold = PlayerPrefs::GetInt("Gold");
+  progress.level = PlayerPrefs::GetInt("LevelProgression", kLevelWhenAbsent);
+  progress.chosen = PlayerPrefs::GetInt("ChoosenCharacter");
+  for (const CharacterInfo& character : Characters()) {
+    progress.unlocked += PlayerPrefs::GetString(character.unlockKey) == "True" ? 1 : 0;
+  }
+  return progress;
+}
+
+HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream* raceLines) {
+  HeadlessAutoplayResult session;
+  Engine engine({.randomSeed = options.seed});
+  SilenceAudio(engine);
+  InstallBuildList(engine.sceneManager());
+  if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {
+    engine.Tick(options.frameSeconds);  // the menu starts: defaults written, character on display
+    session.menuOpened = Press("PlayButton") &&
+                         TickUntil(engine, options.frameSeconds, kMostFramesForALoad, [&] { return LevelStarted(engine); });
+  }
+  if (!session.menuOpened) Log::Error("Autoplay: the main menu did not lead to a race");
+
+  bool playing = session.menuOpened;
+  for (int race = 0; playing && race < options.races; ++race) {
+    const int level = engine.sceneManager().activeScene().buildIndex();
+    HeadlessRaceResult result = RaceOnce(engine, options);
+    if (result.finished) WaitForTheCount(engine, options, result);
+    result.savedGold = PlayerPrefs::GetInt("Gold");
+    result.savedLevel = PlayerPrefs::GetInt("LevelProgression", kLevelWhenAbsent);
+    session.levels.push_back(level);
+    session.races.push_back(result);
+    if (raceLines) *raceLines << FormatRaceResult(level, result) << '\n';
+    if (!result.finished) Log::Error("Autoplay: the runner did not reach the flag of level " + std::to_string(level));
+    playing = result.finished && result.goldCounted && LeaveTheEndWindow(engine, options, result);
+  }
+  session.completed = playing;
+  session.progress = ReadAutoplayProgress();
+  return session;
+}
+
+std::string FormatAutoplayProgress(const AutoplayProgress& progress) {
+  char line[160];
+  std::snprintf(line, sizeof line, "progress gold=%d level=%d chosen=%d unlocked=%d", static_cast<int>(progress.gold),
+                static_cast<int>(progress.level), static_cast<int>(progress.chosen), progress.unlocked);
+  return line;
+}
+
+int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream& out) {
+  const HeadlessAutoplayResult session = PlayHeadlessAutoplay(options, &out);
+  out << FormatAutoplayProgress(session.progress) << '\n';
+  return session.completed ? 0 : 1;
+}
+
+}  // namespace ll::game

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/headless/HeadlessRace.h"
+
+namespace ll::game {
+
+struct HeadlessAutoplayOptions {
+  int races = 1;               // how many races are played one after the other
+  std::uint64_t seed = 1;      // seeds every random choice, so a session replays exactly
+  float frameSeconds = 0.02f;  // s of game time per frame: one physics step
+};
+
+// The saved progress as a player would find it after the session.
+struct AutoplayProgress {
+  std::int32_t gold = 0;    // saved "Gold"
+  std::int32_t level = 0;   // saved "LevelProgression", 2 when absent
+  std::int32_t chosen = 0;  // saved "ChoosenCharacter"
+  int unlocked = 0;         // characters whose saved key holds "True"
+};
+
+struct HeadlessAutoplayResult {
+  bool menuOpened = false;                // the main menu came up and its play button was pressed
+  std::vector<int> levels;                // build index of every race played, in order
+  std::vector<HeadlessRaceResult> races;  // their results, in the same order
+  bool completed = false;                 // every race was finished and left by next or retry
+  AutoplayProgress progress;
+};
+
+// Plays a session as a player would, without a window: the game starts at the main menu (build
+// index 0), play is pressed, and in every level start is pressed, the autopilot takes the stick,
+// the end window's count runs to its end and next (after a win) or retry (after a loss) is
+// pressed, loading the race after it; `races` times. A race that does not finish within its
+// level's time ends the session. Each race's result line goes to `raceLines` as soon as the race
+// is over, when given. Uses the saved-progress store already installed.
+HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream* raceLines = nullptr);
+
+// Reads the saved progress as the session leaves it.
+AutoplayProgress ReadAutoplayProgress();
+
+// The closing line "progress gold=G level=L chosen=C unlocked=U".
+std::string FormatAutoplayProgress(const AutoplayProgress& progress);
+
+// Plays the session, printing each race's result line as it ends and then the progress line; 0
+// when every race was played, else 1.
+int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream& out);
+
+}  // namespace ll::game

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+  int exitCode;
+  std::string output;  // standard output only: the lines a script reads
+};
+
+GameRun RunGame(const std::string& arguments) {
+  const std::string command = std::string(LEDGELINE_APP_PATH) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, {}};
+  std::string output;
+  std::array<char, 256> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+struct RaceLine {
+  int level, place, gold, savedLevel;
+};
+
+struct ProgressLine {
+  int gold, level, chosen, unlocked;
+};
+
+struct AutoplayOutput {
+  std::vector<RaceLine> races;
+  std::vector<ProgressLine> progress;
+  int lines = 0;
+  bool progressLast = false;
+};
+
+AutoplayOutput Parse(const std::string& output) {
+  static const std::regex race(
+      R"(^result level=(\d+) place=(\d+) time=\d+\.\d\d finished=\d+/\d+ gold=(-?\d+) saved_level=(-?\d+)$)");
+  static const std::regex progress(R"(^progress gold=(-?\d+) level=(-?\d+) chosen=(-?\d+) unlocked=(\d+)$)");
+  AutoplayOutput parsed;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    start = end + 1;
+    ++parsed.lines;
+    std::smatch m;
+    const auto n = [&m](int i) { return std::stoi(m[i].str()); };
+    parsed.progressLast = false;
+    if (std::regex_match(line, m, race)) {
+      parsed.races.push_back({n(1), n(2), n(3), n(4)});
+    } else if (std::regex_match(line, m, progress)) {
+      parsed.progress.push_back({n(1), n(2), n(3), n(4)});
+      parsed.progressLast = true;
+    }
+  }
+  return parsed;
+}
+
+class AutoplayAppTest : public ::testing::Test {
+ protected:
+  AutoplayAppTest()
+      : dataDir(std::filesystem::temp_directory_path() / ("ledgeline-autoplay-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dataDir);
+  }
+  ~AutoplayAppTest() override { std::filesystem::remove_all(dataDir); }
+  GameRun Autoplay(int races, int seed) {
+    return RunGame("--headless --autoplay " + std::to_string(races) + " --seed " + std::to_string(seed) +
+                   " --data-dir " + dataDir.string());
+  }
+
+  std::filesystem::path dataDir;
+};
+
+// Every race's line, then one progress line that agrees with the last race; wins move the level on.
+TEST_F(AutoplayAppTest, ASessionPrintsEachRaceAndEndsWithTheSavedProgress) {
+  const GameRun run = Autoplay(3, 5);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const AutoplayOutput out = Parse(run.output);
+  ASSERT_EQ(out.races.size(), 3u) << run.output;
+  ASSERT_EQ(out.progress.size(), 1u) << run.output;
+  EXPECT_EQ(out.lines, 4) << run.output;
+  EXPECT_TRUE(out.progressLast);
+
+  int level = 2, gold = 0;
+  for (const RaceLine& race : out.races) {
+    EXPECT_EQ(race.level, level);
+    EXPECT_GT(race.gold, gold);  // every finished race pays
+    level += race.place == 1 ? 1 : 0;
+    EXPECT_EQ(race.savedLevel, level);
+    gold = race.gold;
+  }
+  const ProgressLine& p = out.progress.front();
+  EXPECT_EQ(p.gold, gold);
+  EXPECT_EQ(p.level, level);
+  EXPECT_EQ(p.chosen, 7);
+  EXPECT_EQ(p.unlocked, 1);
+}
+
+// A second session on the same data picks up where the first left off.
+TEST_F(AutoplayAppTest, ASecondSessionContinuesFromTheSavedProgress) {
+  const AutoplayOutput first = Parse(Autoplay(1, 2).output);
+  ASSERT_EQ(first.progress.size(), 1u);
+  const GameRun run = Autoplay(1, 3);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const AutoplayOutput second = Parse(run.output);
+  ASSERT_EQ(second.races.size(), 1u) << run.output;
+  EXPECT_EQ(second.races.front().level, first.progress.front().level);
+  EXPECT_GT(second.races.front().gold, first.progress.front().gold);
+}
+
+TEST_F(AutoplayAppTest, NoRacesOnlyOpensTheMenuAndReportsItsDefaults) {
+  const GameRun run = Autoplay(0, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "progress gold=0 level=2 chosen=7 unlocked=1\n");
+}
+
+TEST_F(AutoplayAppTest, ANegativeCountIsRefused) {
+  const GameRun run = Autoplay(-2, 1);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(Parse(run.output).progress.size(), 0u);
+}
+
+}  // namespace

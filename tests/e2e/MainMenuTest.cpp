@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqliteStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/BuildList.h"
+#include "game/characters/ChangeAnimator.h"
+#include "game/characters/CharacterRoster.h"
+#include "game/headless/HeadlessAutoplay.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/RosterPrices.h"
+#include "game/race/GameManager.h"
+#include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
+#include "tests/e2e/GameLaunch.h"
+
+namespace ll::test {
+namespace {
+
+using game::ModelIDs;
+
+constexpr float kFrameSeconds = 0.02f;
+
+// One start of the whole game from its first scene, the way a player's device starts it: the
+// saved progress opened from the data directory's SQLite file, the game's own build list, the
+// main menu loaded at build index 0. The store is closed when the launch ends, so the next
+// launch reads only what reached the file.
+class MenuLaunch {
+ public:
+  explicit MenuLaunch(const std::filesystem::path& dataDirectory) {
+    Log::SetConsoleEnabled(false);
+    PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
+    engine_ = std::make_unique<Engine>();
+    engine_->GetOrAddSystem<AudioMixer>().SetDevice(
+        std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+    game::InstallBuildList(engine_->sceneManager());
+    engine_->sceneManager().LoadNow(0);
+    Frames(game::kCharacterCount + 1);  // the menu starts and draws its roster
+  }
+  ~MenuLaunch() {
+    engine_.reset();
+    PlayerPrefs::UseStore(nullptr);
+    Log::SetConsoleEnabled(true);
+  }
+  MenuLaunch(const MenuLaunch&) = delete;
+  MenuLaunch& operator=(const MenuLaunch&) = delete;
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->Tick(kFrameSeconds);
+  }
+  bool Press(const std::string& button) { return UIEventSystem::PressButton(button); }
+  game::MainMenu& menu() { return *game::MainMenu::Instance; }
+  int activeBuildIndex() { return engine_->sceneManager().activeScene().buildIndex(); }
+  game::ChangeAnimator& Entry(ModelIDs id) { return *menu().allModels.at(static_cast<std::size_t>(id)); }
+  bool ShowsBanner(ModelIDs id) { return Entry(id).unlockedBanner->activeSelf(); }
+  std::string DisplayName() {
+    for (Transform* child : menu().spawnLocation->transform().children()) {
+      if (!child->gameObject().isDestroyRequested()) return child->gameObject().name();
+    }
+    return {};
+  }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+std::string CardOf(ModelIDs id) { return std::string(game::CharacterOf(id).unlockKey) + "Card"; }
+
+std::string DisplayNameOf(ModelIDs id) { return std::string(game::CharacterOf(id).displayName); }
+
+TEST(MainMenuFlowTest, AFreshInstallKeepsExactlyTheFourDefaultsOnDisk) {
+  TempDataDirectory data;
+  {
+    MenuLaunch launch(data.path());
+    EXPECT_EQ(launch.menu().coinInfo->text, "0");
+    EXPECT_EQ(launch.DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
+  }
+  std::unique_ptr<SqliteStore> file = SqliteStore::Open(data.storeFile());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetInt("Gold"), 0);
+  EXPECT_EQ(file->GetInt("ChoosenCharacter"), 7);
+  EXPECT_EQ(file->GetInt("LevelProgression"), 2);
+  EXPECT_EQ(file->GetString("Goalkeeper"), "True");
+  for (const game::CharacterInfo& character : game::Characters()) {
+    if (character.unlockKey == "Goalkeeper") continue;
+    EXPECT_FALSE(file->HasKey(character.unlockKey)) << character.unlockKey;
+  }
+}
+
+TEST(MainMenuFlowTest, ABoughtCharacterStaysBoughtAndRacesInTheNextLaunch) {
+  TempDataDirectory data;
+  const int price = game::RosterPrices::Of(ModelIDs::footballer);
+  {
+    MenuLaunch launch(data.path());
+    launch.menu().AddGold(price + 5);
+    ASSERT_TRUE(launch.Press(CardOf(ModelIDs::footballer)));
+    ASSERT_TRUE(launch.Press("UnlockButton"));
+    ASSERT_TRUE(launch.Press("UnlockYesButton"));
+    launch.Frames(5);
+  }
+  {
+    MenuLaunch launch(data.path());
+    EXPECT_EQ(launch.menu().coinInfo->text, "5");
+    EXPECT_TRUE(launch.ShowsBanner(ModelIDs::footballer));
+    EXPECT_EQ(launch.DisplayName(), DisplayNameOf(ModelIDs::footballer));
+    ASSERT_TRUE(launch.Press("PlayButton"));
+    launch.Frames(2);
+    ASSERT_EQ(launch.activeBuildIndex(), 2);
+    ASSERT_TRUE(game::GameManager::Instance);
+    game::PlayerScript* runner = game::GameManager::Instance->gameObject().scene().FindObjectOfType<game::PlayerScript>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->playerBody);
+    EXPECT_EQ(runner->playerBody->name(), std::string(game::CharacterOf(ModelIDs::footballer).modelName));
+  }
+}
+
+TEST(MainMenuFlowTest, TheResetSendsTheNextLaunchToTheTrainingLevel) {
+  TempDataDirectory data;
+  {
+    MenuLaunch launch(data.path());
+    ASSERT_TRUE(launch.Press("ResetButton"));
+  }
+  MenuLaunch launch(data.path());
+  ASSERT_TRUE(launch.Press("PlayButton"));
+  launch.Frames(2);
+  EXPECT_EQ(launch.activeBuildIndex(), 1);
+}
+
+// The coins a race pays are on the menu's counter when the player comes home from the end window.
+TEST(MainMenuFlowTest, ComingHomeFromTheEndWindowShowsTheCoinsWon) {
+  TempDataDirectory data;
+  std::int32_t earned = 0;
+  {
+    GameLaunch race(data.path());
+    race.OpenSavedLevel();
+    ASSERT_GT(race.RaceToTheFlag(RaceOutcome::Win), 0.0);
+    ASSERT_TRUE(race.WaitForTheCountToEnd());
+    earned = race.ui().GoldEarned();
+  }
+  MenuLaunch launch(data.path());
+  EXPECT_EQ(launch.menu().coinInfo->text, std::to_string(earned));
+  ASSERT_TRUE(launch.Press("PlayButton"));
+  launch.Frames(2);
+  EXPECT_EQ(launch.activeBuildIndex(), 3);
+}
+
+// A whole session from the menu on: every race is started from its start button, left by next
+// or retry, and the saved file ends up with what the result lines report.
+TEST(MainMenuFlowTest, AnAutoplaySessionFromTheMenuLeavesItsProgressInTheFile) {
+  TempDataDirectory data;
+  Log::SetConsoleEnabled(false);
+  PlayerPrefs::UseStore(DataDirectory::OpenStore(data.path()));
+  std::ostringstream lines;
+  const game::HeadlessAutoplayResult session = game::PlayHeadlessAutoplay({.races = 3, .seed = 7}, &lines);
+  PlayerPrefs::UseStore(nullptr);
+  Log::SetConsoleEnabled(true);
+
+  ASSERT_TRUE(session.menuOpened);
+  ASSERT_TRUE(session.completed);
+  ASSERT_EQ(session.races.size(), 3u);
+  EXPECT_EQ(session.levels.front(), 2);
+  std::int32_t gold = 0;
+  int level = 2;
+  for (std::size_t i = 0; i < session.races.size(); ++i) {
+    const game::HeadlessRaceResult& race = session.races[i];
+    EXPECT_EQ(session.levels[i], level) << i;  // next after a win, the same level after a loss
+    EXPECT_TRUE(race.finished && race.goldCounted) << i;
+    gold += race.goldEarned;
+    level += race.place == 1 ? 1 : 0;
+    EXPECT_EQ(race.savedGold, gold) << i;
+    EXPECT_EQ(race.savedLevel, level) << i;
+    EXPECT_NE(lines.str().find(game::FormatRaceResult(session.levels[i], race)), std::string::npos) << i;
+  }
+  EXPECT_EQ(session.progress.gold, gold);
+  EXPECT_EQ(session.progress.level, level);
+  EXPECT_EQ(session.progress.chosen, 7);
+  EXPECT_EQ(session.progress.unlocked, 1);
+
+  std::unique_ptr<SqliteStore> file = SqliteStore::Open(data.storeFile());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetInt("Gold"), gold);
+  EXPECT_EQ(file->GetInt("LevelProgression"), level);
+}
+
+TEST(MainMenuFlowTest, AnAutoplaySessionCountsTheUnlockedCharactersItFinds) {
+  TempDataDirectory data;
+  Log::SetConsoleEnabled(false);
+  PlayerPrefs::UseStore(DataDirectory::OpenStore(data.path()));
+  PlayerPrefs::SetString("Clown", "True");
+  PlayerPrefs::SetString("Hero", "False");
+  PlayerPrefs::SetString("Skier", "true");
+  PlayerPrefs::SetInt("ChoosenCharacter", 3);
+  const game::HeadlessAutoplayResult session = game::PlayHeadlessAutoplay({.races = 0});
+  PlayerPrefs::UseStore(nullptr);
+  Log::SetConsoleEnabled(true);
+
+  EXPECT_TRUE(session.completed);
+  EXPECT_TRUE(session.races.empty());
+  EXPECT_EQ(session.progress.unlocked, 2);  // the clown and the goalkeeper of the first start
+  EXPECT_EQ(session.progress.chosen, 3);
+  EXPECT_EQ(game::FormatAutoplayProgress(session.progress), "progress gold=0 level=2 chosen=3 unlocked=2");
+}
+
+}  // namespace
+}  // namespace ll::test
