@@ -8,6 +8,7 @@
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
+#include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/CoursePrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
 #include "engine/ui/Image.h"
@@ -100,6 +101,9 @@ void SetStartTargets(LevelObjects& objects) {
 LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
   Scene::BuildScope build(scene);  // fields first, then Awake
   LevelObjects objects;
+  // A run may start in a level (ledgeline --level N): the ad service must be there; the one
+  // that came from an earlier scene keeps its place and this copy removes itself.
+  SpawnAdService(scene);
   objects.race = SpawnRace(scene, SetupFor(level));
   // The interface comes first: its progress bar must be the scene's first slider.
   UIManager& ui = SpawnRaceInterface(scene);

@@ -13,6 +13,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMobManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/course/DistanceMeter.h"
 #include "game/race/GameManager.h"
@@ -242,8 +243,8 @@ void UIManager::PlayClick() {
 
 void UIManager::RequestInterstitial() {
   ++interstitialRequests_;
-  // No ad service exists in this build yet; once it does, this becomes
-  // AdMobManager.Instance.ShowInterstialAd(), which shows a ready ad or asks for a new one.
+  // Shows a ready ad or asks for the next one; the race never waits for it.
+  if (AdMobManager::Instance) AdMobManager::Instance->ShowInterstialAd();
 }
 
 }  // namespace ll::game

@@ -1,0 +1,151 @@
+#include "game/prefabs/AdPrefabs.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIControllers.h"
+#include "game/ads/AdMobManager.h"
+#include "game/ads/MoreCoinsPopup.h"
+#include "game/ads/RewardedCoins.h"
+#include "game/ads/Rewards.h"
+#include "game/ads/TyRewardedAdPopup.h"
+
+namespace ll::game {
+namespace {
+
+// The rewarded-coin pop-ups' look, the race interface's colours and shapes, in reference px of
+// the 1080×1920 portrait canvas.
+struct AdPopupStyle {
+  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
+  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
+  static constexpr Vector2 kPanelSize{860.0f, 820.0f};
+  static constexpr Vector2 kButtonSize{520.0f, 150.0f};
+  static constexpr Vector2 kCloseSize{110.0f, 110.0f};
+  static constexpr Vector2 kCoinSize{220.0f, 220.0f};
+  static constexpr float kCornerRadius = 48.0f;
+  static constexpr int kTitleFont = 80;
+  static constexpr int kMessageFont = 60;
+  static constexpr int kCaptionFont = 56;
+};
+
+using S = AdPopupStyle;
+
+RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Place(anchor, position, size);
+  return rect;
+}
+
+RectTransform& AddStretched(Transform& parent, const std::string& name) {
+  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.Stretch();
+  return rect;
+}
+
+Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
+  auto& image = rect.gameObject().AddComponent<Image>();
+  image.shape = shape;
+  image.color = color;
+  image.icon = icon;
+  return image;
+}
+
+Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {}) {
+  auto& label = rect.gameObject().AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.alignment = TextAlignment::MiddleCenter;
+  label.color = color;
+  label.raycastTarget = false;
+  return label;
+}
+
+template <class Target>
+Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                  Color face, const std::string& caption, Target& target, void (Target::*handler)()) {
+  RectTransform& rect = AddElement(parent, name, anchor, position, size);
+  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
+  auto& button = rect.gameObject().AddComponent<Button>();
+  button.onClick().AddListener(target, handler);
+  AddText(AddStretched(rect.transform(), "Label"), caption, S::kCaptionFont);
+  return button;
+}
+
+// A dim backdrop over the whole menu, which keeps fingers off the menu behind it, and the panel
+// in its centre. The backdrop is the pop-up's own object.
+RectTransform& AddPopup(RectTransform& parent, const std::string& name) {
+  RectTransform& backdrop = AddStretched(parent.transform(), name);
+  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
+  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, S::kPanelSize);
+  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = S::kCornerRadius;
+  return panel;
+}
+
+RectTransform& AddCoin(Transform& panel) {
+  RectTransform& coin = AddElement(panel, "CoinIcon", {0.5f, 1.0f}, {0.0f, -290.0f}, S::kCoinSize);
+  AddImage(coin, ImageShape::Icon, {}, Icon::Coin).raycastTarget = false;
+  return coin;
+}
+
+std::string CoinsText() { return std::to_string(kRewardedAdCoins); }
+
+}  // namespace
+
+Ref<GameObject> SpawnAdService(Scene& scene) {
+  GameObject& service = scene.CreateGameObject("AdMobManager");
+  service.AddComponent<AdMobManager>();
+  return service;
+}
+
+Ref<GameObject> SpawnMoreCoinsPopup(RectTransform& parent) {
+  Scene::BuildScope build(parent.gameObject().scene());
+  RectTransform& panel = AddPopup(parent, "MoreCoinsPopup");
+  GameObject& popup = panel.transform().parent()->gameObject();
+  auto& offer = popup.AddComponent<MoreCoinsPopup>();
+  Transform& p = panel.transform();
+  AddText(AddElement(p, "Title", {0.5f, 1.0f}, {0.0f, -100.0f}, {780.0f, 110.0f}), "MORE COINS", S::kTitleFont,
+          S::kGold);
+  AddCoin(p);
+  AddText(AddElement(p, "Offer", {0.5f, 0.5f}, {0.0f, -70.0f}, {780.0f, 160.0f}),
+          "Watch a video for " + CoinsText() + " coins?", S::kMessageFont);
+  AddButton(p, "WatchAdButton", {0.5f, 0.0f}, {0.0f, 140.0f}, S::kButtonSize, S::kGreen, "WATCH", offer,
+            &MoreCoinsPopup::ShowRewardedAd);
+  AddButton(p, "MoreCoinsCloseButton", {1.0f, 1.0f}, {-40.0f, -40.0f}, S::kCloseSize, S::kRed, "X", offer,
+            &MoreCoinsPopup::CloseButton);
+  popup.SetActive(false);
+  return popup;
+}
+
+Ref<GameObject> SpawnThankYouPopup(RectTransform& parent) {
+  Scene::BuildScope build(parent.gameObject().scene());
+  RectTransform& panel = AddPopup(parent, "ThankYouPopup");
+  GameObject& popup = panel.transform().parent()->gameObject();
+  UIControllers::Attach(popup, UIControllers::Window(), UIControllers::WindowMotions());
+  auto& thanks = popup.AddComponent<TyRewardedAdPopup>();
+  Transform& p = panel.transform();
+  AddText(AddElement(p, "Title", {0.5f, 1.0f}, {0.0f, -100.0f}, {780.0f, 110.0f}), "Thank you!", S::kTitleFont,
+          S::kGold);
+  AddCoin(p);
+  AddText(AddElement(p, "Granted", {0.5f, 0.5f}, {0.0f, -70.0f}, {780.0f, 160.0f}), "+" + CoinsText() + " coins",
+          S::kMessageFont, S::kGold);
+  AddButton(p, "ThankYouCloseButton", {0.5f, 0.0f}, {0.0f, 140.0f}, S::kButtonSize, S::kGreen, "OK", thanks,
+            &TyRewardedAdPopup::ClosePopup);
+  popup.SetActive(false);
+  return popup;
+}
+
+Ref<GameObject> SpawnRewards(Scene& scene, Ref<MainMenu> menu) {
+  GameObject& object = scene.CreateGameObject("Rewards");
+  object.AddComponent<Rewards>().menumanager = menu;
+  return object;
+}
+
+}  // namespace ll::game
