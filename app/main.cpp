@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
@@ -19,6 +21,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/headless/HeadlessAutoplay.h"
@@ -108,6 +111,25 @@ class WindowAutopilot {
   double finishedAt_ = -1.0;            // s of game time; negative until the race is over
 };
 
+// `--press NAME`: the first frame after the first scene started presses these interface buttons
+// in order, so a screenshot can show a window that opens from a button (the character window).
+class ButtonPresser {
+ public:
+  explicit ButtonPresser(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  void AfterFrame() {
+    if (done_) return;
+    done_ = true;
+    for (const std::string& name : names_) {
+      if (!ll::UIEventSystem::PressButton(name)) ll::Log::Error("No button named '" + name + "' to press");
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +146,8 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
+  std::vector<std::string> presses;
+  app.add_option("--press", presses, "Press this interface button once the first scene has started (repeatable)");
   bool demo = false;
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   CLI11_PARSE(app, argc, argv);
@@ -140,8 +164,12 @@ int main(int argc, char** argv) {
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
   auto autopilot = std::make_shared<WindowAutopilot>();
-  std::function<void(ll::Engine&)> afterFrame;
-  if (options.autopilot) afterFrame = [autopilot](ll::Engine& engine) { autopilot->AfterFrame(engine); };
+  auto presser = std::make_shared<ButtonPresser>(presses);
+  const bool pilot = options.autopilot;
+  auto afterFrame = [autopilot, presser, pilot](ll::Engine& engine) {
+    presser->AfterFrame();
+    if (pilot) autopilot->AfterFrame(engine);
+  };
   return ll::RunDesktop({.screenshotPath = screenshot,
                          .frames = options.frames,
                          .seed = options.seed,
