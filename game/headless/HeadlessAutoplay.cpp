@@ -160,8 +160,8 @@ HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& optio
   InstallBuildList(engine.sceneManager());
   if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {
     engine.Tick(options.frameSeconds);  // the menu starts: defaults written, character on display
-    session.menuOpened = Press("PlayButton") &&
-                         TickUntil(engine, options.frameSeconds, kMostFramesForALoad, [&] { return LevelStarted(engine); });
+    const auto raceScene = [&engine] { return LevelStarted(engine); };
+    session.menuOpened = Press("PlayButton") && TickUntil(engine, options.frameSeconds, kMostFramesForALoad, raceScene);
   }
   if (!session.menuOpened) Log::Error("Autoplay: the main menu did not lead to a race");
 

@@ -18,6 +18,7 @@
 #include "game/menu/FigureOnCard.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/RosterPrices.h"
+#include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/RaceScenePrefabs.h"
 
 namespace ll::game {
@@ -158,8 +159,9 @@ void SpawnMenuLight(Scene& scene) {
 std::vector<Prefab> DisplayTemplates() {
   std::vector<Prefab> templates;
   for (int i = 0; i < kCharacterCount; ++i) {
-    const Prefab model = CharacterModels()[static_cast<std::size_t>(i)];
-    templates.emplace_back(std::string(Characters()[static_cast<std::size_t>(i)].displayName), [model](GameObject& root) {
+    const Prefab& model = CharacterModels()[static_cast<std::size_t>(i)];
+    const std::string name(Characters()[static_cast<std::size_t>(i)].displayName);
+    templates.emplace_back(name, [model](GameObject& root) {
       model.Build(root);
       if (Animator* animator = root.GetComponent<Animator>()) {
         animator->setRuntimeAnimatorController(MenuAnimatorController());
@@ -232,7 +234,8 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   const CharacterInfo& character = CharacterOf(id);
   const std::string key(character.unlockKey);
   const int column = index % S::kColumns, row = index / S::kColumns;
-  const Vector2 position{S::kCardSize.x * 0.5f + column * S::kCardPitch.x, -S::kCardSize.y * 0.5f - row * S::kCardPitch.y};
+  const Vector2 position{S::kCardSize.x * 0.5f + column * S::kCardPitch.x,
+                         -S::kCardSize.y * 0.5f - row * S::kCardPitch.y};
 
   RectTransform& card = AddElement(grid, key + "Card", {0.0f, 1.0f}, position, S::kCardSize);
   AddImage(card, ImageShape::Rounded, S::kCard).cornerRadius = 28.0f;
@@ -245,7 +248,8 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   RectTransform& price = AddElement(c, "Price", {0.5f, 0.0f}, {0.0f, 24.0f}, {220.0f, 44.0f});
   Text& priceLabel = AddText(price, "$0", 36, S::kGold);
 
-  GameObject& figure = card.gameObject().scene().Instantiate(CharacterModels()[static_cast<std::size_t>(index)], &figures);
+  const Prefab& model = CharacterModels()[static_cast<std::size_t>(index)];
+  GameObject& figure = card.gameObject().scene().Instantiate(model, &figures);
   figure.setName(key);
   auto& onCard = figure.AddComponent<FigureOnCard>();
   onCard.card = card;
@@ -295,7 +299,8 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
 void AddAcknowledgementWindow(Transform& canvas, MainMenu& menu) {
   RectTransform& panel = AddWindow(canvas, "AcknowledgementWindow", {860.0f, 560.0f});
   Transform& p = panel.transform();
-  menu.unlockInfo = AddText(AddElement(p, "UnlockInfo", {0.5f, 1.0f}, {0.0f, -170.0f}, {780.0f, 220.0f}), "Unlock?", 64);
+  menu.unlockInfo =
+      AddText(AddElement(p, "UnlockInfo", {0.5f, 1.0f}, {0.0f, -170.0f}, {780.0f, 220.0f}), "Unlock?", 64);
   AddButton(p, "UnlockYesButton", {0.5f, 0.0f}, {-200.0f, 120.0f}, S::kGreen, "Yes", menu, &MainMenu::Unlock,
             {340.0f, 140.0f});
   AddButton(p, "UnlockNoButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kRed, "No", menu,
@@ -338,8 +343,14 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   AddSelectionWindow(canvas, camera, menu);
   AddCoinCounter(canvas, menu);
   AddAcknowledgementWindow(canvas, menu);
-  menu.popUpMessageText = AddPurchasePopUp(canvas, "NotEnoughCoinsPopUp", "NotEnoughCoinsOkButton", kNotEnoughCoins, menu, menu.popUpMessage);
+  menu.popUpMessageText = AddPurchasePopUp(canvas, "NotEnoughCoinsPopUp", "NotEnoughCoinsOkButton", kNotEnoughCoins,
+                                           menu, menu.popUpMessage);
   menu.popUpMessage2Text = AddPurchasePopUp(canvas, "UnlockedPopUp", "UnlockedOkButton", "", menu, menu.popUpMessage2);
+  RectTransform& canvasRect = *root.GetComponent<RectTransform>();
+  menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
+  menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);
+  SpawnRewards(scene, menu);
+  SpawnAdService(scene);
   return menu;
 }
 

@@ -118,7 +118,8 @@ TEST(MainMenuFlowTest, ABoughtCharacterStaysBoughtAndRacesInTheNextLaunch) {
     launch.Frames(2);
     ASSERT_EQ(launch.activeBuildIndex(), 2);
     ASSERT_TRUE(game::GameManager::Instance);
-    game::PlayerScript* runner = game::GameManager::Instance->gameObject().scene().FindObjectOfType<game::PlayerScript>();
+    Scene& level = game::GameManager::Instance->gameObject().scene();
+    game::PlayerScript* runner = level.FindObjectOfType<game::PlayerScript>();
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(runner->playerBody);
     EXPECT_EQ(runner->playerBody->name(), std::string(game::CharacterOf(ModelIDs::footballer).modelName));

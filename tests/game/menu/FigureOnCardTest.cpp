@@ -65,8 +65,8 @@ TEST_F(FigureOnCardTest, TheFigureFollowsItsCardWhenTheCardMoves) {
   card->setAnimatedOffset({400.0f, -200.0f});
   Frame();
   const Rect area = card->screenRect();
-  EXPECT_NEAR(glm::distance(Project(*camera, figure->transform().position()), area.min() + area.size() * figure->cardPoint),
-              0.0f, 0.5f);
+  const Vector2 expected = area.min() + area.size() * figure->cardPoint;
+  EXPECT_NEAR(glm::distance(Project(*camera, figure->transform().position()), expected), 0.0f, 0.5f);
 }
 
 class MenuRosterFigureTest : public MenuFixture {};
@@ -85,8 +85,8 @@ TEST_F(MenuRosterFigureTest, RosterFiguresSlideInWithTheSelectionWindow) {
     const std::string key = entry->gameObject().name();
     GameObject* cardObject = scene->Find(key + "Card");
     ASSERT_NE(cardObject, nullptr) << key;
-    EXPECT_TRUE(cardObject->GetComponent<RectTransform>()->screenRect().Contains(Project(view, entry->transform().position())))
-        << key;
+    const Rect area = cardObject->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(area.Contains(Project(view, entry->transform().position()))) << key;
   }
 }
 
