@@ -34,6 +34,7 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  resolved_.clear();
   reportedNoController_ = false;
   ResetToDefaults();
 }
@@ -69,28 +70,38 @@ void Animator::ReportOnce(const std::string& key, const std::string& message) co
 }
 
 int Animator::Resolve(int id, std::string_view nameForLog, bool (*accepts)(Type)) const {
-  const std::string label = nameForLog.empty() ? "with id " + std::to_string(id) : Quoted(nameForLog);
+  // Built only for a log line: racers set several parameters every physics step.
+  auto label = [&] { return nameForLog.empty() ? "with id " + std::to_string(id) : Quoted(nameForLog); };
   if (!controller_) {
     if (!reportedNoController_) {
       reportedNoController_ = true;
-      Log::Error("Animator on " + Quoted(gameObject().name()) + " has no controller; parameter " + label +
+      Log::Error("Animator on " + Quoted(gameObject().name()) + " has no controller; parameter " + label() +
                  " is ignored");
     }
     return -1;
   }
-  const int index = controller_->FindParameter(id);
+  const int index = CachedParameterIndex(id);
   if (index < 0) {
     ReportOnce("missing " + std::to_string(id),
-               "Animator controller " + Quoted(controller_->name()) + " has no parameter " + label + " (used on " +
+               "Animator controller " + Quoted(controller_->name()) + " has no parameter " + label() + " (used on " +
                    Quoted(gameObject().name()) + "); the call is ignored");
     return -1;
   }
   if (!accepts(controller_->parameters()[static_cast<std::size_t>(index)].type)) {
     ReportOnce("kind " + std::to_string(id),
-               "Animator controller " + Quoted(controller_->name()) + ": parameter " + label +
+               "Animator controller " + Quoted(controller_->name()) + ": parameter " + label() +
                    " is of another kind than the call on " + Quoted(gameObject().name()) + " expects; it is ignored");
     return -1;
   }
+  return index;
+}
+
+int Animator::CachedParameterIndex(int id) const {
+  for (const auto& [cachedId, index] : resolved_) {
+    if (cachedId == id) return index;
+  }
+  const int index = controller_->FindParameter(id);
+  if (index >= 0 && resolved_.size() < kResolvedCacheSize) resolved_.emplace_back(id, index);
   return index;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
@@ -102,9 +103,13 @@ class Animator final : public Component {
   int Resolve(int id, std::string_view nameForLog, bool (*accepts)(AnimatorControllerParameterType)) const;
   int Resolve(std::string_view name, bool (*accepts)(AnimatorControllerParameterType)) const;
   void ReportOnce(const std::string& key, const std::string& message) const;
+  // The controller's parameter index for an id, remembered for the ids this animator uses most.
+  int CachedParameterIndex(int id) const;
+  static constexpr std::size_t kResolvedCacheSize = 16;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
+  mutable std::vector<std::pair<int, int>> resolved_;  // (id, parameter index) of this controller
   int current_ = -1;
   float stateSeconds_ = 0.0f;                 // s of clip time in the current state
   float lastCheckedNormalized_ = -1.0f;       // normalised time at the previous exit-time check

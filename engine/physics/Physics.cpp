@@ -5,7 +5,7 @@
 namespace ll {
 
 PhysicsWorld& Physics::activeWorld() {
-  return SceneManager::GetActiveScene().GetOrAddSystem<PhysicsWorld>();
+  return PhysicsWorld::Of(SceneManager::GetActiveScene());
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {

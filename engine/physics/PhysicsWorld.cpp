@@ -13,7 +13,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RayTargetIndex.h"
+#include "engine/physics/ShapeQueries.h"
 
 namespace ll {
 
@@ -32,8 +35,10 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kLongestRay = 1.0e5f;
 // Rebuilding this many bodies at once (a scene being built) rebalances the broadphase tree.
 constexpr int kRebalanceAfterRebuilds = 16;
-// Rays up to this long (units) take the short-ray walk.
-constexpr float kShortRay = 4.0f;
+// Bullet's pools of contact manifolds and pair tests, each; a race has a few dozen pairs, and
+// Bullet takes more from the heap when a pool runs dry. Its default of 4096 costs a megabyte
+// cleared at every scene start.
+constexpr int kPairPoolSize = 256;
 // units; rounds a trigger box's edges by less than half a millimetre.
 constexpr float kTriggerBoxMargin = 0.001f;
 // Static bodies whose colliders are re-read per step (the rest wait for their turn).
@@ -62,6 +67,13 @@ bool IsUsableLength(float value) { return std::isfinite(value) && value >= 0.0f;
 std::string Describe(Vector3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
+
+// The world of the scene asked last: rays ask for it dozens of times per step. Cleared by the
+// world's destructor, so it never names a world that is gone.
+struct {
+  const Scene* scene = nullptr;
+  PhysicsWorld* world = nullptr;
+} cachedWorld;
 
 const PhysicMaterial& DefaultMaterial() {
   static const PhysicMaterial material;
@@ -121,6 +133,11 @@ struct PhysicsWorld::PairContact {
   friend bool operator<(const PairContact& a, const PairContact& b) {
     return a.low != b.low ? a.low < b.low : a.high < b.high;
   }
+};
+
+struct PhysicsWorld::RayBody {
+  btVector3 low, high;  // Bullet's bounds of the body when it was listed
+  const btCollisionObject* object = nullptr;
 };
 
 struct PhysicsWorld::PairEvent {
@@ -194,19 +211,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& wanted, bool tr
   }
 }
 
-// The closest solid hit on the asked layers; remembers which compound child was hit.
-class LayerRayCallback final : public btCollisionWorld::ClosestRayResultCallback {
+// Bullet's closest hit on one object; remembers which compound child was hit.
+class ChildRayCallback final : public btCollisionWorld::ClosestRayResultCallback {
  public:
-  LayerRayCallback(const btVector3& from, const btVector3& to, int layerMask)
-      : ClosestRayResultCallback(from, to), mask_(static_cast<unsigned>(layerMask)) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    const auto* body = static_cast<const PhysicsWorld::Body*>(object->getUserPointer());
-    const GameObject* owner = body ? body->object.get() : nullptr;
-    return owner && ((1u << owner->layer()) & mask_) != 0;
-  }
+  using ClosestRayResultCallback::ClosestRayResultCallback;
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -214,16 +222,20 @@ class LayerRayCallback final : public btCollisionWorld::ClosestRayResultCallback
   }
 
   int childIndex = -1;
-
- private:
-  unsigned mask_;
 };
+
+std::unique_ptr<btCollisionConfiguration> MakeConfiguration() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPairPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPoolSize;
+  return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -233,6 +245,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   // Static colliders only move when game code moves them, and then we refresh them ourselves;
   // refreshing the whole course every step would cost more than the racers' own work.
   world_->setForceUpdateAllAabbs(false);
+  // Pairs found once per step, tree against tree, rather than for each moved body as it moves:
+  // every racer moves every step.
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
   // Game code moves bodies by direct steps (a racer runs 0.14 units a step into whatever is
   // ahead). Bullet's default push-out of 20 % of an overlap per step lets such a body settle half
   // a unit inside a wall; split impulses at 80 % keep it within a few centimetres and add no
@@ -242,6 +257,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   solver.m_splitImpulsePenetrationThreshold = -0.01f;
   solver.m_erp2 = 0.8f;
   gContactAddedCallback = CombineMaterials;
+  capsuleBoxTest_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>(
+      *configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+  dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBoxTest_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBoxTest_.get());
+  rayTargets_ = std::make_unique<RayTargetIndex>();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -251,7 +271,18 @@ PhysicsWorld::~PhysicsWorld() {
   solver_.reset();
   broadphase_.reset();
   dispatcher_.reset();
+  capsuleBoxTest_.reset();
   configuration_.reset();
+  if (cachedWorld.world == this) cachedWorld = {};
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  if (cachedWorld.scene != &scene || !cachedWorld.world) {
+    PhysicsWorld& world = scene.GetOrAddSystem<PhysicsWorld>();
+    cachedWorld.scene = &scene;
+    cachedWorld.world = &world;
+  }
+  return *cachedWorld.world;
 }
 
 Vector3 PhysicsWorld::gravity() const { return FromBullet(world_->getGravity()); }
@@ -342,7 +373,7 @@ void PhysicsWorld::RebuildDirtyBodies() {
     Rebuild(*body);
     ++rebuilt;
   }
-  // A course built piece by piece leaves Bullet's bounding tree lopsided; rays pay for that.
+  // A course built piece by piece leaves Bullet's bounding tree lopsided; pair finding pays for that.
   if (rebuilt >= kRebalanceAfterRebuilds) static_cast<btDbvtBroadphase&>(*broadphase_).optimize();
   std::erase_if(bodies_, [&](const std::unique_ptr<Body>& body) {
     const bool empty = body->colliders.empty() && !body->rigidbody;
@@ -442,6 +473,7 @@ void PhysicsWorld::BuildStandalone(Body& body, Part& part, bool attached) {
   const auto index = std::find_if(body.parts.begin(), body.parts.end(), [&](const auto& p) { return p.get() == &part; });
   object.setUserIndex(static_cast<int>(index - body.parts.begin()));
   world_->addCollisionObject(&object, attached ? kGroupMoving : kGroupStatic, attached ? kMaskMoving : kMaskStatic);
+  if (!attached) rayTargetsDirty_ = true;
   if (attached && body.rigid) {
     object.setIgnoreCollisionCheck(body.rigid.get(), true);
     body.rigid->setIgnoreCollisionCheck(&object, true);
@@ -487,6 +519,7 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::ListMovers() {
+  rayBodiesStale_ = true;
   movers_.clear();
   for (auto& body : bodies_) {
     if (body->rigid) movers_.push_back(body.get());
@@ -498,7 +531,9 @@ void PhysicsWorld::Teardown(Body& body) {
   if (body.rigid) moversDirty_ = true;
   ApplyIgnores(body, false);
   for (auto& part : body.parts) {
-    if (part->standalone) world_->removeCollisionObject(part->standalone.get());
+    if (!part->standalone) continue;
+    world_->removeCollisionObject(part->standalone.get());
+    if (!body.rigid) rayTargetsDirty_ = true;
   }
   if (body.rigid) world_->removeRigidBody(body.rigid.get());
   body.rigid.reset();
@@ -533,20 +568,25 @@ void PhysicsWorld::ApplyIgnores(Body& body, bool ignore) {
   }
 }
 
-void PhysicsWorld::PlaceAtTransform(Body& body) {
+void PhysicsWorld::PlaceAtTransform(Body& body, bool refreshBounds) {
   const Transform& transform = body.object->transform();
   const btTransform pose(ToBullet(transform.rotation()), ToBullet(transform.position()));
+  // Bodies and what they carry stay awake, so Bullet refreshes their bounds at the step's start.
   if (body.rigid) {
     const btTransform rigidPose = pose * Shifted(body.rigidOffset);
     body.rigid->setWorldTransform(rigidPose);
     body.rigid->setInterpolationWorldTransform(rigidPose);
-    world_->updateSingleAabb(body.rigid.get());
+    if (refreshBounds) {
+      world_->updateSingleAabb(body.rigid.get());
+      rayBodiesStale_ = true;
+    }
   }
   for (auto& part : body.parts) {
     if (!part->standalone) continue;
     part->standalone->setWorldTransform(pose * Shifted(part->offset));
-    world_->updateSingleAabb(part->standalone.get());
+    if (refreshBounds || !body.rigid) world_->updateSingleAabb(part->standalone.get());
   }
+  if (!body.rigid && !body.parts.empty()) rayTargetsDirty_ = true;
   body.syncedVersion = transform.version();
 }
 
@@ -587,7 +627,7 @@ void PhysicsWorld::PushBody(Body& body, float deltaTime, bool checkColliders) {
     if (transform.lossyScale() != body.scale) {
       Rebuild(body);
     } else {
-      PlaceAtTransform(body);
+      PlaceAtTransform(body, false);
     }
   }
   Rigidbody* rigidbody = body.rigidbody.get();
@@ -612,6 +652,7 @@ void PhysicsWorld::PullBody(Body& body) {
   GameObject* object = body.object.get();
   if (!body.rigid || !rigidbody || !object) return;
   Transform& transform = object->transform();
+  Vector3 pulledPosition{0.0f};
   if (body.moving()) {
     // Bullet's linear factor only weighs the solver's pushes; gravity and the velocity it had
     // still integrate, so frozen axes are put back where the step started.
@@ -623,6 +664,7 @@ void PhysicsWorld::PullBody(Body& body) {
     const bool rotationFrozen = (rigidbody->constraints & RigidbodyConstraints::FreezeRotation) ==
                                 RigidbodyConstraints::FreezeRotation;
     const Quaternion rotation = rotationFrozen ? body.stepStartRotation : FromBullet(pose.getRotation());
+    pulledPosition = position;
     const btTransform corrected(ToBullet(rotation), ToBullet(position));
     body.rigid->setWorldTransform(corrected * Shifted(body.rigidOffset));
     body.rigid->setInterpolationWorldTransform(corrected * Shifted(body.rigidOffset));
@@ -636,7 +678,8 @@ void PhysicsWorld::PullBody(Body& body) {
     }
     body.syncedVersion = transform.version();
   }
-  const Vector3 now = transform.position();
+  // A body Bullet moved is where it was just put (read back, a child's would carry rounding).
+  const Vector3 now = body.moving() && !object->transform().parent() ? pulledPosition : transform.position();
   rigidbody->previousStepPosition_ = rigidbody->hasStepped_ ? rigidbody->lastStepPosition_ : body.stepStartPosition;
   rigidbody->lastStepPosition_ = now;
   rigidbody->hasStepped_ = true;
@@ -655,6 +698,7 @@ void PhysicsWorld::FixedStep(float deltaTime) {
   }
   shapeCheckCursor_ = count ? (cursor + window) % count : 0;
   world_->stepSimulation(deltaTime, 0, deltaTime);
+  rayBodiesStale_ = true;
   if (moversDirty_) ListMovers();
   for (Body* body : movers_) PullBody(*body);
   CollectContacts();
@@ -824,38 +868,75 @@ void PhysicsWorld::ForgetPairsOf(std::uint64_t colliderOrder) {
 
 // ---- Queries and ignoring -------------------------------------------------------------------
 
-// Sensing rays are about a unit long. Walking Bullet's bounding trees with the ray's own box
-// visits only the few leaves nearby, where Bullet's general ray walk starts at every root with a
-// slab test per node; the stack is ours and kept, so a ray never allocates.
-template <class Callback>
-void PhysicsWorld::ShortRayTest(const btVector3& from, const btVector3& to, Callback& callback) {
-  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
-  btVector3 low = from, high = from;
-  low.setMin(to);
-  high.setMax(to);
-  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-  const btTransform fromPose(btQuaternion::getIdentity(), from);
-  const btTransform toPose(btQuaternion::getIdentity(), to);
-  for (const btDbvt& tree : broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    rayStack_.clear();
-    rayStack_.push_back(tree.m_root);
-    while (!rayStack_.empty()) {
-      const btDbvtNode* node = rayStack_.back();
-      rayStack_.pop_back();
-      if (!Intersect(node->volume, box)) continue;
-      if (node->isinternal()) {
-        rayStack_.push_back(node->childs[0]);
-        rayStack_.push_back(node->childs[1]);
-        continue;
-      }
-      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-      if (!callback.needsCollision(proxy)) continue;
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), callback);
+// The closest hit so far of one ray, and what a candidate must pass to be looked at.
+struct PhysicsWorld::RayProbe {
+  btVector3 from, to;
+  unsigned mask = 0;             // layers
+  btScalar fraction = 1;         // of the closest hit so far; a hit must come strictly before
+  btVector3 normal{0, 0, 0};     // world space
+  const btCollisionObject* object = nullptr;
+  int childIndex = -1;           // compound child hit, -1 for a single shape
+};
+
+void PhysicsWorld::ListRayBodies() {
+  rayBodiesStale_ = false;
+  rayBodies_.clear();
+  for (const Body* body : movers_) {
+    const btRigidBody* rigid = body->rigid.get();
+    if (!rigid || body->children.empty() || !rigid->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy& proxy = *rigid->getBroadphaseHandle();
+    rayBodies_.push_back({proxy.m_aabbMin, proxy.m_aabbMax, rigid});
+  }
+}
+
+void PhysicsWorld::RebuildRayTargets() {
+  rayTargetsDirty_ = false;
+  rayTargets_->Clear();
+  for (auto& body : bodies_) {
+    if (body->rigid) continue;
+    for (auto& part : body->parts) {
+      const btCollisionObject* object = part->standalone.get();
+      if (!object || part->trigger || !object->getBroadphaseHandle()) continue;
+      const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+      rayTargets_->Add(object, proxy.m_aabbMin, proxy.m_aabbMax);
     }
   }
+  rayTargets_->Build();
+}
+
+// Boxes, nearly all of a course, take the exact slab test; other shapes Bullet's own ray test.
+void PhysicsWorld::TestRay(const btCollisionObject& object, RayProbe& probe) {
+  if (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
+  const auto* body = static_cast<const Body*>(object.getUserPointer());
+  const GameObject* owner = body ? body->object.get() : nullptr;
+  if (!owner || ((1u << owner->layer()) & probe.mask) == 0) return;
+  const btCollisionShape* shape = object.getCollisionShape();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    shapes::BoxEntry entry;
+    const auto& box = static_cast<const btBoxShape&>(*shape);
+    if (!shapes::RayEntersBox(probe.from, probe.to, object.getWorldTransform(), box.getHalfExtentsWithMargin(), &entry) ||
+        !(entry.fraction < probe.fraction)) {
+      return;
+    }
+    probe.fraction = entry.fraction;
+    probe.normal = entry.normal;
+    probe.object = &object;
+    probe.childIndex = -1;
+    return;
+  }
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy && !shapes::SegmentCrossesAabb(probe.from, probe.to, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+  ChildRayCallback callback(probe.from, probe.to);
+  callback.m_closestHitFraction = probe.fraction;
+  const btTransform fromPose(btQuaternion::getIdentity(), probe.from);
+  const btTransform toPose(btQuaternion::getIdentity(), probe.to);
+  btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), shape,
+                                  object.getWorldTransform(), callback);
+  if (!callback.hasHit()) return;
+  probe.fraction = callback.m_closestHitFraction;
+  probe.normal = callback.m_hitNormalWorld.normalized();
+  probe.object = &object;
+  probe.childIndex = callback.childIndex;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
@@ -865,21 +946,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
       !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
     return false;
   }
+  if (rayTargetsDirty_) RebuildRayTargets();
+  if (moversDirty_) ListMovers();
   const float reach = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBullet(origin);
-  const btVector3 to = ToBullet(origin + direction / length * reach);
-  LayerRayCallback callback(from, to, layerMask);
-  if (reach <= kShortRay) {
-    ShortRayTest(from, to, callback);
-  } else {
-    world_->rayTest(from, to, callback);
+  RayProbe probe;
+  probe.from = ToBullet(origin);
+  probe.to = ToBullet(origin + direction / length * reach);
+  probe.mask = static_cast<unsigned>(layerMask);
+  rayTargets_->ForEachAlong(probe.from, probe.to, [&](const btCollisionObject* object) { TestRay(*object, probe); });
+  // Bodies are few: each is tested against the ray's box, with the bounds Bullet's broadphase holds.
+  if (rayBodiesStale_) ListRayBodies();
+  btVector3 rayLow = probe.from, rayHigh = probe.from;
+  rayLow.setMin(probe.to);
+  rayHigh.setMax(probe.to);
+  for (const RayBody& body : rayBodies_) {
+    if (shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high)) TestRay(*body.object, probe);
   }
-  if (!callback.hasHit()) return false;
+  if (!probe.object) return false;
   if (hit) {
-    const Part* part = PartOf(callback.m_collisionObject, callback.childIndex);
-    hit->point = FromBullet(callback.m_hitPointWorld);
-    hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
-    hit->distance = callback.m_closestHitFraction * reach;
+    const Part* part = PartOf(probe.object, probe.childIndex);
+    hit->point = FromBullet(probe.from.lerp(probe.to, probe.fraction));
+    hit->normal = FromBullet(probe.normal);
+    hit->distance = probe.fraction * reach;
     hit->collider = part ? part->collider.get() : nullptr;
   }
   return true;

@@ -11,15 +11,17 @@
 #include "engine/physics/Rigidbody.h"
 
 class btBroadphaseInterface;
+class btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btDbvtNode;
 class btVector3;
 
 namespace ll {
+
+class RayTargetIndex;
 
 // What a ray found.
 struct RaycastHit {
@@ -47,6 +49,9 @@ class PhysicsWorld final : public SceneSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void FixedStep(float deltaTime) override;
+
+  // The scene's world, made on first use; quicker than the scene's own look-up when asked often.
+  static PhysicsWorld& Of(Scene& scene);
 
   Vector3 gravity() const;
   void setGravity(Vector3 unitsPerSecondSquared);
@@ -87,7 +92,8 @@ class PhysicsWorld final : public SceneSystem {
   void ApplyRigidSettings(Body& body, Rigidbody& rigidbody);
   void ApplyIgnores(Body& body, bool ignore);
   btCollisionObject* BulletObjectOf(const Collider& collider);
-  void PlaceAtTransform(Body& body);
+  // `refreshBounds` false: Bullet refreshes the bounds of awake bodies itself in the coming step.
+  void PlaceAtTransform(Body& body, bool refreshBounds = true);
   bool NeedsRebuild(Body& body);
   void PushBody(Body& body, float deltaTime, bool checkColliders);
   void PullBody(Body& body);
@@ -95,11 +101,14 @@ class PhysicsWorld final : public SceneSystem {
   void DispatchEvents();
   void ForgetPairsOf(std::uint64_t colliderOrder);
   void ListMovers();
-  template <class Callback>
-  void ShortRayTest(const btVector3& from, const btVector3& to, Callback& callback);
+  void RebuildRayTargets();
+  void ListRayBodies();
+  struct RayProbe;
+  void TestRay(const btCollisionObject& object, RayProbe& probe);
 
   Scene& scene_;
   std::unique_ptr<btCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxTest_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
@@ -122,7 +131,11 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<PairContact> contactsNow_, contactsBefore_;
   std::vector<PairContact> overlapsNow_, overlapsBefore_;
   std::vector<PairEvent> events_;
-  std::vector<const btDbvtNode*> rayStack_;  // reused by every short ray
+  std::unique_ptr<RayTargetIndex> rayTargets_;  // static solids, for rays
+  bool rayTargetsDirty_ = true;
+  struct RayBody;
+  std::vector<RayBody> rayBodies_;  // bodies with solid colliders, for rays
+  bool rayBodiesStale_ = true;
 };
 
 }  // namespace ll
