@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,14 @@ constexpr int kMostCoinsEarned = 159;
 void SilenceAudio(Engine& engine) {
   engine.GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+}
+
+// Nobody presses a full-screen ad's close button in a headless session: ads close themselves
+// when their countdown ends, as they do for a player who closes them at once.
+void CloseAdsByThemselves() {
+  ads::LocalAdNetworkSettings settings = ads::LocalAdNetwork::Current().settings();
+  settings.autoClose = true;
+  ads::LocalAdNetwork::Current().Configure(settings);
 }
 
 // Frames until `ready` holds; false when it did not within `frames`.
@@ -157,6 +166,7 @@ HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& optio
   HeadlessAutoplayResult session;
   Engine engine({.randomSeed = options.seed});
   SilenceAudio(engine);
+  CloseAdsByThemselves();
   InstallBuildList(engine.sceneManager());
   if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {
     engine.Tick(options.frameSeconds);  // the menu starts: defaults written, character on display

@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqliteStore.h"
@@ -38,12 +39,14 @@ constexpr float kFrameSeconds = 0.02f;
 // launch reads only what reached the file.
 class MenuLaunch {
  public:
-  explicit MenuLaunch(const std::filesystem::path& dataDirectory) {
+  explicit MenuLaunch(const std::filesystem::path& dataDirectory,
+                      const ads::LocalAdNetworkSettings* adNetwork = nullptr) {
     Log::SetConsoleEnabled(false);
     PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
     engine_ = std::make_unique<Engine>();
     engine_->GetOrAddSystem<AudioMixer>().SetDevice(
         std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+    if (adNetwork) ads::LocalAdNetwork::Current().Configure(*adNetwork);
     game::InstallBuildList(engine_->sceneManager());
     engine_->sceneManager().LoadNow(0);
     Frames(game::kCharacterCount + 1);  // the menu starts and draws its roster
@@ -154,6 +157,30 @@ TEST(MainMenuFlowTest, ComingHomeFromTheEndWindowShowsTheCoinsWon) {
   ASSERT_TRUE(launch.Press("PlayButton"));
   launch.Frames(2);
   EXPECT_EQ(launch.activeBuildIndex(), 3);
+}
+
+// The more-coins offer in the real menu: a watched rewarded ad pays 500 coins onto the counter,
+// says thank you, and the coins are in the file for the next launch.
+TEST(MainMenuFlowTest, AWatchedRewardedAdPaysFiveHundredCoinsThatStaySaved) {
+  ads::LocalAdNetworkSettings quick;
+  quick.latencySeconds = 0.1f;
+  quick.creativeSeconds = 1.0f;
+  quick.autoClose = true;
+  TempDataDirectory data;
+  {
+    MenuLaunch launch(data.path(), &quick);
+    launch.Frames(25);  // the ad service has its rewarded ad loaded
+    ASSERT_TRUE(launch.Press("MoreCoinsButton"));
+    ASSERT_TRUE(launch.Press("WatchAdButton"));
+    EXPECT_FALSE(launch.menu().popupMoreCoins->activeSelf());
+    launch.Frames(100);  // the countdown, the reward, the close
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 500);
+    EXPECT_EQ(launch.menu().coinInfo->text, "500");
+    EXPECT_TRUE(launch.menu().popupTyForWatchingAd->activeSelf());
+    ASSERT_TRUE(launch.Press("ThankYouCloseButton"));
+  }
+  MenuLaunch launch(data.path());
+  EXPECT_EQ(launch.menu().coinInfo->text, "500");
 }
 
 // A whole session from the menu on: every race is started from its start button, left by next
