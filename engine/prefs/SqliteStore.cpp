@@ -2,13 +2,19 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -27,15 +33,30 @@ constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// Why synchronous=FULL: in WAL mode NORMAL skips the fsync at commit, so a commit survives a
-// killed process but not a power cut (the file stays sound, the last commits are gone). The end
-// of a race writes the balance once per frame and must never lose a coin, so every commit waits
-// for the WAL's fsync. Measured with BM_PrefsSetInt on the desktop build machine (ext4 on a
-// virtual disk): FULL median 0.17-0.18 ms (p99 under 0.4 ms), NORMAL median 0.02 ms. FULL keeps
-// well inside the 1 ms a frame can spare, so durability is not traded away.
+// Why the game's commits do not wait for the disk on the frame. In WAL mode a commit with
+// synchronous=NORMAL is written to the WAL before Set returns: it is in the operating system's
+// hands and survives the game being killed, crashing or being swiped away, which is how a phone
+// game usually ends. Only a power cut or a kernel crash can lose it, and only until the WAL is
+// synced. synchronous=FULL syncs the WAL inside every commit, and the end of a race commits the
+// balance once per frame: measured with BM_FrameWithAddGold (frames at a 60 Hz pace) on the
+// desktop build machine under load (ext4 on a virtual disk), a counting frame took a median
+// 1.3 ms and a p99 of 16 ms with FULL, against 0.3 and 0.4 ms with no disk at all. Checkpoints
+// cost the frame a sync too: the commit that follows one starts the WAL over and syncs its
+// header, and with a checkpoint after every commit that was nearly every counting frame (median
+// 2.5 ms, p99 28 ms). So the game commits with NORMAL and no checkpoints of its
+// own, and a thread of the store's syncs the WAL right after each commit and checkpoints it once
+// per thousand commits: a power cut loses at most the commits of the last few milliseconds, the
+// file itself is never damaged by it, and the frame waits for the disk only once per thousand
+// commits.
 const char* SynchronousPragma(SqliteSync sync) {
   return sync == SqliteSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
 }
+
+// A failed sync is tried again after this long.
+constexpr auto kFlushRetryDelay = std::chrono::milliseconds(100);
+// Commits between two copies of the WAL into the database: SQLite's own default size of a WAL
+// (1000 pages, about 4 MB here, one page a commit).
+constexpr std::uint64_t kWritesPerCheckpoint = 1000;
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -120,6 +141,154 @@ struct SqliteStore::Connection {
   DatabaseHandle db;
   StatementHandle select;
   StatementHandle upsert;
+};
+
+// Syncs the store's commits to the disk off the game's thread. A commit is durable once the WAL
+// file holds it on the disk, so after every write this thread syncs the WAL through a descriptor
+// of its own (a sync covers the file, whoever wrote it). Now and then it also copies the WAL
+// into the database with a passive checkpoint of its own connection, which never blocks the
+// game's reads and writes, so that the WAL stops growing: the game's next commit then starts the
+// WAL over, the one commit that syncs on the game's thread (SQLite syncs a fresh WAL header).
+class SqliteStore::DiskFlusher {
+ public:
+  // Null, with the reason, when the file cannot get a second connection or SQLite was built
+  // without thread support.
+  static std::unique_ptr<DiskFlusher> Start(const std::filesystem::path& file, std::string& error) {
+    if (!sqlite3_threadsafe()) {
+      error = "this SQLite has no thread support";
+      return nullptr;
+    }
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DatabaseHandle db(raw);
+    if (code != SQLITE_OK) {
+      error = raw ? OneLine(sqlite3_errmsg(raw)) : "out of memory";
+      return nullptr;
+    }
+    // FULL: a checkpoint syncs the WAL before and the database file after it copies.
+    if (Run(db.get(), "PRAGMA synchronous = FULL") != SQLITE_OK) {
+      error = OneLine(sqlite3_errmsg(db.get()));
+      return nullptr;
+    }
+    return std::unique_ptr<DiskFlusher>(new DiskFlusher(std::move(db), WithWalSuffix(file)));
+  }
+
+  // Whatever was written goes to the disk before the thread ends.
+  ~DiskFlusher() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    if (walFd_ >= 0) ::close(walFd_);
+  }
+  DiskFlusher(const DiskFlusher&) = delete;
+  DiskFlusher& operator=(const DiskFlusher&) = delete;
+
+  // The store committed one more transaction.
+  void Written() {
+    {
+      std::lock_guard lock(mutex_);
+      ++written_;
+    }
+    changed_.notify_all();
+  }
+
+  bool WaitUntilDurable() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = written_;
+    changed_.wait(lock, [&] { return attempted_ >= target; });
+    return durable_ >= target;
+  }
+
+  // The first failure since the last call; empty when there was none.
+  std::string TakeError() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(error_, {});
+  }
+
+ private:
+  DiskFlusher(DatabaseHandle db, std::filesystem::path wal)
+      : db_(std::move(db)), wal_(std::move(wal)), thread_([this] { Loop(); }) {}
+
+  static std::filesystem::path WithWalSuffix(const std::filesystem::path& file) {
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    return wal;
+  }
+
+  // The WAL keeps its file while any connection is open, ours included; a file of another
+  // identity (an outside hand) is opened afresh.
+  bool SyncWal(std::string& failure) {
+    struct stat now {};
+    if (::stat(wal_.c_str(), &now) != 0) {
+      failure = wal_.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    if (walFd_ < 0 || now.st_ino != walInode_ || now.st_dev != walDevice_) {
+      if (walFd_ >= 0) ::close(walFd_);
+      walFd_ = ::open(wal_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (walFd_ < 0) {
+        failure = wal_.string() + ": " + std::strerror(errno);
+        return false;
+      }
+      walInode_ = now.st_ino;
+      walDevice_ = now.st_dev;
+    }
+    if (::fsync(walFd_) != 0) {
+      failure = wal_.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+  // Whether the whole WAL went into the database; a game read still inside it, or a checkpoint
+  // of another program, leaves it for the next time.
+  bool Checkpoint() {
+    int logFrames = -1, copiedFrames = -1;
+    const int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    return code == SQLITE_OK && copiedFrames >= logFrames;
+  }
+
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return stopping_ || attempted_ < written_; });
+      if (attempted_ >= written_) return;  // stopping, and every write was synced or given up on
+      const std::uint64_t target = written_;
+      const bool checkpointDue = target - checkpointedAt_ >= kWritesPerCheckpoint;
+      lock.unlock();
+      std::string failure;
+      const bool synced = SyncWal(failure);
+      const bool checkpointed = synced && checkpointDue && Checkpoint();
+      lock.lock();
+      attempted_ = target;
+      if (synced) durable_ = target;
+      if (checkpointed) checkpointedAt_ = target;
+      if (!synced && error_.empty()) error_ = failure;
+      changed_.notify_all();
+      if (synced || stopping_) continue;
+      // Tried again after a pause, or as soon as there is a new write; once more when stopping.
+      changed_.wait_for(lock, kFlushRetryDelay, [&] { return stopping_ || written_ > target; });
+      attempted_ = durable_;
+    }
+  }
+
+  DatabaseHandle db_;
+  std::filesystem::path wal_;
+  int walFd_ = -1;
+  ino_t walInode_ = 0;
+  dev_t walDevice_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t written_ = 0;         // commits the store has made
+  std::uint64_t attempted_ = 0;       // commits a finished sync attempt covered
+  std::uint64_t durable_ = 0;         // commits known to be on the disk
+  std::uint64_t checkpointedAt_ = 0;  // commits when the WAL last went into the database
+  bool stopping_ = false;
+  std::string error_;
+  std::thread thread_;  // last, so it starts once everything above exists
 };
 
 namespace {
@@ -266,7 +435,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, SqliteSync sync) {
   ConnectionResult first = Connect(file, sync);
   if (auto* connection = std::get_if<0>(&first)) {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection)));
+    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection), sync));
   }
   const OpenError& error = std::get<OpenError>(first);
   if (error.kind == OpenFailure::Unavailable) {
@@ -285,7 +454,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   if (auto* connection = std::get_if<0>(&fresh)) {
     Log::Error("Saved progress " + file.string() + " is damaged (" + error.reason + "); moved it to " +
                moved->string() + " and started with empty progress");
-    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection)));
+    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection), sync));
   }
   Log::Error("Saved progress " + file.string() + " is damaged (" + error.reason + "); moved it to " + moved->string() +
              " but no fresh file could be made (" + std::get<OpenError>(fresh).reason +
@@ -293,14 +462,38 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   return nullptr;
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
-    : file_(std::move(file)), connection_(std::move(connection)) {}
+SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, SqliteSync sync)
+    : file_(std::move(file)), connection_(std::move(connection)), sync_(sync) {
+  if (sync_ == SqliteSync::Background) StartDiskFlusher();
+}
+
+// Without the flusher every commit waits for the disk itself: slower frames, nothing lost.
+void SqliteStore::StartDiskFlusher() {
+  std::string error;
+  flusher_ = DiskFlusher::Start(file_, error);
+  // The flusher checkpoints; one on the game's thread would make its next commit sync.
+  if (flusher_ && Run(connection_->db.get(), "PRAGMA wal_autocheckpoint = 0") == SQLITE_OK) return;
+  if (flusher_) error = OneLine(sqlite3_errmsg(connection_->db.get()));
+  flusher_.reset();
+  sync_ = SqliteSync::Full;
+  Run(connection_->db.get(), SynchronousPragma(sync_));
+  Log::Error("Saved progress " + file_.string() + " cannot be synced in the background (" + error +
+             "); every save waits for the disk instead");
+}
+
+bool SqliteStore::WaitUntilDurable() {
+  if (sync_ == SqliteSync::Full) return unsaved_.empty();
+  return flusher_ && unsaved_.empty() && flusher_->WaitUntilDurable();
+}
 
 // One last try for writes a lock or a full disk refused earlier; after this they are gone.
 SqliteStore::~SqliteStore() {
   if (unsaved_.empty()) return;
   writeError_.clear();
-  if (WriteUnsaved()) return;
+  if (WriteUnsaved()) {
+    if (flusher_) flusher_->Written();
+    return;
+  }
   Log::Error("Saved progress " + file_.string() + " closed with " + std::to_string(unsaved_.size()) +
              " unsaved entries (" + writeError_ + ")");
 }
@@ -364,6 +557,7 @@ void SqliteStore::Save(std::string_view key, Entry value) {
   if (WriteUnsaved()) {
     if (failing_) Log::Info("Saved progress is written to " + file_.string() + " again");
     failing_ = false;
+    if (flusher_) NoteCommitForTheDisk();
     return;
   }
   if (!failing_) {
@@ -371,6 +565,15 @@ void SqliteStore::Save(std::string_view key, Entry value) {
                "); the values stay in memory and are written at the next save that succeeds");
   }
   failing_ = true;
+}
+
+void SqliteStore::NoteCommitForTheDisk() {
+  flusher_->Written();
+  const std::string flushError = flusher_->TakeError();
+  if (flushError.empty() || reportedFlushError_) return;
+  reportedFlushError_ = true;
+  Log::Error("Saved progress " + file_.string() + " could not be synced to the disk (" + flushError +
+             "); saves survive the game closing but not yet a power cut, and the sync is tried again");
 }
 
 // The usual case is one entry: a single upsert in autocommit, one transaction. Entries left over

@@ -115,6 +115,27 @@ TEST_F(SqliteStoreTest, AProcessKilledRightAfterSetKeepsTheValue) {
   EXPECT_EQ(ErrorLines(log), 0);
 }
 
+// A player who races all evening: thirty end-of-race counts of a hundred coins, each a commit,
+// with the frames' pauses between them. The store's thread syncs every commit and now and then
+// copies the WAL into the database, so the WAL stops growing at about a thousand commits;
+// without those copies it would hold all three thousand.
+TEST_F(SqliteStoreTest, ALongSessionOfSyncedCommitsKeepsTheWalSmall) {
+  auto store = Open();
+  ASSERT_EQ(store->sync(), SqliteSync::Background);
+  std::int32_t gold = 0;
+  for (int race = 0; race < 30; ++race) {
+    for (int coin = 0; coin < 100; ++coin) store->SetInt("Gold", ++gold);
+    ASSERT_TRUE(store->WaitUntilDurable()) << "race " << race;
+  }
+  constexpr std::uintmax_t kFrameBytes = 4096 + 24;  // a page and its frame header
+  const std::uintmax_t walBytes = std::filesystem::file_size(file.string() + "-wal");
+  EXPECT_LT(walBytes, 1500 * kFrameBytes);
+  EXPECT_GT(walBytes, 0u);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Gold"), 3000);
+  EXPECT_EQ(ErrorLines(log), 0);
+}
+
 TEST_F(SqliteStoreTest, KeysThatLookLikeSqlAreStoredLiterally) {
   const std::string keys[] = {"Robert'); DROP TABLE prefs;--", "\"Gold\"", "'", "%", "_", "Gold' OR '1'='1", "?1", ""};
   {
