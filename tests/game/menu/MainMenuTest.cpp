@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RecordingUrlOpener.h"
@@ -385,7 +386,7 @@ TEST_F(MainMenuTest, ThePrivacyControlOpensThePrivacyPage) {
   ASSERT_TRUE(UIEventSystem::PressButton("PrivacyButton"));
   Application::SetUrlOpener(nullptr);
   ASSERT_EQ(opener->opened().size(), 1u);
-  EXPECT_EQ(opener->opened()[0].rfind("https://", 0), 0u);
+  EXPECT_EQ(opener->opened()[0], build_settings::kPrivacyPolicyUrl);
 }
 
 TEST_F(MainMenuTest, AnUnknownDelayedCallIsLoggedAndIgnored) {
