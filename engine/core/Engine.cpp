@@ -57,7 +57,10 @@ void Engine::Tick(float frameSeconds) {
   t.time += t.deltaTime;
   ++t.frameCount;
 
-  for (EngineSystem* system : systemOrder_) system->BeginFrame();
+  // A system's work may add another system (a notification handler that shows a window, say):
+  // walk a snapshot so the walk is never invalidated; the newcomer starts next frame.
+  systemsThisFrame_.assign(systemOrder_.begin(), systemOrder_.end());
+  for (EngineSystem* system : systemsThisFrame_) system->BeginFrame();
 
   // 1. Scene switch, posted work, pending starts.
   scenes_.ProcessPendingLoad();
@@ -89,7 +92,8 @@ void Engine::Tick(float frameSeconds) {
   scenes_.ForEachScene([](Scene& s) { s.RunLateUpdate(); });
 
   // 4. Engine systems.
-  for (EngineSystem* system : systemOrder_) system->Advance(t.deltaTime);
+  systemsThisFrame_.assign(systemOrder_.begin(), systemOrder_.end());
+  for (EngineSystem* system : systemsThisFrame_) system->Advance(t.deltaTime);
 
   // 5. Drawing, then the frame's destructions.
   if (render_) render_();

@@ -111,6 +111,7 @@ class Engine {
   RoutineScheduler routines_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  std::vector<EngineSystem*> systemsThisFrame_;  // the walk of one frame; kept to reuse its storage
   std::vector<DelayedCall> delayed_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

@@ -134,7 +134,7 @@ bool LocalAdNetwork::CloseShowingAd() {
 void LocalAdNetwork::CloseShowing() {
   const AdId id = showing_->id;
   showing_.reset();
-  FindRecord(id)->state = AdState::Used;
+  if (AdRecord* record = FindRecord(id)) record->state = AdState::Used;
   NotifyFullScreen(id, [](FullScreenAd& ad) {
     if (auto handler = ad.OnAdFullScreenContentClosed) handler();
   });
@@ -260,7 +260,10 @@ void LocalAdNetwork::LoadBanner(AdId id) {
       });
       return;
     }
-    FindRecord(id)->state = AdState::Loaded;
+    // The banner may have been destroyed while its load was under way.
+    AdRecord* answered = FindRecord(id);
+    if (!answered) return;
+    answered->state = AdState::Loaded;
     CallBanner(id, [](BannerView& banner) {
       if (auto handler = banner.OnBannerAdLoaded) handler();
     });

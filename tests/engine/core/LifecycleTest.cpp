@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,6 +83,53 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
   go.SetActive(true);
   EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
 }
+
+}  // namespace
+}  // namespace ll::test
+
+namespace ll::test {
+namespace {
+
+// Systems that are created by another system's work, as a notification handler that opens a
+// window creates the animation system. Several, so that the list of systems has to grow.
+template <int N>
+struct LateSystem : EngineSystem {
+  int frames = 0;
+  int advances = 0;
+  void BeginFrame() override { ++frames; }
+  void Advance(float) override { ++advances; }
+  int order() const override { return -N; }  // sorts before the system that creates it
+};
+
+template <int... N>
+void AddLateSystems(std::integer_sequence<int, N...>) {
+  (Engine::Current().GetOrAddSystem<LateSystem<N + 1>>(), ...);
+}
+
+struct SystemMaker : EngineSystem {
+  bool inBeginFrame = true;
+  void BeginFrame() override {
+    if (inBeginFrame) AddLateSystems(std::make_integer_sequence<int, 16>{});
+  }
+  void Advance(float) override {
+    if (!inBeginFrame) AddLateSystems(std::make_integer_sequence<int, 16>{});
+  }
+};
+
+class SystemAddedDuringAFrameTest : public SceneFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SystemAddedDuringAFrameTest, JoinsFromTheNextFrame) {
+  engine->GetOrAddSystem<SystemMaker>().inBeginFrame = GetParam();
+  Frame();
+  auto& late = engine->GetOrAddSystem<LateSystem<16>>();
+  const int framesAfterFirst = late.frames;
+  Frame();
+  EXPECT_EQ(late.frames, framesAfterFirst + 1);
+  EXPECT_GE(late.advances, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddedIn, SystemAddedDuringAFrameTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? std::string("BeginFrame") : std::string("Advance"); });
 
 }  // namespace
 }  // namespace ll::test

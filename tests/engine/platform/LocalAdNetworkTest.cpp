@@ -473,6 +473,17 @@ TEST_F(BannerTest, ABannerGoneBeforeItsAnswerIsNotCalled) {
   EXPECT_EQ(events->loaded, 0);
 }
 
+TEST_F(BannerTest, ABannerDestroyedWhileLoadingIsForgottenWhenTheAnswerComes) {
+  BannerView banner(kBannerUnit, AdSize::Banner, AdPosition::Bottom);
+  auto events = Watch(banner);
+  banner.LoadAd(AdRequest{});
+  banner.Destroy();
+  Simulate(0.6f);
+  EXPECT_EQ(events->loaded, 0);
+  EXPECT_TRUE(network().visibleBanners().empty());
+  EXPECT_EQ(network().liveAdCount(), 0);
+}
+
 TEST_F(LocalAdNetworkTest, OutOfRangeSettingsAreLoggedAndReplaced) {
   const struct {
     const char* label;
