@@ -23,29 +23,34 @@ layout(location = 4) in vec4 aClip;
 layout(location = 5) in vec4 aTexture;
 uniform vec2 uScreenSize;
 out vec2 vLocal;
-out vec4 vColor;
-out vec4 vShape;
-out vec4 vClip;
-out vec4 vTexture;
+out vec2 vAtlas;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vClip;
+flat out vec2 vKind;
 void main() {
   vLocal = aLocal;
+  vAtlas = aTexture.xy;
   vColor = aColor;
   vShape = aShape;
   vClip = aClip;
-  vTexture = aTexture;
+  vKind = aTexture.zw;
   gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Shapes are signed distances to a rounded box (a disc is a box all corner), so every edge is
-// anti-aliased over one pixel at any size; rings cut a band out of the distance.
+// anti-aliased over one pixel at any size; rings cut a band out of the distance. What is the
+// same across a quad (colour, shape, cut, kind) is flat: a software renderer interpolates every
+// smooth input at every pixel, and that was more than half of the interface's cost.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vClip;
-in vec4 vTexture;
+in vec2 vAtlas;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vClip;
+flat in vec2 vKind;  // x: 0 shape, 1 glyph, 2 glyph shadow; y: edge softness px
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 float RoundedBox(vec2 p, vec2 halfSize, float radius) {
@@ -54,13 +59,13 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 }
 void main() {
   float coverage;
-  if (vTexture.z < 0.5) {
+  if (vKind.x < 0.5) {
     float d = RoundedBox(vLocal, vShape.xy, vShape.z);
     if (vShape.w > 0.0) d = abs(d + vShape.w * 0.5) - vShape.w * 0.5;
-    coverage = clamp(0.5 - d / max(vTexture.w, 1.0), 0.0, 1.0);
+    coverage = clamp(0.5 - d / max(vKind.y, 1.0), 0.0, 1.0);
   } else {
-    float a = texture(uAtlas, vTexture.xy).r;
-    coverage = vTexture.z < 1.5 ? a : clamp(a * 1.8, 0.0, 1.0);
+    float a = texture(uAtlas, vAtlas).r;
+    coverage = vKind.x < 1.5 ? a : clamp(a * 1.8, 0.0, 1.0);
   }
   vec2 inside = step(vClip.xy, gl_FragCoord.xy) * step(gl_FragCoord.xy, vClip.zw);
   float alpha = vColor.a * coverage * inside.x * inside.y;
