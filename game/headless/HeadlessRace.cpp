@@ -1,6 +1,8 @@
 #include "game/headless/HeadlessRace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,6 +87,13 @@ bool EndWindowShown(const UIManager& ui) {
   return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
 }
 
+// The balance at the start plus the reward, held at the largest balance there is, as the count
+// holds it.
+std::int32_t CountedBalance(const UIManager& ui) {
+  const std::int64_t sum = std::int64_t{ui.GoldAtStart()} + ui.GoldEarned();
+  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
 // Frames after the finish until the end window's count has added every coin it awarded.
 void FollowEndWindow(Engine& engine, const HeadlessRaceOptions& options, HeadlessRaceResult& result) {
   const int budget = static_cast<int>(
@@ -97,7 +106,7 @@ void FollowEndWindow(Engine& engine, const HeadlessRaceOptions& options, Headles
       result.endWindowShown = true;
       result.goldEarned = ui->GoldEarned();
     }
-    if (result.endWindowShown && PlayerPrefs::GetInt(kGoldKey) == ui->GoldAtStart() + ui->GoldEarned()) {
+    if (result.endWindowShown && PlayerPrefs::GetInt(kGoldKey) == CountedBalance(*ui)) {
       result.goldCounted = true;
       return;
     }

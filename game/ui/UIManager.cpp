@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -179,8 +181,22 @@ Routine UIManager::DisableWindow(Ref<GameObject> window) {
 }
 
 void UIManager::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) + amount);
+  PlayerPrefs::SetInt(kGoldKey, HeldBalance(PlayerPrefs::GetInt(kGoldKey), amount));
   if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
+}
+
+// Only an edited or damaged save holds a balance this close to the limit; it stays at the limit
+// rather than wrapping round to a debt.
+std::int32_t UIManager::HeldBalance(std::int32_t balance, std::int32_t coins) {
+  const std::int64_t sum = std::int64_t{balance} + coins;
+  const auto held = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  if (held != sum && !reportedBalanceLimit_) {
+    reportedBalanceLimit_ = true;
+    Log::Error("Coin balance " + std::to_string(balance) + " cannot take " + std::to_string(coins) +
+               " more coins; it stays at " + std::to_string(held));
+  }
+  return held;
 }
 
 void UIManager::EnableEndWindowUI() { StartCoroutine(ShowEndGameDetails()); }
@@ -218,7 +234,7 @@ Routine UIManager::ShowEndGameDetails() {
 
 void UIManager::LoadLevel() {
   PlayClick();
-  const std::int32_t finalGold = goldAtStart + goldEarned;
+  const std::int32_t finalGold = HeldBalance(goldAtStart, goldEarned);
   if (PlayerPrefs::GetInt(kGoldKey) != finalGold) PlayerPrefs::SetInt(kGoldKey, finalGold);
   // The count must not go on adding coins on top of the final balance while the next scene
   // loads; the counter jumps to the balance it would have reached.

@@ -85,12 +85,14 @@ class UIManager : public Behaviour {
   void OpenPauseMenu();
   void PlayClick();
   void WireRunner();
+  std::int32_t HeldBalance(std::int32_t balance, std::int32_t coins);
 
   Ref<PlayerScript> player;
   std::int32_t goldAtStart = 0;   // the coin balance when the scene started
   std::int32_t goldEarned = 0;    // coins earned in this race; 0 until the result is shown
   std::int32_t currentLevel = 0;  // stored level scene index minus 1, as read at scene start
   bool goldCountStopped_ = false;  // the scene is being left: the balance is final
+  bool reportedBalanceLimit_ = false;
   int interstitialRequests_ = 0;
 };
 

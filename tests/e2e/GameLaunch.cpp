@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -162,10 +164,16 @@ double GameLaunch::RaceToTheFlag(RaceOutcome outcome) {
   return race().gameEnded ? Now() : -1.0;
 }
 
+// The balance at the start plus the reward, held at the largest balance there is.
+std::int32_t GameLaunch::CountedBalance() {
+  const std::int64_t sum = std::int64_t{ui().GoldAtStart()} + ui().GoldEarned();
+  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
 bool GameLaunch::WaitForTheCountToEnd() {
   const double start = Now();
   while (Now() < start + kLongestEndWindowSeconds) {
-    if (EndWindowShown() && PlayerPrefs::GetInt("Gold") == ui().GoldAtStart() + ui().GoldEarned()) return true;
+    if (EndWindowShown() && PlayerPrefs::GetInt("Gold") == CountedBalance()) return true;
     Frame();
   }
   return false;

@@ -77,6 +77,8 @@ class GameLaunch {
   double RaceToTheFlag(RaceOutcome outcome);
   // Frames until the end window's count has added every coin earned; false when it did not end.
   bool WaitForTheCountToEnd();
+  // What the end window's count ends at.
+  std::int32_t CountedBalance();
 
   Engine& engine() { return *engine_; }
   Scene& scene();

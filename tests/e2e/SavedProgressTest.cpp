@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -276,6 +277,33 @@ TEST_F(SavedProgressTest, PausingAndLeavingMidRaceWriteNothingToTheFile) {
   const FileLook file = LookAtFile(dir.storeFile());
   EXPECT_FALSE(file.hasGold);
   EXPECT_FALSE(file.hasLevel);
+}
+
+// A balance at the top of its range (an edited or damaged file) takes no more coins: the count
+// and the next button keep it at the largest balance there is, with one log line, instead of
+// wrapping it round to a debt.
+TEST_F(SavedProgressTest, ABalanceAtTheTopOfItsRangeStaysThereWithOneLogLine) {
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  Played(kMost - 20, 2);
+  GameLaunch launch(dir.path(), 8);
+  launch.OpenSavedLevel();
+  const double finish = launch.RaceToTheFlag(RaceOutcome::Win);
+  ASSERT_GE(finish, 0.0);
+  launch.RunUntil(finish, 5.0);
+  log.Clear();
+  ASSERT_TRUE(launch.WaitForTheCountToEnd());
+  EXPECT_EQ(LookAtFile(dir.storeFile()).gold, kMost);
+  EXPECT_EQ(launch.ui().coinInfo->text, std::to_string(kMost));
+  ASSERT_TRUE(launch.Press("NextButton"));
+  launch.Frames(5);
+  EXPECT_EQ(launch.activeBuildIndex(), 3);
+  EXPECT_EQ(launch.ui().GoldAtStart(), kMost);
+  int errors = 0;
+  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+  bool named = false;
+  for (const LogLine& line : log.lines()) named = named || line.text.find("stays at 2147483647") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 // The headless race reports the saved progress once the end window's count is over, and a
