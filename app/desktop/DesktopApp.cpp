@@ -46,7 +46,7 @@ class FrameThrottle {
   ~FrameThrottle() {
     if (inFlight_) glDeleteSync(inFlight_);
   }
-  // Before drawing a frame: the one before the last must be done.
+  // Before drawing a frame: the frame sent last must be done.
   void WaitForLastFrame() {
     if (!inFlight_) return;
     glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWait);
