@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -304,6 +306,41 @@ TEST_F(SavedProgressTest, ABalanceAtTheTopOfItsRangeStaysThereWithOneLogLine) {
   bool named = false;
   for (const LogLine& line : log.lines()) named = named || line.text.find("stays at 2147483647") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+// A save file damaged between two launches (a cut write, a disk error) costs one log line: the
+// damaged file is kept aside, the game starts as on a fresh install at the first level, and the
+// next race's coins are counted into a sound new file.
+TEST_F(SavedProgressTest, AFileDamagedBetweenLaunchesIsSetAsideAndPlayStartsAfresh) {
+  Played(900, 6);
+  {
+    std::ofstream garbage(dir.storeFile(), std::ios::binary | std::ios::trunc);
+    garbage << std::string(4096, '\x5a');
+  }
+  std::filesystem::remove(dir.storeFile().string() + "-wal");
+  log.Clear();
+  std::int32_t earned = 0;
+  {
+    GameLaunch launch(dir.path(), 2);
+    launch.OpenSavedLevel();
+    EXPECT_EQ(launch.activeBuildIndex(), 2);
+    EXPECT_EQ(launch.ui().GoldAtStart(), 0);
+    const double finish = launch.RaceToTheFlag(RaceOutcome::Win);
+    ASSERT_GE(finish, 0.0);
+    ASSERT_TRUE(launch.WaitForTheCountToEnd());
+    earned = launch.ui().GoldEarned();
+  }
+  int errors = 0;
+  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+  const FileLook file = LookAtFile(dir.storeFile());
+  EXPECT_EQ(file.gold, earned);
+  EXPECT_EQ(file.level, 3);
+  int setAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    setAside += entry.path().filename().string().find(".damaged-") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(setAside, 1);
 }
 
 // The headless race reports the saved progress once the end window's count is over, and a
