@@ -49,7 +49,10 @@ btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
-btTransform Shifted(Vector3 offset) { return btTransform(btQuaternion::getIdentity(), ToBullet(offset)); }
+// `pose` moved by `offset` in its own frame: pose × translation, without a full product.
+btTransform Shifted(const btTransform& pose, Vector3 offset) {
+  return btTransform(pose.getBasis(), pose.getOrigin() + pose.getBasis() * ToBullet(offset));
+}
 
 std::uint64_t KeyOf(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 
@@ -515,6 +518,11 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
     }
     rigid.setLinearFactor(linear);
     rigid.setAngularFactor(angular);
+    // A body that cannot turn has no spin for the gyroscopic term to act on; skip Bullet's work.
+    const bool turnFrozen =
+        (rigidbody.constraints & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rigid.setFlags(turnFrozen ? rigid.getFlags() & ~gyroscopic : rigid.getFlags() | gyroscopic);
   }
 }
 
@@ -573,7 +581,7 @@ void PhysicsWorld::PlaceAtTransform(Body& body, bool refreshBounds) {
   const btTransform pose(ToBullet(transform.rotation()), ToBullet(transform.position()));
   // Bodies and what they carry stay awake, so Bullet refreshes their bounds at the step's start.
   if (body.rigid) {
-    const btTransform rigidPose = pose * Shifted(body.rigidOffset);
+    const btTransform rigidPose = Shifted(pose, body.rigidOffset);
     body.rigid->setWorldTransform(rigidPose);
     body.rigid->setInterpolationWorldTransform(rigidPose);
     if (refreshBounds) {
@@ -583,7 +591,7 @@ void PhysicsWorld::PlaceAtTransform(Body& body, bool refreshBounds) {
   }
   for (auto& part : body.parts) {
     if (!part->standalone) continue;
-    part->standalone->setWorldTransform(pose * Shifted(part->offset));
+    part->standalone->setWorldTransform(Shifted(pose, part->offset));
     if (refreshBounds || !body.rigid) world_->updateSingleAabb(part->standalone.get());
   }
   if (!body.rigid && !body.parts.empty()) rayTargetsDirty_ = true;
@@ -656,25 +664,28 @@ void PhysicsWorld::PullBody(Body& body) {
   if (body.moving()) {
     // Bullet's linear factor only weighs the solver's pushes; gravity and the velocity it had
     // still integrate, so frozen axes are put back where the step started.
-    const btTransform pose = body.rigid->getWorldTransform() * Shifted(-body.rigidOffset);
-    Vector3 position = FromBullet(pose.getOrigin());
+    const btTransform& world = body.rigid->getWorldTransform();
+    const btVector3 offset = ToBullet(body.rigidOffset);
+    Vector3 position = FromBullet(world.getOrigin() - world.getBasis() * offset);
     for (int axis = 0; axis < 3; ++axis) {
       if (HasAny(rigidbody->constraints, Rigidbody::kPositionAxes[axis])) position[axis] = body.stepStartPosition[axis];
     }
     const bool rotationFrozen = (rigidbody->constraints & RigidbodyConstraints::FreezeRotation) ==
                                 RigidbodyConstraints::FreezeRotation;
-    const Quaternion rotation = rotationFrozen ? body.stepStartRotation : FromBullet(pose.getRotation());
+    const Quaternion rotation = rotationFrozen ? body.stepStartRotation : FromBullet(world.getRotation());
     pulledPosition = position;
-    const btTransform corrected(ToBullet(rotation), ToBullet(position));
-    body.rigid->setWorldTransform(corrected * Shifted(body.rigidOffset));
-    body.rigid->setInterpolationWorldTransform(corrected * Shifted(body.rigidOffset));
+    const btMatrix3x3 basis(ToBullet(rotation));
+    const btVector3 origin = ToBullet(position);
+    const btTransform rigidPose(basis, origin + basis * offset);
+    body.rigid->setWorldTransform(rigidPose);
+    body.rigid->setInterpolationWorldTransform(rigidPose);
     transform.setPosition(position);
     if (!rotationFrozen) transform.setRotation(rotation);
     rigidbody->setVelocity(FromBullet(body.rigid->getLinearVelocity()));
     rigidbody->setAngularVelocity(FromBullet(body.rigid->getAngularVelocity()));
     for (auto& part : body.parts) {
       if (!part->standalone) continue;
-      part->standalone->setWorldTransform(corrected * Shifted(part->offset));
+      part->standalone->setWorldTransform(btTransform(basis, origin + basis * ToBullet(part->offset)));
     }
     body.syncedVersion = transform.version();
   }

@@ -50,7 +50,9 @@ bool Racer::Ray(Vector3 origin, Vector3 direction, float length) const {
 void Racer::Update() {
   GameObject* lower = LowerSensor();
   if (!lower) return;
-  if (Ray(lower->transform().position(), kForward, racer::kAutoJumpProbeLength) && grounded) StartCoroutine(Jump());
+  if (Ray(lower->transform().position(), kForward, racer::kAutoJumpProbeLength) && grounded && canJump) {
+    StartCoroutine(Jump());
+  }
 }
 
 // Rays 4 and 5: they read the `grounded` that the ground ray has just set, and with walls on
@@ -73,34 +75,36 @@ void Racer::SenseSideWalls() {
 }
 
 void Racer::SetAnimatorBool(int id, bool value) {
-  if (playerAnimator) playerAnimator->SetBool(id, value);
+  // One look-up of the handle, not two: racers set several parameters every physics step.
+  if (Animator* animator = playerAnimator.get()) animator->SetBool(id, value);
 }
 
 void Racer::FireTrigger(const char* name) {
-  if (playerAnimator) playerAnimator->SetTrigger(name);
+  if (Animator* animator = playerAnimator.get()) animator->SetTrigger(name);
 }
 
 void Racer::SetPlaybackSpeed(float speed) {
-  if (playerAnimator) playerAnimator->speed = speed;
+  if (Animator* animator = playerAnimator.get()) animator->speed = speed;
 }
 
 void Racer::ClampVerticalVelocity() {
-  if (!playerRigidbody) return;
-  Vector3 v = playerRigidbody->velocity();
+  Rigidbody* body = playerRigidbody.get();
+  if (!body) return;
+  Vector3 v = body->velocity();
   v.y = std::clamp(v.y, kWallSlideFastest, kWallSlideCeiling);
-  playerRigidbody->setVelocity(v);
+  body->setVelocity(v);
 }
 
 void Racer::ZeroVelocity() {
-  if (playerRigidbody) playerRigidbody->setVelocity(Vector3(0.0f));
+  if (Rigidbody* body = playerRigidbody.get()) body->setVelocity(Vector3(0.0f));
 }
 
 void Racer::Push(Vector3 impulse) {
-  if (playerRigidbody) playerRigidbody->AddForce(impulse, ForceMode::Impulse);
+  if (Rigidbody* body = playerRigidbody.get()) body->AddForce(impulse, ForceMode::Impulse);
 }
 
 void Racer::UseGravity(bool on) {
-  if (playerRigidbody) playerRigidbody->useGravity = on;
+  if (Rigidbody* body = playerRigidbody.get()) body->useGravity = on;
 }
 
 void Racer::RestartJumpDust() {
@@ -110,8 +114,9 @@ void Racer::RestartJumpDust() {
 }
 
 void Racer::TurnModelToward(Quaternion target, bool asLocalRotation) {
-  if (!playerBody) return;
-  Transform& model = playerBody->transform();
+  GameObject* body = playerBody.get();
+  if (!body) return;
+  Transform& model = body->transform();
   const Quaternion turned = Slerp(model.rotation(), target, rotationSmoothing);
   if (asLocalRotation) {
     model.setLocalRotation(turned);

@@ -37,14 +37,15 @@ void Enemy::CheckPlayerState() {
   if (onFrontWall) forceDirection = racer::kUpPush;
 
   SetAnimatorBool(animatorFrontWall, onFrontWallSecondary);
-  if (onFrontWallSecondary) StartCoroutine(ClimbUp());
+  if (onFrontWallSecondary && canClimb) StartCoroutine(ClimbUp());
 
   grounded = Ray(low, -kUp, raycastMaxDistance);
   SetAnimatorBool(animatorGrounded, grounded);
   if (grounded) {
     canNavigate = false;
     forceDirection = racer::kUpPush;
-    if (RaceStarted()) StartCoroutine(LandPuff());
+    // Started only when it would run: a routine that returns at once still costs a frame each step.
+    if (RaceStarted() && canPuff) StartCoroutine(LandPuff());
   } else if (!RaceEnded()) {
     canNavigate = true;
   }
@@ -54,7 +55,7 @@ void Enemy::CheckPlayerState() {
 
 void Enemy::FixedUpdate() {
   CheckPlayerState();
-  StartCoroutine(NavigateToNextPlatform());
+  if (nearestPlatform && canMove) StartCoroutine(NavigateToNextPlatform());
   if (canMoveForward && canMove) transform().Translate(kForward * (forwardMoveSpeed * Time::deltaTime()));
   if (grounded || onFrontWall || onRightWall || onLeftWall) {
     TurnModelToward(IdentityRotation(), true);

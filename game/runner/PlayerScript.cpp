@@ -39,7 +39,7 @@ void PlayerScript::CheckPlayerState() {
   SetAnimatorBool(animatorFrontWall, onFrontWallSecondary);
   if (onFrontWallSecondary) {
     forceDirection = racer::kUpPush;
-    StartCoroutine(ClimbUp());
+    if (canClimb) StartCoroutine(ClimbUp());  // a climb under way ignores a second start anyway
     ResetMovementValues();
   }
 
@@ -47,7 +47,8 @@ void PlayerScript::CheckPlayerState() {
   SetAnimatorBool(animatorGrounded, grounded);
   if (grounded) {
     forceDirection = racer::kUpPush;
-    if (RaceStarted()) StartCoroutine(LandPuff());
+    // Started only when it would run: a routine that returns at once still costs a frame each step.
+    if (RaceStarted() && canPuff) StartCoroutine(LandPuff());
   }
 
   SenseSideWalls();
