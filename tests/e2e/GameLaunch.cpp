@@ -144,15 +144,17 @@ void GameLaunch::EngageAutopilot() {
 double GameLaunch::RaceToTheFlag(RaceOutcome outcome) {
   if (!Press("StartButton")) return -1.0;
   EngageAutopilot();
-  std::vector<game::Enemy*> rivals = scene().FindObjectsOfType<game::Enemy>();
+  std::vector<Ref<game::Enemy>> rivals;
+  for (game::Enemy* rival : scene().FindObjectsOfType<game::Enemy>()) rivals.emplace_back(*rival);
+  // The flag takes a rival that reached it off the course.
   const auto aRivalFinished = [&rivals] {
-    for (const game::Enemy* rival : rivals) {
-      if (!rival->gameObject().activeSelf()) return true;
+    for (const Ref<game::Enemy>& rival : rivals) {
+      if (rival && !rival->gameObject().activeSelf()) return true;
     }
     return false;
   };
   if (outcome == RaceOutcome::Win) {
-    for (game::Enemy* rival : rivals) rival->canMove = false;
+    for (const Ref<game::Enemy>& rival : rivals) rival->canMove = false;
   } else {
     runner().canMove = false;
   }

@@ -39,6 +39,12 @@ class SavedProgressTest : public ::testing::Test {
     if (level) PlayerPrefs::SetInt("LevelProgression", *level);
   }
 
+  int ErrorLines() const {
+    int count = 0;
+    for (const LogLine& line : log.lines()) count += line.level == LogLevel::Error ? 1 : 0;
+    return count;
+  }
+
   TempDataDirectory dir;
   LogCapture log;
 };
@@ -103,6 +109,7 @@ TEST_P(EndOfRaceTest, TheEndWindowSettlesTheRaceInTheFileAndTheNextLaunchStartsF
   EXPECT_EQ(next.activeBuildIndex(), c.levelAfter);
   EXPECT_EQ(next.ui().GoldAtStart(), 500 + earned);
   EXPECT_EQ(next.ui().CurrentLevel(), c.levelAfter - 1);
+  EXPECT_EQ(ErrorLines(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, EndOfRaceTest,
@@ -139,6 +146,7 @@ TEST_F(SavedProgressTest, EveryCoinOfTheCountIsInTheFileTheFrameItIsAdded) {
   EXPECT_LE(frames, earned + 10) << "one coin per frame once the count has begun";
   launch.Frames(30);
   EXPECT_EQ(LookAtFile(dir.storeFile()).gold, 40 + earned) << "the count stops at the reward";
+  EXPECT_EQ(ErrorLines(), 0) << "a second reader never stands in the game's way";
 }
 
 struct LeaveCase {
@@ -300,9 +308,7 @@ TEST_F(SavedProgressTest, ABalanceAtTheTopOfItsRangeStaysThereWithOneLogLine) {
   launch.Frames(5);
   EXPECT_EQ(launch.activeBuildIndex(), 3);
   EXPECT_EQ(launch.ui().GoldAtStart(), kMost);
-  int errors = 0;
-  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(ErrorLines(), 1);
   bool named = false;
   for (const LogLine& line : log.lines()) named = named || line.text.find("stays at 2147483647") != std::string::npos;
   EXPECT_TRUE(named);
@@ -330,9 +336,7 @@ TEST_F(SavedProgressTest, AFileDamagedBetweenLaunchesIsSetAsideAndPlayStartsAfre
     ASSERT_TRUE(launch.WaitForTheCountToEnd());
     earned = launch.ui().GoldEarned();
   }
-  int errors = 0;
-  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(ErrorLines(), 1);
   const FileLook file = LookAtFile(dir.storeFile());
   EXPECT_EQ(file.gold, earned);
   EXPECT_EQ(file.level, 3);
