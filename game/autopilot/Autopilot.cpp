@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/course/Obstacles.h"
 #include "game/course/GameLayers.h"
 #include "game/prefabs/RacerTuning.h"
 #include "game/runner/PlayerScript.h"
@@ -89,6 +90,39 @@ bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& s
   return best < 1e9f;
 }
 
+const std::vector<Autopilot::Booster>& Autopilot::Boosters() const {
+  if (boosters_) return *boosters_;
+  boosters_.emplace();
+  for (const Obstacles* obstacle : gameObject().scene().FindObjectsOfType<Obstacles>()) {
+    using Kind = Obstacles::ObstaclesTypes;
+    if (obstacle->obstaclesType != Kind::Booster && obstacle->obstaclesType != Kind::SideBooster) continue;
+    const auto* box = obstacle->gameObject().GetComponent<BoxCollider>();
+    if (!box) continue;
+    const Transform& t = box->transform();
+    boosters_->push_back({t.position() + box->center * t.lossyScale(), box->size * glm::abs(t.lossyScale()) * 0.5f});
+  }
+  return *boosters_;
+}
+
+bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& line, float& ahead) const {
+  float nearest = lookAhead;
+  bool found = false;
+  for (const Booster& booster : Boosters()) {
+    const float nearEnd = booster.middle.z - booster.half.z - position.z;  // below 0: the runner is level with it
+    const float farEnd = booster.middle.z + booster.half.z - position.z;
+    const bool onThisLevel =
+        booster.middle.y - booster.half.y <= feetY + kHighestLanding && booster.middle.y + booster.half.y >= feetY;
+    if (farEnd < 0.5f || nearEnd >= nearest || !onThisLevel) continue;
+    // The nearest point of the booster's width, a little inside its edge.
+    const float margin = std::min(boosterMargin, booster.half.x);
+    line = std::clamp(position.x, booster.middle.x - booster.half.x + margin, booster.middle.x + booster.half.x - margin);
+    nearest = std::max(0.0f, nearEnd);
+    ahead = nearest;
+    found = true;
+  }
+  return found;
+}
+
 void Autopilot::Plan() {
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
@@ -109,6 +143,12 @@ void Autopilot::Plan() {
   float middle = p.x;
   const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
   if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
+  // A booster before the next gap is worth the detour: its bonus lasts until the next climb.
+  float boosterAhead = 0.0f;
+  if (!overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) && (gapStart < 0.0f || boosterAhead < gapStart)) {
+    targetX_ = middle;
+    return;
+  }
   if (gapStart < 0.0f) {
     // No gap in sight: keep to the middle of the surface a little ahead.
     if (MiddleOfSurfaceAt(p.z + std::min(lookAhead, 4.0f), feetY, middle)) targetX_ = middle;

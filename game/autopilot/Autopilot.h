@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
@@ -13,7 +16,8 @@ class PlayerScript;
 // Steers the runner through its on-screen stick the way a good player does: it reads the course
 // ahead with downward rays and the boxes they hit, keeps to the middle of the surface it will run
 // or land on, lines up
-// with the landing platform before a gap, and hugs the side wall of a gap too long to jump.
+// with the landing platform before a gap, hugs the side wall of a gap too long to jump, and
+// steers over the boosters and side boosters ahead, whose speed bonus wins races.
 // Tests, the headless mode and the attract demo drive the runner with it.
 class Autopilot : public Behaviour {
  public:
@@ -28,6 +32,7 @@ class Autopilot : public Behaviour {
   float wallHugDistance = 0.42f;   // units from a side wall's face to the runner's centre
   float steeringGain = 1.5f;       // stick deflection per unit off the chosen line
   int framesBetweenPlans = 5;      // the plan is redone this often; the stick follows every frame
+  float boosterMargin = 0.35f;     // units inside a booster's side edge the runner aims for
 
   void Update() override;
 
@@ -45,9 +50,19 @@ class Autopilot : public Behaviour {
   bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;
   bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
   bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
+  // The line through the nearest booster ahead on the runner's level and how far ahead it
+  // begins, if one is within `lookAhead`.
+  bool BoosterLineAhead(const Vector3& position, float feetY, float& line, float& ahead) const;
+
+  struct Booster {
+    Vector3 middle;  // units, world
+    Vector3 half;    // units, half extents
+  };
+  const std::vector<Booster>& Boosters() const;
 
   float targetX_ = 0.0f;
   int framesToPlan_ = 0;
+  mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
 };
 
 }  // namespace ll::game

@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/prefabs/CoursePrefabs.h"
 #include "tests/game/RaceFixture.h"
 
 namespace ll::test {
@@ -77,6 +78,23 @@ TEST_F(AutopilotTest, APlainGapIsJumpedFromTheMiddle) {
   BeginPiloted({.runnerStart = {-2.0f, 0.8f, 0.0f}});
   RunUntilZ(19.5f);
   EXPECT_NEAR(x(), 0.0f, 0.3f);
+}
+
+// A side booster beside the line: the runner steers through it and takes its speed bonus, where
+// running on down the middle would miss it.
+TEST_F(AutopilotTest, SteersThroughASideBoosterAhead) {
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side < 0.0f ? "on the left" : "on the right");
+    ResetScene();
+    course.Platform(0, 0, -10, 60, 9);
+    game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::SideBooster, {3.5f * side, 1.5f, 12.0f}, {2.0f, 3.0f, 4.0f});
+    BeginPiloted();
+    const float before = runner().forwardMoveSpeed;
+    RunUntilZ(11.0f);
+    EXPECT_GT(x() * side, 2.5f);
+    RunUntilZ(15.0f);
+    EXPECT_GT(runner().forwardMoveSpeed, before);
+  }
 }
 
 }  // namespace
