@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/ads/RewardedCoins.h"
 #include "game/characters/CharacterRoster.h"
 
 namespace ll {
@@ -116,7 +117,7 @@ class MainMenu : public Behaviour {
   void PlayClick();
   void RefreshCoinInfo();
 
-  std::int32_t coinsForRewardedAd = 500;
+  std::int32_t coinsForRewardedAd = kRewardedAdCoins;
 };
 
 }  // namespace ll::game
