@@ -71,19 +71,35 @@ int RunHeadless(const Options& options) {
 }
 
 // `--autopilot` in the window: the attract demo, and screenshots of a race under way or of its
-// end window. In every level scene the autopilot takes the runner's stick and the start button
-// is pressed for the player; a while after the end window has counted the coins, its next (or
-// retry) button is pressed too, so the demo goes on from race to race.
+// end window. The main menu's play button is pressed after a few seconds; in every level scene
+// the autopilot takes the runner's stick and the start button is pressed for the player; a while
+// after the end window has counted the coins, its next (or retry) button is pressed too, so the
+// demo goes on from race to race.
 class WindowAutopilot {
  public:
+  static constexpr double kMenuSeconds = 4.0;       // s the main menu shows before play is pressed
   static constexpr double kEndWindowSeconds = 9.0;  // s from the finish to pressing next
+  static constexpr int kMenuBuildIndex = 0;
 
   void AfterFrame(ll::Engine& engine) {
     if (!pilot_) TakeOver(engine.sceneManager().activeScene());
     if (pilot_) MoveOnAfterTheFinish(engine);
+    else PlayFromTheMenu(engine);
   }
 
  private:
+  void PlayFromTheMenu(ll::Engine& engine) {
+    if (engine.sceneManager().activeScene().buildIndex() != kMenuBuildIndex) {
+      menuSince_ = -1.0;
+      return;
+    }
+    const double now = engine.time().time;
+    if (menuSince_ < 0.0) menuSince_ = now;
+    if (now - menuSince_ < kMenuSeconds) return;
+    menuSince_ = 1.0e300;  // pressed once; coming back to the menu starts the wait again
+    if (!ll::UIEventSystem::PressButton("PlayButton")) ll::Log::Error("The attract demo found no play button on the menu");
+  }
+
   void TakeOver(ll::Scene& scene) {
     auto* runner = scene.FindObjectOfType<ll::game::PlayerScript>();
     ll::game::GameManager* race = ll::game::GameManager::Instance.get();
@@ -109,6 +125,7 @@ class WindowAutopilot {
 
   ll::Ref<ll::game::Autopilot> pilot_;  // null again once its scene is gone
   double finishedAt_ = -1.0;            // s of game time; negative until the race is over
+  double menuSince_ = -1.0;             // s of game time; negative while no menu is shown
 };
 
 // `--press NAME`: the first frame after the first scene started presses these interface buttons
