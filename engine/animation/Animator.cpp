@@ -41,6 +41,7 @@ void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
 
 void Animator::ResetToDefaults() {
   values_.clear();
+  candidatesStale_ = true;
   current_ = -1;
   if (controller_) {
     for (const auto& p : controller_->parameters()) values_.push_back({p.defaultBool, p.defaultInt, p.defaultFloat});
@@ -235,17 +236,30 @@ void Animator::Advance(float deltaTime) {
 }
 
 const AnimatorStateTransition* Animator::FindReadyTransition() const {
+  if (candidatesStale_ || candidatesFor_ != current_) ListCandidates();
   // Any-state transitions come first: they are the interruptions (a jump from wherever).
-  for (const auto& t : controller_->transitions()) {
-    if (t.source != AnimatorStateTransition::kAnyState) continue;
-    if (t.destination == current_ && !t.canTransitionToSelf) continue;
-    if (Ready(t)) return &t;
+  for (const AnimatorStateTransition* t : anyStateCandidates_) {
+    if (Ready(*t)) return t;
   }
   if (blendFrom_ >= 0) return nullptr;
-  for (const auto& t : controller_->transitions()) {
-    if (t.source == current_ && Ready(t)) return &t;
+  for (const AnimatorStateTransition* t : stateCandidates_) {
+    if (Ready(*t)) return t;
   }
   return nullptr;
+}
+
+void Animator::ListCandidates() const {
+  anyStateCandidates_.clear();
+  stateCandidates_.clear();
+  candidatesFor_ = current_;
+  candidatesStale_ = false;
+  for (const auto& t : controller_->transitions()) {
+    if (t.source == AnimatorStateTransition::kAnyState) {
+      if (t.destination != current_ || t.canTransitionToSelf) anyStateCandidates_.push_back(&t);
+    } else if (t.source == current_) {
+      stateCandidates_.push_back(&t);
+    }
+  }
 }
 
 bool Animator::Ready(const AnimatorStateTransition& transition) const {

@@ -93,6 +93,8 @@ class Animator final : public Component {
   void ResetToDefaults();
   float EffectiveSpeed();
   const AnimatorStateTransition* FindReadyTransition() const;
+  // The transitions that can leave the current state, in the order they are tried.
+  void ListCandidates() const;
   bool Ready(const AnimatorStateTransition& transition) const;
   bool ConditionHolds(const AnimatorCondition& condition) const;
   bool ExitTimeReached(const AnimatorStateTransition& transition) const;
@@ -110,6 +112,11 @@ class Animator final : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
   mutable std::vector<std::pair<int, int>> resolved_;  // (id, parameter index) of this controller
+  // Transitions of this controller worth testing in state `candidatesFor_`; the controller is
+  // immutable, so they stay valid until it is replaced.
+  mutable std::vector<const AnimatorStateTransition*> anyStateCandidates_, stateCandidates_;
+  mutable int candidatesFor_ = -1;
+  mutable bool candidatesStale_ = true;
   int current_ = -1;
   float stateSeconds_ = 0.0f;                 // s of clip time in the current state
   float lastCheckedNormalized_ = -1.0f;       // normalised time at the previous exit-time check
