@@ -19,6 +19,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/RosterPrices.h"
 #include "game/prefabs/AdPrefabs.h"
+#include "game/prefabs/InterfaceKit.h"
 #include "game/prefabs/RaceScenePrefabs.h"
 
 namespace ll::game {
@@ -66,66 +67,19 @@ constexpr float kFigureHeight = 4.4f;  // model units from the feet to the top o
 constexpr float kFigureCentreAboveOrigin = 0.2f;  // model units: the origin sits below mid-height
 constexpr const char* kNotEnoughCoins = "Not enough coins! Win races or watch an ad for more.";
 
-RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                          Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Place(anchor, position, size, pivot);
-  return rect;
-}
-
-RectTransform& AddStretched(Transform& parent, const std::string& name) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Stretch();
-  return rect;
-}
-
-Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
-  auto& image = rect.gameObject().AddComponent<Image>();
-  image.shape = shape;
-  image.color = color;
-  image.icon = icon;
-  return image;
-}
-
-Image& AddIcon(RectTransform& rect, Icon icon, Color color = {}) {
-  Image& image = AddImage(rect, ImageShape::Icon, color, icon);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {},
-              TextAlignment alignment = TextAlignment::MiddleCenter) {
-  auto& label = rect.gameObject().AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = alignment;
-  label.color = color;
-  label.raycastTarget = false;
-  return label;
-}
-
 Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
                   const std::string& caption, MainMenu& menu, void (MainMenu::*handler)(),
                   Vector2 size = S::kButtonSize, int fontSize = 60) {
-  RectTransform& rect = AddElement(parent, name, anchor, position, size);
-  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
-  auto& button = rect.gameObject().AddComponent<Button>();
-  button.onClick().AddListener(menu, handler);
-  if (!caption.empty()) AddText(AddStretched(rect.transform(), "Label"), caption, fontSize);
-  return button;
+  return AddPillButton(parent, name, anchor, position, size, face, caption, fontSize, menu, handler);
 }
 
 // A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
 // fingers off the screen behind it; switched off until it is opened. Returns its panel.
 RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
-  RectTransform& backdrop = AddStretched(canvas, name);
-  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
-  UIControllers::Attach(backdrop.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
-  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
-  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = 48.0f;
-  backdrop.gameObject().SetActive(false);
+  RectTransform& panel = AddDimmedPanel(canvas, name, panelSize, S::kBackdrop, S::kWindow, 48.0f);
+  GameObject& window = panel.transform().parent()->gameObject();
+  UIControllers::Attach(window, UIControllers::Window(), UIControllers::WindowMotions());
+  window.SetActive(false);
   return panel;
 }
 
@@ -220,6 +174,10 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   Button& moreCoins = AddButton(w, "MoreCoinsButton", {0.5f, 0.0f}, {0.0f, 520.0f}, S::kOrange, "More coins", menu,
                                 &MainMenu::ShowPopupMorecoins);
   AddIcon(AddElement(moreCoins.transform(), "CoinIcon", {0.0f, 0.5f}, {75.0f, 0.0f}, {90.0f, 90.0f}), Icon::Coin);
+  // The caption moves right by half the icon's width so the two sit apart as one group.
+  if (Transform* label = moreCoins.transform().Find("Label")) {
+    if (auto* rect = label->gameObject().GetComponent<RectTransform>()) rect->setAnchoredPosition({45.0f, 0.0f});
+  }
   AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, 330.0f}, S::kGrey, "Privacy policy", menu, &MainMenu::PP,
             S::kSmallButtonSize, 44);
   AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, 330.0f}, S::kGrey, "Reset progress", menu,

@@ -12,6 +12,7 @@
 #include "game/ads/RewardedCoins.h"
 #include "game/ads/Rewards.h"
 #include "game/ads/TyRewardedAdPopup.h"
+#include "game/prefabs/InterfaceKit.h"
 
 namespace ll::game {
 namespace {
@@ -36,57 +37,16 @@ struct AdPopupStyle {
 
 using S = AdPopupStyle;
 
-RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Place(anchor, position, size);
-  return rect;
-}
-
-RectTransform& AddStretched(Transform& parent, const std::string& name) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Stretch();
-  return rect;
-}
-
-Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
-  auto& image = rect.gameObject().AddComponent<Image>();
-  image.shape = shape;
-  image.color = color;
-  image.icon = icon;
-  return image;
-}
-
-Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {}) {
-  auto& label = rect.gameObject().AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = TextAlignment::MiddleCenter;
-  label.color = color;
-  label.raycastTarget = false;
-  return label;
-}
-
 template <class Target>
 Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                   Color face, const std::string& caption, Target& target, void (Target::*handler)()) {
-  RectTransform& rect = AddElement(parent, name, anchor, position, size);
-  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
-  auto& button = rect.gameObject().AddComponent<Button>();
-  button.onClick().AddListener(target, handler);
-  AddText(AddStretched(rect.transform(), "Label"), caption, S::kCaptionFont);
-  return button;
+  return AddPillButton(parent, name, anchor, position, size, face, caption, S::kCaptionFont, target, handler);
 }
 
 // A dim backdrop over the whole menu, which keeps fingers off the menu behind it, and the panel
 // in its centre. The backdrop is the pop-up's own object.
 RectTransform& AddPopup(RectTransform& parent, const std::string& name) {
-  RectTransform& backdrop = AddStretched(parent.transform(), name);
-  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
-  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, S::kPanelSize);
-  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = S::kCornerRadius;
-  return panel;
+  return AddDimmedPanel(parent.transform(), name, S::kPanelSize, S::kBackdrop, S::kWindow, S::kCornerRadius);
 }
 
 RectTransform& AddCoin(Transform& panel) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
+#include "game/prefabs/InterfaceKit.h"
 #include "game/ui/FocusPause.h"
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
@@ -56,66 +57,18 @@ struct CoinShowerSettings {
 
 using S = RaceInterfaceStyle;
 
-RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                          Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Place(anchor, position, size, pivot);
-  return rect;
-}
-
-RectTransform& AddStretched(Transform& parent, const std::string& name) {
-  GameObject& object = parent.gameObject().scene().CreateGameObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Stretch();
-  return rect;
-}
-
-Image& AddImage(RectTransform& rect, ImageShape shape, Color color, Icon icon = Icon::None) {
-  auto& image = rect.gameObject().AddComponent<Image>();
-  image.shape = shape;
-  image.color = color;
-  image.icon = icon;
-  return image;
-}
-
-Image& AddIcon(RectTransform& rect, Icon icon, Color color = {}) {
-  Image& image = AddImage(rect, ImageShape::Icon, color, icon);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& AddText(RectTransform& rect, const std::string& text, int fontSize, Color color = {},
-              TextAlignment alignment = TextAlignment::MiddleCenter) {
-  auto& label = rect.gameObject().AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = alignment;
-  label.color = color;
-  label.raycastTarget = false;
-  return label;
-}
-
-template <class Handler>
 Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
-                  const std::string& caption, UIManager& ui, Handler handler, Vector2 size = S::kButtonSize) {
-  RectTransform& rect = AddElement(parent, name, anchor, position, size);
-  AddImage(rect, ImageShape::Rounded, face).cornerRadius = size.y * 0.5f;
-  auto& button = rect.gameObject().AddComponent<Button>();
-  button.onClick().AddListener(ui, handler);
-  if (!caption.empty()) AddText(AddStretched(rect.transform(), "Label"), caption, 56);
-  return button;
+                  const std::string& caption, UIManager& ui, void (UIManager::*handler)(), Vector2 size = S::kButtonSize) {
+  return AddPillButton(parent, name, anchor, position, size, face, caption, 56, ui, handler);
 }
 
 // A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
 // fingers off the race behind it; switched off until it is opened.
 RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
-  RectTransform& backdrop = AddStretched(canvas, name);
-  AddImage(backdrop, ImageShape::Solid, S::kBackdrop);
-  UIControllers::Attach(backdrop.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
-  RectTransform& panel = AddElement(backdrop.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
-  AddImage(panel, ImageShape::Rounded, S::kWindow).cornerRadius = 48.0f;
-  backdrop.gameObject().SetActive(false);
+  RectTransform& panel = AddDimmedPanel(canvas, name, panelSize, S::kBackdrop, S::kWindow, 48.0f);
+  GameObject& window = panel.transform().parent()->gameObject();
+  UIControllers::Attach(window, UIControllers::Window(), UIControllers::WindowMotions());
+  window.SetActive(false);
   return panel;
 }
 
@@ -207,9 +160,10 @@ void AddEndWindow(Transform& canvas, UIManager& ui) {
   AddText(AddElement(w, "Title", {0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}), "FINISHED", 96, S::kGold);
   ui.endPlayerPosition =
       AddText(AddElement(w, "EndPosition", {0.5f, 0.5f}, {0.0f, 330.0f}, {700.0f, 300.0f}), "1st", 220, S::kGold);
-  RectTransform& info = AddElement(w, "InfoPanel", {0.5f, 0.5f}, {0.0f, 60.0f}, {880.0f, 180.0f});
-  AddImage(info, ImageShape::Rounded, S::kPanel).raycastTarget = false;
-  ui.infoTextWindow = AddText(AddStretched(info.transform(), "InfoText"), "Finish first to reach the next level!", 48);
+  // No panel of its own behind the text: after a win the text is hidden, and an empty panel
+  // would stay on screen. The window's backdrop keeps it readable.
+  ui.infoTextWindow = AddText(AddElement(w, "InfoText", {0.5f, 0.5f}, {0.0f, 60.0f}, {880.0f, 180.0f}),
+                              "Finish first to reach the next level!", 48);
   ui.nextButton = AddButton(w, "NextButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kGreen, "NEXT", ui,
                             &UIManager::LoadLevel).gameObject();
   ui.retryButton = AddButton(w, "RetryButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kOrange, "RETRY", ui,
