@@ -41,8 +41,9 @@ constexpr int kRebalanceAfterRebuilds = 16;
 constexpr int kPairPoolSize = 256;
 // units; rounds a trigger box's edges by less than half a millimetre.
 constexpr float kTriggerBoxMargin = 0.001f;
-// Static bodies whose colliders are re-read per step (the rest wait for their turn).
-constexpr std::size_t kStaticChecksPerStep = 32;
+// Static bodies whose colliders are re-read per step (the rest wait for their turn): a course's
+// pieces are shaped once when the level is built, so a slow round costs nothing and saves work.
+constexpr std::size_t kStaticChecksPerStep = 8;
 
 btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -139,7 +140,7 @@ struct PhysicsWorld::PairContact {
 };
 
 struct PhysicsWorld::RayBody {
-  btVector3 low, high;  // Bullet's bounds of the body when it was listed
+  btVector3 low, high;  // bounds of the body's shape where it was when listed, world space
   const btCollisionObject* object = nullptr;
 };
 
@@ -248,6 +249,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   // Static colliders only move when game code moves them, and then we refresh them ourselves;
   // refreshing the whole course every step would cost more than the racers' own work.
   world_->setForceUpdateAllAabbs(false);
+  // Bounds of bodies are their pose at the step's start, not widened toward where the step will
+  // take them: contacts are measured at that pose anyway, so wider bounds only found pairs a step
+  // early for nothing. Rays take each body's bounds afresh after the step (ListRayBodies).
+  world_->getDispatchInfo().m_useContinuous = false;
   // Pairs found once per step, tree against tree, rather than for each moved body as it moves:
   // every racer moves every step.
   static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
@@ -584,10 +589,8 @@ void PhysicsWorld::PlaceAtTransform(Body& body, bool refreshBounds) {
     const btTransform rigidPose = Shifted(pose, body.rigidOffset);
     body.rigid->setWorldTransform(rigidPose);
     body.rigid->setInterpolationWorldTransform(rigidPose);
-    if (refreshBounds) {
-      world_->updateSingleAabb(body.rigid.get());
-      rayBodiesStale_ = true;
-    }
+    if (refreshBounds) world_->updateSingleAabb(body.rigid.get());
+    rayBodiesStale_ = true;
   }
   for (auto& part : body.parts) {
     if (!part->standalone) continue;
@@ -894,9 +897,10 @@ void PhysicsWorld::ListRayBodies() {
   rayBodies_.clear();
   for (const Body* body : movers_) {
     const btRigidBody* rigid = body->rigid.get();
-    if (!rigid || body->children.empty() || !rigid->getBroadphaseHandle()) continue;
-    const btBroadphaseProxy& proxy = *rigid->getBroadphaseHandle();
-    rayBodies_.push_back({proxy.m_aabbMin, proxy.m_aabbMax, rigid});
+    if (!rigid || body->children.empty()) continue;
+    RayBody& listed = rayBodies_.emplace_back();
+    listed.object = rigid;
+    rigid->getCollisionShape()->getAabb(rigid->getWorldTransform(), listed.low, listed.high);
   }
 }
 
@@ -916,6 +920,7 @@ void PhysicsWorld::RebuildRayTargets() {
 }
 
 // Boxes, nearly all of a course, take the exact slab test; other shapes Bullet's own ray test.
+// Callers have already found the ray crossing the object's bounds.
 void PhysicsWorld::TestRay(const btCollisionObject& object, RayProbe& probe) {
   if (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
   const auto* body = static_cast<const Body*>(object.getUserPointer());
@@ -935,8 +940,6 @@ void PhysicsWorld::TestRay(const btCollisionObject& object, RayProbe& probe) {
     probe.childIndex = -1;
     return;
   }
-  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-  if (proxy && !shapes::SegmentCrossesAabb(probe.from, probe.to, proxy->m_aabbMin, proxy->m_aabbMax)) return;
   ChildRayCallback callback(probe.from, probe.to);
   callback.m_closestHitFraction = probe.fraction;
   const btTransform fromPose(btQuaternion::getIdentity(), probe.from);
@@ -965,13 +968,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   probe.to = ToBullet(origin + direction / length * reach);
   probe.mask = static_cast<unsigned>(layerMask);
   rayTargets_->ForEachAlong(probe.from, probe.to, [&](const btCollisionObject* object) { TestRay(*object, probe); });
-  // Bodies are few: each is tested against the ray's box, with the bounds Bullet's broadphase holds.
+  // Bodies are few: each is tested against the ray's box, with its bounds where it is now.
   if (rayBodiesStale_) ListRayBodies();
   btVector3 rayLow = probe.from, rayHigh = probe.from;
   rayLow.setMin(probe.to);
   rayHigh.setMax(probe.to);
   for (const RayBody& body : rayBodies_) {
-    if (shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high)) TestRay(*body.object, probe);
+    if (shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high) &&
+        shapes::SegmentCrossesAabb(probe.from, probe.to, body.low, body.high)) {
+      TestRay(*body.object, probe);
+    }
   }
   if (!probe.object) return false;
   if (hit) {

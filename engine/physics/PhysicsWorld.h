@@ -39,7 +39,7 @@ struct RaycastHit {
 // Bullet objects are made lazily (at the next step or query) from whatever colliders and
 // Rigidbody the object holds then, so the order they were added in does not matter. A changed
 // shape, trigger flag or material of a collider on a moving body counts from the next step; static
-// colliders are re-read a slice per step (a 300-piece course within ten steps), or at once by
+// colliders are re-read a slice per step (a 300-piece course within a second), or at once by
 // `SyncTransforms`. Moved transforms always count at the next step.
 class PhysicsWorld final : public SceneSystem {
  public:
