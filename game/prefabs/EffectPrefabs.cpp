@@ -1,5 +1,7 @@
 #include "game/prefabs/EffectPrefabs.h"
 
+#include <iterator>
+
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 
@@ -38,11 +40,11 @@ EffectSettings SettingsOf(EffectKind kind) {
               .color = {255, 214, 40, 255}};
     case EffectKind::Confetti:
       return {.duration = 1.0f, .lifetime = 2.5f, .speed = 7.0f, .size = 0.15f, .gravity = 0.35f, .burst = 90,
-              .maxParticles = 120, .color = {255, 80, 160, 255}, .shape = ParticleSystemShapeType::Cone,
+              .maxParticles = 120, .shape = ParticleSystemShapeType::Cone,
               .radius = 0.3f, .angle = 35.0f};
     case EffectKind::FallingConfetti:
       return {.duration = 3.0f, .lifetime = 3.5f, .speed = 0.5f, .size = 0.14f, .gravity = 0.12f, .rate = 60.0f,
-              .maxParticles = 240, .color = {80, 200, 255, 255}, .shape = ParticleSystemShapeType::Box,
+              .maxParticles = 240, .shape = ParticleSystemShapeType::Box,
               .radius = 4.0f};
   }
   return {};
@@ -50,8 +52,17 @@ EffectSettings SettingsOf(EffectKind kind) {
 
 }  // namespace
 
-ParticleSystem& SpawnEffect(Scene& scene, Transform& parent, const char* name, EffectKind kind, Vector3 local) {
-  const EffectSettings s = SettingsOf(kind);
+namespace {
+
+// Confetti is every colour at once: the effect is a family of one system per colour, each with
+// its share of the particles, played and stopped together through the first.
+constexpr Color32 kConfettiColours[] = {
+    {255, 80, 160, 255}, {80, 200, 255, 255}, {255, 214, 40, 255}, {90, 220, 110, 255}, {255, 140, 40, 255}};
+constexpr int kConfettiColourCount = static_cast<int>(std::size(kConfettiColours));
+
+bool IsConfetti(EffectKind kind) { return kind == EffectKind::Confetti || kind == EffectKind::FallingConfetti; }
+
+ParticleSystem& AddEffect(Scene& scene, Transform& parent, const char* name, const EffectSettings& s, Vector3 local) {
   GameObject& object = scene.CreateGameObject(name, &parent);
   object.transform().setLocalPosition(local);
   object.transform().setLocalRotation(s.facing);
@@ -72,6 +83,25 @@ ParticleSystem& SpawnEffect(Scene& scene, Transform& parent, const char* name, E
   effect.shape().radius = s.radius;
   effect.shape().angle = s.angle;
   return effect;
+}
+
+}  // namespace
+
+ParticleSystem& SpawnEffect(Scene& scene, Transform& parent, const char* name, EffectKind kind, Vector3 local) {
+  EffectSettings s = SettingsOf(kind);
+  if (!IsConfetti(kind)) return AddEffect(scene, parent, name, s, local);
+  s.burst /= kConfettiColourCount;
+  s.rate /= static_cast<float>(kConfettiColourCount);
+  s.maxParticles /= kConfettiColourCount;
+  s.color = kConfettiColours[0];
+  ParticleSystem& first = AddEffect(scene, parent, name, s, local);
+  for (int c = 1; c < kConfettiColourCount; ++c) {
+    s.color = kConfettiColours[c];
+    s.facing = IdentityRotation();  // the first already turns the family
+    // A seed of its own, or every colour would fly the same paths and only the last would show.
+    AddEffect(scene, first.transform(), name, s, {}).randomSeed = first.randomSeed + static_cast<std::uint32_t>(c);
+  }
+  return first;
 }
 
 GameObject& SpawnSpeedTrail(Scene& scene, Transform& parent, Vector3 local) {
