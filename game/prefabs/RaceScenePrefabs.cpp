@@ -10,6 +10,7 @@
 #include "game/characters/CharacterRoster.h"
 #include "game/prefabs/RacerPrefabs.h"
 #include "game/race/CameraControls.h"
+#include "game/race/CameraSwing.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -57,9 +58,13 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 of
   // Looking down the course, tilted toward the runner.
   object.transform().setRotation(AngleAxis(18.0f, kRight));
   object.AddComponent<Camera>().fieldOfView = 55.0f;
-  object.AddComponent<Animator>().setRuntimeAnimatorController(CameraAnimatorController());
+  Animator& animator = object.AddComponent<Animator>();
+  animator.setRuntimeAnimatorController(CameraAnimatorController());
   CameraControls& camera = object.AddComponent<CameraControls>();
   camera.player = runner;
+  CameraSwing& swing = object.AddComponent<CameraSwing>();  // after the follow: it turns the follow's offset
+  swing.follow = camera;
+  swing.animator = animator;
   return camera;
 }
 
