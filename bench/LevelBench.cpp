@@ -23,7 +23,8 @@ void BM_HeadlessRace(benchmark::State& state) {
   double raceSeconds = 0.0;
   bool allFinished = true;
   for (auto _ : state) {
-    const game::HeadlessRaceResult result = game::PlayHeadlessRace({.level = kRaceLevel, .frameSeconds = static_cast<float>(state.range(0)) * 1e-6f});
+    const game::HeadlessRaceResult result = game::PlayHeadlessRace(
+        {.level = kRaceLevel, .frameSeconds = static_cast<float>(state.range(0)) * 1e-6f, .followEndWindow = false});
     raceSeconds += result.raceSeconds;
     allFinished = allFinished && result.finished;
   }

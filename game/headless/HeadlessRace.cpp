@@ -157,7 +157,7 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
       // The runner's flag freezes the race: everyone who finished did so before the runner.
       result.rivalsFinished = CountFinished(rivals);
       result.place = PlaceAtFinish(runner, result.rivalsFinished);
-      FollowEndWindow(engine, options, result);
+      if (options.followEndWindow) FollowEndWindow(engine, options, result);
       break;
     }
     result.rivalsFinished = CountFinished(rivals);

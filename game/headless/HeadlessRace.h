@@ -12,6 +12,7 @@ struct HeadlessRaceOptions {
   float frameSeconds = 0.02f;    // s of game time per frame: one physics step
   float timeLimit = 0.0f;        // s of race time before giving up; 0: the level's own limit
   bool runnerRaces = true;       // false: the runner waits at the start and only the rivals race
+  bool followEndWindow = true;   // false: stop at the finish, for timing the race alone
 };
 
 struct HeadlessRaceResult {
@@ -32,8 +33,8 @@ struct HeadlessRaceResult {
 // Plays a whole race of one build index without a window: a fresh engine with the game's build
 // list, the level loaded, the start button pressed, the autopilot on the stick, frames of a fixed
 // length until the runner finishes or the time limit passes. After a finish the frames go on
-// through the end window until its count has added every coin earned; no button of the end
-// window is pressed, so the next scene is never loaded. With `runnerRaces` false the runner waits
+// through the end window until its count has added every coin earned (unless `followEndWindow`
+// is false); no button of the end window is pressed, so the next scene is never loaded. With `runnerRaces` false the runner waits
 // at the start and the race ends when every rival has finished: a trial of the course for rivals.
 // Uses the saved-progress store already installed.
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
