@@ -15,8 +15,12 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transfo
 GameObject::~GameObject() {
   // Components go first, while the object and its transform still exist for their destructors.
   components_.clear();
-  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  std::vector<Transform*> orphans = std::move(transform_.children_);
   transform_.children_.clear();
+  for (Transform* child : orphans) {
+    child->parent_ = nullptr;
+    child->owner_.RefreshActiveInHierarchy();
+  }
   transform_.DetachFromParent();
 }
 
@@ -29,17 +33,19 @@ void GameObject::setLayer(int layer) {
   layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_) {
-    if (!t->owner_.activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent_;
+  const bool now = activeSelf_ && (!parent || parent->owner_.activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children_) child->owner_.RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   OnHierarchyActivityMaybeChanged(wasActive);
 }
 

@@ -34,7 +34,7 @@ class GameObject final : public Object {
 
   // Own flag, and whether this object and all its ancestors are active.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Adds a component. Inside a scene build or a template instantiation its Awake waits for the
@@ -102,6 +102,9 @@ class GameObject final : public Object {
   friend class Component;
   void Attach(std::unique_ptr<Component> component);
   void OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy);
+  // Recomputes the cached activity after this object's flag or parent changed, and below it as
+  // far as it changes: callbacks that the change triggers already read the new state.
+  void RefreshActiveInHierarchy();
   void PropagateActivity(bool nowActive);
   void RemoveDestroyedComponents();
 
@@ -118,6 +121,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor, kept current
   bool awaitingBuild_ = false;  // created inside a build that has not finished yet
   std::uint32_t activationEpoch_ = 0;  // bumped on every deactivation; ends hosted routines
 

@@ -4,19 +4,15 @@
 
 namespace ll {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
-  static std::vector<Slot> table(1);  // slot 0 stays empty: it is the null id
-  return table;
-}
-
 std::vector<std::uint32_t>& ObjectRegistry::freeList() {
   static std::vector<std::uint32_t> list;
   return list;
 }
 
 ObjectId ObjectRegistry::Register(Object* object) {
-  auto& table = slots();
+  auto& table = slots_;
   auto& free = freeList();
+  if (table.empty()) table.push_back({});  // slot 0, the null id
   std::uint32_t index;
   if (!free.empty()) {
     index = free.back();
@@ -30,7 +26,7 @@ ObjectId ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-  auto& table = slots();
+  auto& table = slots_;
   if (id.index == 0 || id.index >= table.size()) return;
   Slot& slot = table[id.index];
   if (slot.generation != id.generation) return;
@@ -39,7 +35,7 @@ void ObjectRegistry::Unregister(ObjectId id) {
   freeList().push_back(id.index);
 }
 
-std::size_t ObjectRegistry::LiveCount() { return slots().size() - 1 - freeList().size(); }
+std::size_t ObjectRegistry::LiveCount() { return slots_.empty() ? 0 : slots_.size() - 1 - freeList().size(); }
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 

@@ -21,11 +21,7 @@ class ObjectRegistry {
  public:
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
-  static Object* Resolve(ObjectId id) {
-    if (id.index == 0 || id.index >= slots().size()) return nullptr;
-    const Slot& slot = slots()[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-  }
+  static Object* Resolve(ObjectId id);  // inline below: every checked handle goes through it
   static std::size_t LiveCount();
 
  private:
@@ -33,9 +29,19 @@ class ObjectRegistry {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Slot>& slots();
+  // Slot 0 stays empty: it is the null id. The table starts empty (constant-initialised, so it
+  // exists before any object of any translation unit) and gets slot 0 with the first object.
+  static std::vector<Slot> slots_;
   static std::vector<std::uint32_t>& freeList();
 };
+
+inline constinit std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_;
+
+inline Object* ObjectRegistry::Resolve(ObjectId id) {
+  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 // Base of everything a scene owns (game objects and components). Not copyable: identity matters.
 class Object {

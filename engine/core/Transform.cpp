@@ -76,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.RefreshActiveInHierarchy();
   Invalidate();  // the world pose above changed: this and every descendant recompute
   if (worldPositionStays) {
     setPosition(keptPosition);

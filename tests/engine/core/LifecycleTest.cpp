@@ -84,6 +84,62 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
   EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
 }
 
+// What a walk up the parents says: every object must report this after any change.
+bool WalkedActivity(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (!t->gameObject().activeSelf()) return false;
+  }
+  return true;
+}
+
+// Records what its object reports while the change that (de)activates it is under way.
+class ActivityWitness : public Behaviour {
+ public:
+  std::vector<std::pair<std::string, bool>> seen;
+  void OnEnable() override { seen.emplace_back("OnEnable", gameObject().activeInHierarchy()); }
+  void OnDisable() override { seen.emplace_back("OnDisable", gameObject().activeInHierarchy()); }
+};
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsOfAncestorsAndReparenting) {
+  GameObject& grand = scene->CreateGameObject("grand");
+  GameObject& parent = scene->CreateGameObject("parent", &grand.transform());
+  GameObject& child = scene->CreateGameObject("child", &parent.transform());
+  GameObject& other = scene->CreateGameObject("other");
+  other.SetActive(false);
+  ActivityWitness& witness = child.AddComponent<ActivityWitness>();
+  Frame();
+
+  struct Step {
+    const char* what;
+    void (*act)(GameObject& grand, GameObject& parent, GameObject& child, GameObject& other);
+    bool parentActive, childActive;
+  };
+  const Step steps[] = {
+      {"grandparent off", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.SetActive(false); }, false, false},
+      {"child under the inactive other", [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.transform().SetParent(&o.transform()); }, false, false},
+      {"grandparent on", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.SetActive(true); }, true, false},
+      {"other on", [](GameObject&, GameObject&, GameObject&, GameObject& o) { o.SetActive(true); }, true, true},
+      {"child off, back under parent", [](GameObject&, GameObject& p, GameObject& c, GameObject&) { c.SetActive(false); c.transform().SetParent(&p.transform()); }, true, false},
+      {"child on", [](GameObject&, GameObject&, GameObject& c, GameObject&) { c.SetActive(true); }, true, true},
+      {"parent under other, other off", [](GameObject&, GameObject& p, GameObject&, GameObject& o) { p.transform().SetParent(&o.transform()); o.SetActive(false); }, false, false},
+      {"parent to the root", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.transform().SetParent(nullptr); }, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(grand, parent, child, other);
+    EXPECT_EQ(parent.activeInHierarchy(), step.parentActive);
+    EXPECT_EQ(child.activeInHierarchy(), step.childActive);
+    for (GameObject* object : {&grand, &parent, &child, &other}) {
+      EXPECT_EQ(object->activeInHierarchy(), WalkedActivity(*object)) << object->name();
+    }
+  }
+  // The first is the one of AddComponent. Each change reached the child's callbacks with the state it had made.
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"OnEnable", true},  {"OnDisable", false}, {"OnEnable", true}, {"OnDisable", false},
+      {"OnEnable", true},  {"OnDisable", false}, {"OnEnable", true}};
+  EXPECT_EQ(witness.seen, expected);
+}
+
 }  // namespace
 }  // namespace ll::test
 
