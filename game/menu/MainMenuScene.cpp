@@ -28,17 +28,9 @@ namespace {
 
 // The menu's look and feel, in reference px of the 1080×1920 portrait canvas, and where its 3D
 // figures stand.
-struct MenuStyle {
-  static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};
-  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+struct MenuStyle : InterfacePalette {
   static constexpr Color kCard{1.0f, 1.0f, 1.0f, 0.16f};  // see-through: the figure stands behind it
-  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
-  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
-  static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
-  static constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1.0f};
   static constexpr Color kGrey{0.45f, 0.48f, 0.55f, 1.0f};
-  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
   static constexpr Color kLock{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Vector2 kCanvasSize = Canvas::kDefaultReferenceResolution;
   static constexpr float kTopRow = -110.0f;            // px below the top edge

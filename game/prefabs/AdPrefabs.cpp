@@ -19,12 +19,7 @@ namespace {
 
 // The rewarded-coin pop-ups' look, the race interface's colours and shapes, in reference px of
 // the 1080×1920 portrait canvas.
-struct AdPopupStyle {
-  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
-  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
-  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
-  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
+struct AdPopupStyle : InterfacePalette {
   static constexpr Vector2 kPanelSize{860.0f, 820.0f};
   static constexpr Vector2 kButtonSize{520.0f, 150.0f};
   static constexpr Vector2 kCloseSize{110.0f, 110.0f};

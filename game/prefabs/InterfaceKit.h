@@ -14,6 +14,18 @@ namespace ll::game {
 // canvas (reference px), solid and rounded shapes, icons, labels and pill-shaped buttons. The
 // screens' own prefabs choose the colours and sizes.
 
+// The colours every screen shares, so the menu, the race and the pop-ups look like one game.
+struct InterfacePalette {
+  static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};     // a dark strip behind a label
+  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};   // dims what lies behind a window
+  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
+  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
+  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
+  static constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1.0f};
+};
+
 // An element at `position` from `anchor` of its parent, `size` reference px.
 RectTransform& AddElement(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                           Vector2 pivot = {0.5f, 0.5f});

@@ -22,15 +22,7 @@ namespace ll::game {
 namespace {
 
 // The race interface's look and feel, in reference px of the 1080×1920 portrait canvas.
-struct RaceInterfaceStyle {
-  static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};
-  static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
-  static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
-  static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
-  static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
-  static constexpr Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
-  static constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1.0f};
+struct RaceInterfaceStyle : InterfacePalette {
   static constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.25f};
   static constexpr Color kProgress{1.0f, 0.8f, 0.2f, 1.0f};
   static constexpr Color kHint{1.0f, 1.0f, 1.0f, 0.9f};

@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/app/GameRun.h"
+
 namespace {
 
-struct GameRun {
-  int exitCode;
-  std::string output;  // standard output only: the lines a script reads
-};
-
-GameRun RunGame(const std::string& arguments) {
-  const std::string command = std::string(LEDGELINE_APP_PATH) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, {}};
-  std::string output;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using ll::test::GameLog;
+using ll::test::GameRun;
+using ll::test::RunGame;
 
 struct RaceLine {
   int level, place, gold, savedLevel;
@@ -76,7 +63,7 @@ class AutoplayAppTest : public ::testing::Test {
   ~AutoplayAppTest() override { std::filesystem::remove_all(dataDir); }
   GameRun Autoplay(int races, int seed) {
     return RunGame("--headless --autoplay " + std::to_string(races) + " --seed " + std::to_string(seed) +
-                   " --data-dir " + dataDir.string());
+                   " --data-dir " + dataDir.string(), GameLog::Dropped);
   }
 
   std::filesystem::path dataDir;

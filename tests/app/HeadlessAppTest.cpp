@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/app/GameRun.h"
 
 namespace {
 
-struct GameRun {
-  int exitCode;
-  std::string output;
-};
-
-// Runs the built game with `arguments` and collects what it prints.
-GameRun RunGame(const std::string& arguments) {
-  const std::string command = std::string(LEDGELINE_APP_PATH) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, {}};
-  std::string output;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using ll::test::GameRun;
+using ll::test::RunGame;
 
 // The fields of a headless race's result line.
 struct RaceLine {
