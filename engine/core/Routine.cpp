@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -100,10 +101,31 @@ std::uint64_t FrameNow() { return Time::frameCount(); }
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
-  for (Entry& e : entries_) e.handle.destroy();
-  for (Entry& e : incoming_) e.handle.destroy();
-  entries_.clear();
-  incoming_.clear();
+  for (std::vector<Entry>* list : {&polled_, &timed_, &due_, &kept_, &incoming_}) {
+    for (Entry& e : *list) e.handle.destroy();
+    list->clear();
+  }
+}
+
+namespace {
+// Heap order: the earliest due time on top.
+struct DueLater {
+  template <class E>
+  bool operator()(const E& a, const E& b) const {
+    return a.dueAt > b.dueAt;
+  }
+};
+}  // namespace
+
+void RoutineScheduler::Keep(Entry entry, std::vector<Entry>& polled) {
+  const RoutineWait& wait = entry.handle.promise().wait;
+  if (wait.kind != RoutineWait::Kind::Seconds) {
+    polled.push_back(entry);
+    return;
+  }
+  entry.dueAt = wait.resumeAt;
+  timed_.push_back(entry);
+  std::push_heap(timed_.begin(), timed_.end(), DueLater{});
 }
 
 void RoutineScheduler::Start(Behaviour& host, Routine&& routine) {
@@ -116,12 +138,18 @@ void RoutineScheduler::Start(Behaviour& host, Routine&& routine) {
   }
   Entry entry{handle, host.id(), host.gameObject().id(), host.gameObject().activationEpoch()};
   if (!Resume(entry)) return;
-  (resuming_ ? incoming_ : entries_).push_back(entry);
+  entry.order = nextOrder_++;
+  if (resuming_) {
+    incoming_.push_back(entry);
+  } else {
+    Keep(entry, polled_);
+  }
 }
 
 void RoutineScheduler::StopAllHostedBy(const Behaviour& host) {
-  for (Entry& e : entries_) e.stopped |= e.host == host.id();
-  for (Entry& e : incoming_) e.stopped |= e.host == host.id();
+  for (std::vector<Entry>* list : {&polled_, &timed_, &due_, &kept_, &incoming_}) {
+    for (Entry& e : *list) e.stopped |= e.host == host.id();
+  }
   for (Running& r : runningStack()) r.stopped |= r.host == host.id();
 }
 
@@ -151,50 +179,73 @@ bool RoutineScheduler::Resume(Entry& entry) {
   return true;
 }
 
+void RoutineScheduler::TakeDueTimed(double now) {
+  while (!timed_.empty() && timed_.front().dueAt <= now) {
+    std::pop_heap(timed_.begin(), timed_.end(), DueLater{});
+    due_.push_back(timed_.back());
+    timed_.pop_back();
+  }
+  std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+}
+
+void RoutineScheduler::Visit(std::vector<Entry>& list, std::size_t index, double now, std::uint64_t frame) {
+  Entry entry = list[index];
+  bool alive = StillValid(entry);
+  if (alive) {
+    const RoutineWait& w = entry.handle.promise().wait;
+    bool due = false;
+    if (w.suspendedFrame < frame) {
+      switch (w.kind) {
+        case RoutineWait::Kind::NextFrame: due = true; break;
+        case RoutineWait::Kind::Seconds: due = now >= w.resumeAt; break;
+        case RoutineWait::Kind::Until: due = w.test(w.context); break;
+      }
+    }
+    // A condition may have destroyed or stopped things; look again before running.
+    if (due && !StillValid(list[index])) {
+      entry.handle.destroy();
+      alive = false;
+    } else if (due) {
+      alive = Resume(entry);
+    }
+  } else {
+    entry.handle.destroy();
+  }
+  if (!alive) return;
+  entry.stopped = list[index].stopped;
+  if (entry.stopped) {
+    entry.handle.destroy();
+    return;
+  }
+  Keep(entry, kept_);
+}
+
 void RoutineScheduler::ResumeDue() {
   resuming_ = true;
   const double now = Time::time();
   const std::uint64_t frame = Time::frameCount();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry entry = entries_[i];
-    bool alive = StillValid(entry);
-    if (alive) {
-      const RoutineWait& w = entry.handle.promise().wait;
-      bool due = false;
-      if (w.suspendedFrame < frame) {
-        switch (w.kind) {
-          case RoutineWait::Kind::NextFrame: due = true; break;
-          case RoutineWait::Kind::Seconds: due = now >= w.resumeAt; break;
-          case RoutineWait::Kind::Until: due = w.test(w.context); break;
-        }
-      }
-      // A condition may have destroyed or stopped things; look again before running.
-      if (due && !StillValid(entries_[i])) {
-        entry.handle.destroy();
-        alive = false;
-      } else if (due) {
-        alive = Resume(entry);
-      }
+  TakeDueTimed(now);
+  // Both lists are in `order`; merging them keeps the order in which the routines first waited.
+  // Resumed routines only start others (into `incoming_`) or file themselves (into `kept_` or the
+  // heap), so neither list moves while it is walked.
+  std::size_t polled = 0, due = 0;
+  while (polled < polled_.size() || due < due_.size()) {
+    const bool takeDue = due < due_.size() && (polled == polled_.size() || due_[due].order < polled_[polled].order);
+    if (takeDue) {
+      Visit(due_, due++, now, frame);
     } else {
-      entry.handle.destroy();
-    }
-    if (alive) {
-      entry.stopped = entries_[i].stopped;
-      if (entry.stopped) {
-        entry.handle.destroy();
-        continue;
-      }
-      entries_[kept++] = entry;
+      Visit(polled_, polled++, now, frame);
     }
   }
-  entries_.resize(kept);
+  polled_.swap(kept_);
+  kept_.clear();
+  due_.clear();
   resuming_ = false;
   for (Entry& e : incoming_) {
     if (e.stopped) {
       e.handle.destroy();
     } else {
-      entries_.push_back(e);
+      Keep(e, polled_);
     }
   }
   incoming_.clear();

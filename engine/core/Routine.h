@@ -131,7 +131,9 @@ struct NextFrame {
 };
 
 // Runs the routines of one engine: resumes those whose wait is over, once per frame, in the
-// order they were started, and ends those whose host or owner is gone.
+// order in which they first waited, and ends those whose host or owner is gone. Waits for the
+// next frame or a condition are looked at every frame; waits for seconds sit in a queue by due
+// time, so a frame touches only those that are due (their host and owner are checked then).
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
@@ -139,7 +141,7 @@ class RoutineScheduler {
   void StopAllHostedBy(const Behaviour& host);
   void ResumeDue();
   void Clear();
-  std::size_t activeCount() const { return entries_.size(); }
+  std::size_t activeCount() const { return polled_.size() + timed_.size(); }
 
  private:
   struct Entry {
@@ -148,17 +150,25 @@ class RoutineScheduler {
     ObjectId hostObject;    // its game object
     std::uint32_t hostEpoch;
     bool stopped = false;
+    std::uint64_t order = 0;  // when it first waited: routines due in one frame resume by it
+    double dueAt = 0.0;       // game time, for a wait for seconds
   };
   bool StillValid(const Entry& entry) const;
-  // Routines resume in the order in which they first waited.
   // Resumes one routine; returns false when it has finished (and was destroyed).
   bool Resume(Entry& entry);
+  // Files a waiting routine: a wait for seconds into the queue, any other wait into `polled`.
+  void Keep(Entry entry, std::vector<Entry>& polled);
+  void TakeDueTimed(double now);
+  // Looks at `list[index]` in the running pass: resumes it when due, ends it when invalid.
+  void Visit(std::vector<Entry>& list, std::size_t index, double now, std::uint64_t frame);
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> polled_;    // next-frame and condition waits, by `order`
+  std::vector<Entry> timed_;     // waits for seconds, a heap with the earliest `dueAt` on top
+  std::vector<Entry> due_;       // taken from the heap for the running pass, by `order`
+  std::vector<Entry> kept_;      // polled waits the running pass keeps, by `order`
   std::vector<Entry> incoming_;  // started while a pass is running
+  std::uint64_t nextOrder_ = 0;
   bool resuming_ = false;
-  Routine::Handle running_;
-  bool runningStopped_ = false;
 };
 
 }  // namespace ll

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -109,8 +110,13 @@ const EndingCase kEndings[] = {
 };
 
 TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
-  for (const EndingCase& c : kEndings) {
-    SCOPED_TRACE(c.what);
+  for (const EndingCase& ending : kEndings) {
+   for (bool timed : {false, true}) {  // a condition wait, looked at every frame; a wait for seconds, queued
+    struct {
+      const EndingCase& ending;
+      bool timed;
+    } c{ending, timed};
+    SCOPED_TRACE(std::string(ending.what) + (timed ? ", waiting for seconds" : ", waiting for a condition"));
     engine->sceneManager().ResetToEmptyScene("test");
     scene = &engine->sceneManager().activeScene();
     GameObject& parent = scene->CreateGameObject("parent");
@@ -118,11 +124,11 @@ TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
     Mover& hostMover = host.AddComponent<Mover>();
     GameObject& owner = scene->CreateGameObject("owner");
     Mover& ownerMover = owner.AddComponent<Mover>();
-    hostMover.StartCoroutine(ownerMover.WaitFlag());
+    hostMover.StartCoroutine(c.timed ? ownerMover.WaitSeconds(0.05f) : ownerMover.WaitFlag());
     Ref<GameObject> hostRef = host, parentRef = parent;
     Ref<Mover> ownerRef = ownerMover;
     Frame();
-    c.act(host, owner);
+    c.ending.act(host, owner);
     Frame();
     // Bring everything that survived back to life: the routine must stay ended anyway.
     if (ownerRef) ownerRef->flag = true;
@@ -133,6 +139,7 @@ TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
     if (ownerRef) {
       EXPECT_EQ(ownerRef->steps, std::vector<int>{1});
     }
+   }
   }
 }
 
@@ -220,6 +227,73 @@ TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
   Frame();
   EXPECT_EQ(engine->routines().activeCount(), 0u);
   EXPECT_TRUE(log.Contains("A timed routine stopped on an exception: boom", LogLevel::Error));
+}
+
+// Routines due in the same frame resume in the order in which they first waited, whatever they
+// wait for and whenever their waits end.
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyWaited) {
+  struct Noter : Behaviour {
+    std::vector<std::string>* notes = nullptr;
+    bool go = false;
+    // A negative wait waits for `go`.
+    Routine Note(std::string name, float seconds) {
+      if (seconds < 0.0f) {
+        co_await WaitUntil{[this] { return go; }};
+      } else {
+        co_await WaitForSeconds{seconds};
+      }
+      notes->push_back(name);
+    }
+  };
+  struct Wait {
+    const char* name;
+    float seconds;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Wait> waits;  // started in this order, in one frame
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"equal due times", {{"a", 0.15f}, {"b", 0.15f}, {"c", 0.15f}}, {"a", "b", "c"}},
+      {"a later wait started first", {{"a", 0.18f}, {"b", 0.12f}}, {"a", "b"}},
+      {"a condition between waits for seconds", {{"a", 0.18f}, {"b", -1.0f}, {"c", 0.12f}}, {"a", "b", "c"}},
+      {"a condition first", {{"a", -1.0f}, {"b", 0.18f}, {"c", 0.12f}}, {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> notes;
+    Noter& noter = scene->CreateGameObject(c.what).AddComponent<Noter>();
+    noter.notes = &notes;
+    for (const Wait& wait : c.waits) noter.StartCoroutine(noter.Note(wait.name, wait.seconds));
+    Frame(0.1f);
+    EXPECT_TRUE(notes.empty());
+    noter.go = true;
+    Frame(0.1f);  // every wait ends in this frame
+    EXPECT_EQ(notes, c.expected);
+    EXPECT_EQ(engine->routines().activeCount(), 0u);
+  }
+}
+
+// A routine that waits for seconds again after each wait keeps its place ahead of one started
+// after it, though the later one's wait ends a little earlier.
+TEST_F(RoutineTest, RepeatedWaitsForSecondsKeepTheirOrder) {
+  struct Ticker : Behaviour {
+    std::vector<std::string>* notes = nullptr;
+    Routine Tick(std::string name, float period, int count) {
+      for (int i = 0; i < count; ++i) {
+        co_await WaitForSeconds{period};
+        notes->push_back(name + std::to_string(i));
+      }
+    }
+  };
+  std::vector<std::string> notes;
+  Ticker& ticker = scene->CreateGameObject("ticker").AddComponent<Ticker>();
+  ticker.notes = &notes;
+  ticker.StartCoroutine(ticker.Tick("fast", 0.09f, 4));  // due at 0.09, 0.19, 0.29, 0.39
+  ticker.StartCoroutine(ticker.Tick("slow", 0.185f, 2));  // due at 0.185, 0.385
+  Frames(4, 0.1f);
+  EXPECT_EQ(notes, (std::vector<std::string>{"fast0", "fast1", "slow0", "fast2", "fast3", "slow1"}));
 }
 
 TEST_F(RoutineTest, UnstartedRoutineNeverRuns) {
