@@ -167,6 +167,8 @@ float ParticleSystem::SanitisedDuration() {
 // ---- simulation ----
 
 void ParticleSystem::Simulate(float deltaTime) {
+  // A system that waits for its moment (a burst at a pickup, the finish) costs nothing until then.
+  if (particles_.empty() && !emitting_) return;
   const float seconds = deltaTime * SanitisedSimulationSpeed();
   AgeAndMove(seconds);
   if (particles_.size() > static_cast<std::size_t>(Limit())) particles_.resize(static_cast<std::size_t>(Limit()));
@@ -174,17 +176,24 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::AgeAndMove(float seconds) {
-  for (Particle& p : particles_) p.remainingLifetime -= seconds;
-  // Order is kept: scripts that steer particles index them by their place in the list.
-  std::erase_if(particles_, [](const Particle& p) { return !(p.remainingLifetime > 0.0f); });
+  if (particles_.empty()) return;
   Vector3 gravity{0.0f, -kGravity * main_.gravityModifier, 0.0f};
   if (main_.simulationSpace == ParticleSystemSimulationSpace::Local) {
     gravity = glm::inverse(transform().rotation()) * gravity;
   }
-  for (Particle& p : particles_) {
+  // One pass ages, drops the dead and moves the rest. Order is kept: scripts that steer
+  // particles index them by their place in the list.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    p.remainingLifetime -= seconds;
+    if (!(p.remainingLifetime > 0.0f)) continue;
     p.velocity += gravity * seconds;
     p.position += p.velocity * seconds;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
+  particles_.resize(kept);
 }
 
 void ParticleSystem::EmitDue(float previousTime, float seconds) {
