@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelLoader.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -56,9 +59,44 @@ void EngageAutopilot(Scene& scene, PlayerScript& runner) {
   pilot.joystick = stick;
 }
 
+// What the level's time limit was read from: its file as it was then, or the generator alone.
+struct LevelSource {
+  std::filesystem::path file;  // empty for a generated course
+  std::filesystem::file_time_type written{};
+  std::uintmax_t bytes = 0;
+  friend bool operator==(const LevelSource&, const LevelSource&) = default;
+};
+
+LevelSource SourceOf(int buildIndex) {
+  LevelSource source;
+  const std::string name = LevelFileName(buildIndex);
+  if (name.empty()) return source;
+  const std::filesystem::path directory = FindLevelsDirectory();
+  if (directory.empty()) return source;
+  source.file = directory / name;
+  std::error_code error;  // a missing file keeps the zero stamp; DescribeLevel reports it
+  source.written = std::filesystem::last_write_time(source.file, error);
+  source.bytes = std::filesystem::file_size(source.file, error);
+  return source;
+}
+
+// Reading a level file costs nearly as much as building the rest of the race scene, so a limit is read
+// once per build index and kept while its file stays the same (another assets directory or a
+// rewritten file is read again).
 float LevelTimeLimit(int buildIndex) {
+  struct Known {
+    LevelSource source;
+    float limit = 0.0f;
+  };
+  static std::map<int, Known> known;
+  const LevelSource source = SourceOf(buildIndex);
+  if (const auto found = known.find(buildIndex); found != known.end() && found->second.source == source) {
+    return found->second.limit;
+  }
   const LevelLoadResult described = DescribeLevel(buildIndex);
-  return described ? described.level->timeLimit : 0.0f;
+  const float limit = described ? described.level->timeLimit : 0.0f;
+  if (described) known[buildIndex] = {source, limit};
+  return limit;
 }
 
 // A rival that reached the flag has been taken off the course.
