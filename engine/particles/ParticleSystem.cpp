@@ -91,7 +91,13 @@ void ParticleSystem::Play(bool withChildren) {
     system->emitting_ = true;
     system->time_ = 0.0f;
     system->rateCarry_ = 0.0f;
+    system->JoinSimulation();
   }
+}
+
+void ParticleSystem::JoinSimulation() {
+  if (!isActiveAndEnabled()) return;  // OnEnable brings it in
+  if (Engine* engine = Engine::CurrentOrNull()) engine->GetOrAddSystem<ParticleSimulationSystem>().Add(*this);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
@@ -114,6 +120,7 @@ void ParticleSystem::Emit(int count) {
     return;
   }
   EmitNow(count);
+  if (!particles_.empty()) JoinSimulation();
 }
 
 int ParticleSystem::GetParticles(std::span<Particle> out) const {
@@ -130,6 +137,7 @@ void ParticleSystem::SetParticles(std::span<const Particle> particles, int count
   }
   const auto kept = static_cast<std::size_t>(std::min(count, Limit()));
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(kept));
+  if (!particles_.empty()) JoinSimulation();
 }
 
 // ---- settings checks ----
@@ -167,8 +175,7 @@ float ParticleSystem::SanitisedDuration() {
 // ---- simulation ----
 
 void ParticleSystem::Simulate(float deltaTime) {
-  // A system that waits for its moment (a burst at a pickup, the finish) costs nothing until then.
-  if (particles_.empty() && !emitting_) return;
+  if (isStopped()) return;  // nothing alive, nothing to emit
   const float seconds = deltaTime * SanitisedSimulationSpeed();
   AgeAndMove(seconds);
   if (particles_.size() > static_cast<std::size_t>(Limit())) particles_.resize(static_cast<std::size_t>(Limit()));
@@ -177,8 +184,10 @@ void ParticleSystem::Simulate(float deltaTime) {
 
 void ParticleSystem::AgeAndMove(float seconds) {
   if (particles_.empty()) return;
+  // Without gravity the pull adds nothing, and the emitter's rotation need not be read.
+  const bool pulled = main_.gravityModifier != 0.0f;
   Vector3 gravity{0.0f, -kGravity * main_.gravityModifier, 0.0f};
-  if (main_.simulationSpace == ParticleSystemSimulationSpace::Local) {
+  if (pulled && main_.simulationSpace == ParticleSystemSimulationSpace::Local) {
     gravity = glm::inverse(transform().rotation()) * gravity;
   }
   // One pass ages, drops the dead and moves the rest. Order is kept: scripts that steer
@@ -188,7 +197,7 @@ void ParticleSystem::AgeAndMove(float seconds) {
     Particle& p = particles_[i];
     p.remainingLifetime -= seconds;
     if (!(p.remainingLifetime > 0.0f)) continue;
-    p.velocity += gravity * seconds;
+    if (pulled) p.velocity += gravity * seconds;
     p.position += p.velocity * seconds;
     if (kept != i) particles_[kept] = p;
     ++kept;

@@ -129,6 +129,8 @@ class ParticleSystem final : public Component {
   float SanitisedSimulationSpeed();
   float SanitisedDuration();
   std::vector<ParticleSystem*> Family(bool withChildren);
+  // Back into the frame's simulation, which drops systems with nothing to do.
+  void JoinSimulation();
 
   MainModule main_;
   EmissionModule emission_;

@@ -437,6 +437,38 @@ TEST_F(ParticleSystemTest, InactiveSystemsDoNotSimulate) {
   EXPECT_EQ(engine->GetOrAddSystem<ParticleSimulationSystem>().systemCount(), 0u);
 }
 
+// A system with nothing to do leaves the frame's simulation; every way of giving it particles
+// brings it back, and it leaves again once they have aged out.
+TEST_F(ParticleSystemTest, AnIdleSystemComesBackByEveryWayIn) {
+  struct WayIn {
+    const char* what;
+    void (*give)(ParticleSystem& ps);
+  };
+  const WayIn ways[] = {
+      {"Play", [](ParticleSystem& ps) { ps.Play(); }},
+      {"Emit", [](ParticleSystem& ps) { ps.Emit(4); }},
+      {"SetParticles",
+       [](ParticleSystem& ps) {
+         ps.SetParticles(std::vector<Particle>(4, Particle{.startLifetime = 0.5f, .remainingLifetime = 0.5f}));
+       }},
+  };
+  const auto& simulation = engine->GetOrAddSystem<ParticleSimulationSystem>();
+  for (const WayIn& way : ways) {
+    SCOPED_TRACE(way.what);
+    ParticleSystem& ps = MakePuff(way.what, {.burst = 4, .lifetime = 0.5f});
+    Frame();
+    EXPECT_EQ(simulation.systemCount(), 0u);
+    way.give(ps);
+    Frame();
+    EXPECT_EQ(ps.particleCount(), 4);
+    EXPECT_EQ(simulation.systemCount(), 1u);
+    Simulate(1.0f);
+    EXPECT_EQ(ps.particleCount(), 0) << "its particles aged out";
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_EQ(simulation.systemCount(), 0u);
+  }
+}
+
 TEST_F(ParticleSystemTest, BadSettingsAreLoggedOnceAndHeldSafe) {
   ParticleSystem& ps = MakePuff("bad", {.burst = 2, .lifetime = 5.0f, .looping = true});
   ps.main().duration = 0.0f;

@@ -38,6 +38,27 @@ TEST_F(TrailRendererTest, MotionLaysPointsAtTheMinimumSpacing) {
   EXPECT_EQ(trail.positionCount(), 4) << "standing still lays nothing";
 }
 
+// A trail on a limb moves when anything above it moves; a trail left still lays its next point
+// as soon as a smaller spacing lets it.
+TEST_F(TrailRendererTest, MovesOfAnAncestorAndSpacingChangesReachAStillTrail) {
+  TrailRenderer& trail = MakeTrail(5.0f, 0.5f);
+  GameObject& body = scene->CreateGameObject("body");
+  trail.transform().SetParent(&body.transform());
+  Frame();
+  ASSERT_EQ(trail.positionCount(), 1);
+  body.transform().Translate({0.0f, 0.0f, 0.3f});
+  Frames(3);
+  EXPECT_EQ(trail.positionCount(), 1) << "0.3 is below the spacing";
+  trail.minVertexDistance = 0.2f;
+  Frame();
+  ASSERT_EQ(trail.positionCount(), 2) << "the object did not move, but 0.3 is now far enough";
+  EXPECT_NEAR(trail.GetPosition(1).z, 0.3f, 1e-5);
+  body.transform().Translate({0.0f, 0.0f, 0.3f});
+  Frame();
+  ASSERT_EQ(trail.positionCount(), 3);
+  EXPECT_NEAR(trail.GetPosition(2).z, 0.6f, 1e-5);
+}
+
 TEST_F(TrailRendererTest, PointsAgeOutAfterTheirTime) {
   TrailRenderer& trail = MakeTrail(0.51f, 0.1f);
   for (int i = 0; i < 12; ++i) MoveAndFrame(trail, 1.0f);
