@@ -18,6 +18,8 @@ GameObject::~GameObject() {
   std::vector<Transform*> orphans = std::move(transform_.children_);
   transform_.children_.clear();
   for (Transform* child : orphans) {
+    // The parent's change count leaves the child's version; start above every value it had.
+    child->localVersion_ = child->version() + 1;
     child->parent_ = nullptr;
     child->owner_.RefreshActiveInHierarchy();
   }
