@@ -104,10 +104,7 @@ class WindowAutopilot {
     auto* runner = scene.FindObjectOfType<ll::game::PlayerScript>();
     ll::game::GameManager* race = ll::game::GameManager::Instance.get();
     if (!runner || !runner->joystick || !race || race->gameStarted) return;
-    auto& pilot = scene.CreateGameObject("Autopilot").AddComponent<ll::game::Autopilot>();
-    pilot.runner = *runner;
-    pilot.joystick = runner->joystick;
-    pilot_ = pilot;
+    pilot_ = ll::game::Autopilot::TakeOver(scene, *runner);
     finishedAt_ = -1.0;
     if (ll::game::UIManager::Instance) ll::game::UIManager::Instance->StartGamePressed();
     else race->StartGame();

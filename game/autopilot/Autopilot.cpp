@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "game/course/Obstacles.h"
 #include "game/course/GameLayers.h"
+#include "game/course/Obstacles.h"
 #include "game/prefabs/RacerTuning.h"
 #include "game/runner/PlayerScript.h"
 
@@ -21,6 +22,14 @@ constexpr float kPastTheEnd = 0.25f;         // units past a box's far end where
 constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
 
 }  // namespace
+
+Autopilot& Autopilot::TakeOver(Scene& scene, PlayerScript& runner) {
+  if (!runner.joystick) runner.joystick = scene.CreateGameObject("Joystick").AddComponent<FloatingJoystick>();
+  Autopilot& pilot = scene.CreateGameObject("Autopilot").AddComponent<Autopilot>();
+  pilot.runner = runner;
+  pilot.joystick = runner.joystick;
+  return pilot;
+}
 
 void Autopilot::Update() {
   if (!runner || !joystick) return;

@@ -34,6 +34,10 @@ class Autopilot : public Behaviour {
   int framesBetweenPlans = 5;      // the plan is redone this often; the stick follows every frame
   float boosterMargin = 0.35f;     // units inside a booster's side edge the runner aims for
 
+  // Puts an autopilot on `runner`'s stick, giving the runner a stick first when its scene has
+  // no race interface to hand it one.
+  static Autopilot& TakeOver(Scene& scene, PlayerScript& runner);
+
   void Update() override;
 
   // The line the runner is steered to, in world X (for tests and the demo camera).

@@ -1,23 +1,16 @@
 #include "game/headless/HeadlessAutoplay.h"
 
-#include <cmath>
 #include <cstdio>
-#include <memory>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/characters/CharacterRoster.h"
-#include "game/course/DistanceMeter.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/headless/HeadlessSession.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -30,17 +23,6 @@ constexpr int kMainMenuBuildIndex = 0;
 constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
 // A scene switch takes a frame or two; one that has not happened after this many never will.
 constexpr int kMostFramesForALoad = 120;
-// The end window comes 3 s after the finish, its count starts 2 s later and adds at most 159
-// coins, one per frame; a count still running well after that never ends.
-constexpr float kEndWindowSecondsBeforeCount = 5.0f;
-constexpr float kEndWindowSlackSeconds = 2.0f;
-constexpr int kMostCoinsEarned = 159;
-
-// Nobody listens to a headless session: playback advances without mixing.
-void SilenceAudio(Engine& engine) {
-  engine.GetOrAddSystem<AudioMixer>().SetDevice(
-      std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
-}
 
 // Nobody presses a full-screen ad's close button in a headless session: ads close themselves
 // when their countdown ends, as they do for a player who closes them at once.
@@ -74,30 +56,6 @@ bool LevelStarted(Engine& engine) {
          UIManager::Instance->started() && scene.FindObjectOfType<PlayerScript>();
 }
 
-void EngageAutopilot(Scene& scene, PlayerScript& runner) {
-  if (!runner.joystick) {
-    runner.joystick = scene.CreateGameObject("Joystick").AddComponent<FloatingJoystick>();
-  }
-  Autopilot& pilot = scene.CreateGameObject("Autopilot").AddComponent<Autopilot>();
-  pilot.runner = runner;
-  pilot.joystick = runner.joystick;
-}
-
-int CountFinished(const std::vector<Enemy*>& rivals) {
-  int finished = 0;
-  for (const Enemy* rival : rivals) finished += rival->gameObject().activeSelf() ? 0 : 1;
-  return finished;
-}
-
-bool EndWindowShown(const UIManager& ui) {
-  return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
-}
-
-float LevelTimeLimit(int buildIndex) {
-  const LevelLoadResult described = DescribeLevel(buildIndex);
-  return described ? described.level->timeLimit : 0.0f;
-}
-
 // Presses start and lets the autopilot race until the runner's finish or the level's time.
 HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& options) {
   HeadlessRaceResult result;
@@ -108,35 +66,20 @@ HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& optio
   result.rivals = static_cast<int>(rivals.size());
   result.levelTimeLimit = LevelTimeLimit(scene.buildIndex());
 
-  EngageAutopilot(scene, runner);
+  Autopilot::TakeOver(scene, runner);
   if (!Press("StartButton")) return result;
   const double start = engine.time().time;
   while (result.raceSeconds < result.levelTimeLimit) {
     engine.Tick(options.frameSeconds);
     result.raceSeconds = static_cast<float>(engine.time().time - start);
-    result.rivalsFinished = CountFinished(rivals);
+    result.rivalsFinished = CountFinishedRivals(rivals);
     if (GameManager::Instance && GameManager::Instance->gameEnded) {
       result.finished = true;
-      const DistanceMeter* meter = runner.GetComponent<DistanceMeter>();
-      result.place = meter ? meter->positionInRace : result.rivalsFinished + 1;
+      result.place = PlaceAtFinish(runner, result.rivalsFinished);
       break;
     }
   }
   return result;
-}
-
-// Frames through the end window until its count has added every coin it awarded.
-void WaitForTheCount(Engine& engine, const HeadlessAutoplayOptions& options, HeadlessRaceResult& result) {
-  const int budget = static_cast<int>(std::ceil((kEndWindowSecondsBeforeCount + kEndWindowSlackSeconds) /
-                                                options.frameSeconds)) + kMostCoinsEarned;
-  result.goldCounted = TickUntil(engine, options.frameSeconds, budget, [&result] {
-    const UIManager* ui = UIManager::Instance.get();
-    if (!ui || !EndWindowShown(*ui)) return false;
-    result.endWindowShown = true;
-    result.goldEarned = ui->GoldEarned();
-    return PlayerPrefs::GetInt("Gold") == ui->GoldAtStart() + ui->GoldEarned();
-  });
-  if (!result.goldCounted) Log::Error("Autoplay: the end window's count did not end");
 }
 
 // Next after a win, retry otherwise; true once the race after it has started.
@@ -179,9 +122,8 @@ HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& optio
   for (int race = 0; playing && race < options.races; ++race) {
     const int level = engine.sceneManager().activeScene().buildIndex();
     HeadlessRaceResult result = RaceOnce(engine, options);
-    if (result.finished) WaitForTheCount(engine, options, result);
-    result.savedGold = PlayerPrefs::GetInt("Gold");
-    result.savedLevel = PlayerPrefs::GetInt("LevelProgression", kLevelWhenAbsent);
+    if (result.finished) FollowEndWindowCount(engine, options.frameSeconds, result);
+    ReadSavedProgress(result);
     session.levels.push_back(level);
     session.races.push_back(result);
     if (raceLines) *raceLines << FormatRaceResult(level, result) << '\n';

@@ -134,12 +134,7 @@ bool GameLaunch::EndWindowShown() {
   return ui().endGameWindow && ui().endGameWindow->gameObject().activeInHierarchy();
 }
 
-void GameLaunch::EngageAutopilot() {
-  game::PlayerScript& racer = runner();
-  game::Autopilot& pilot = scene().CreateGameObject("Autopilot").AddComponent<game::Autopilot>();
-  pilot.runner = racer;
-  pilot.joystick = racer.joystick;
-}
+void GameLaunch::EngageAutopilot() { game::Autopilot::TakeOver(scene(), runner()); }
 
 double GameLaunch::RaceToTheFlag(RaceOutcome outcome) {
   if (!Press("StartButton")) return -1.0;

@@ -1,0 +1,130 @@
+#include "game/headless/HeadlessSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/course/DistanceMeter.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelLoader.h"
+#include "game/rivals/Enemy.h"
+#include "game/runner/PlayerScript.h"
+#include "game/ui/UIManager.h"
+
+namespace ll::game {
+namespace {
+
+constexpr const char* kGoldKey = "Gold";
+constexpr const char* kLevelKey = "LevelProgression";
+constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
+// The end window comes 3 s after the finish, the coins burst a second later and the count starts
+// a second after that; it then adds at most 159 coins, one per frame. A count that has not ended
+// well after that never will (no interface, a broken count).
+constexpr float kEndWindowSecondsBeforeCount = 5.0f;
+constexpr int kMostCoinsEarned = 159;
+constexpr float kEndWindowSlackSeconds = 2.0f;
+
+// What the level's time limit was read from: its file as it was then, or the generator alone.
+struct LevelSource {
+  std::filesystem::path file;  // empty for a generated course
+  std::filesystem::file_time_type written{};
+  std::uintmax_t bytes = 0;
+  friend bool operator==(const LevelSource&, const LevelSource&) = default;
+};
+
+LevelSource SourceOf(int buildIndex) {
+  LevelSource source;
+  const std::string name = LevelFileName(buildIndex);
+  if (name.empty()) return source;
+  const std::filesystem::path directory = FindLevelsDirectory();
+  if (directory.empty()) return source;
+  source.file = directory / name;
+  std::error_code error;  // a missing file keeps the zero stamp; DescribeLevel reports it
+  source.written = std::filesystem::last_write_time(source.file, error);
+  source.bytes = std::filesystem::file_size(source.file, error);
+  return source;
+}
+
+bool EndWindowShown(const UIManager& ui) {
+  return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
+}
+
+// The balance at the start plus the reward, held at the largest balance there is, as the count
+// holds it.
+std::int32_t CountedBalance(const UIManager& ui) {
+  const std::int64_t sum = std::int64_t{ui.GoldAtStart()} + ui.GoldEarned();
+  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void SilenceAudio(Engine& engine) {
+  engine.GetOrAddSystem<AudioMixer>().SetDevice(
+      std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+}
+
+float LevelTimeLimit(int buildIndex) {
+  struct Known {
+    LevelSource source;
+    float limit = 0.0f;
+  };
+  static std::map<int, Known> known;
+  const LevelSource source = SourceOf(buildIndex);
+  if (const auto found = known.find(buildIndex); found != known.end() && found->second.source == source) {
+    return found->second.limit;
+  }
+  const LevelLoadResult described = DescribeLevel(buildIndex);
+  const float limit = described ? described.level->timeLimit : 0.0f;
+  if (described) known[buildIndex] = {source, limit};
+  return limit;
+}
+
+int CountFinishedRivals(const std::vector<Enemy*>& rivals) {
+  int finished = 0;
+  for (const Enemy* rival : rivals) finished += rival->gameObject().activeSelf() ? 0 : 1;
+  return finished;
+}
+
+int PlaceAtFinish(const PlayerScript& runner, int rivalsFinished) {
+  const DistanceMeter* meter = runner.GetComponent<DistanceMeter>();
+  return meter ? meter->positionInRace : rivalsFinished + 1;
+}
+
+void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult& result) {
+  const int budget =
+      static_cast<int>(std::ceil((kEndWindowSecondsBeforeCount + kEndWindowSlackSeconds) / frameSeconds)) +
+      kMostCoinsEarned;
+  for (int frame = 0; frame < budget; ++frame) {
+    engine.Tick(frameSeconds);
+    const UIManager* ui = UIManager::Instance.get();
+    if (!ui) break;
+    if (!result.endWindowShown && EndWindowShown(*ui)) {
+      result.endWindowShown = true;
+      result.goldEarned = ui->GoldEarned();
+    }
+    if (result.endWindowShown && PlayerPrefs::GetInt(kGoldKey) == CountedBalance(*ui)) {
+      result.goldCounted = true;
+      return;
+    }
+  }
+  Log::Error("Headless race: the end window's count did not end within " + std::to_string(budget) +
+             " frames after the finish; the result shows the saved progress as it is");
+}
+
+void ReadSavedProgress(HeadlessRaceResult& result) {
+  result.savedGold = PlayerPrefs::GetInt(kGoldKey);
+  result.savedLevel = PlayerPrefs::GetInt(kLevelKey, kLevelWhenAbsent);
+}
+
+}  // namespace ll::game
