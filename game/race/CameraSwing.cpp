@@ -8,8 +8,12 @@
 namespace ll::game {
 
 float CameraSwing::SwingProgress() const {
-  if (animator->IsInState("FacingWinner")) return 1.0f;
-  if (!animator->IsInState("EndSwing")) return 0.0f;
+  // Asked every physics step: compared by hash, not by name.
+  static const int kFacingWinner = Animator::StringToHash("FacingWinner");
+  static const int kEndSwing = Animator::StringToHash("EndSwing");
+  const int state = animator->currentStateHash();
+  if (state == kFacingWinner) return 1.0f;
+  if (state != kEndSwing) return 0.0f;
   const float t = std::clamp(animator->normalizedTime(), 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);  // eases out of the follow and into the stop
 }
