@@ -1,10 +1,8 @@
 #include "game/headless/HeadlessSession.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
+#include "game/ui/CoinBalance.h"
 #include "game/ui/UIManager.h"
 
 namespace ll::game {
@@ -60,12 +59,8 @@ bool EndWindowShown(const UIManager& ui) {
   return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
 }
 
-// The balance at the start plus the reward, held at the largest balance there is, as the count
-// holds it.
-std::int32_t CountedBalance(const UIManager& ui) {
-  const std::int64_t sum = std::int64_t{ui.GoldAtStart()} + ui.GoldEarned();
-  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
+// The balance at the start plus the reward, held within range as the count holds it.
+std::int32_t CountedBalance(const UIManager& ui) { return BalanceAfter(ui.GoldAtStart(), ui.GoldEarned()); }
 
 }  // namespace
 

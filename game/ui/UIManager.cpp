@@ -1,7 +1,5 @@
 #include "game/ui/UIManager.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -20,6 +18,7 @@
 #include "game/course/DistanceMeter.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
+#include "game/ui/CoinBalance.h"
 #include "game/ui/ParticleControlScript.h"
 
 namespace ll::game {
@@ -188,10 +187,8 @@ void UIManager::AddGold(std::int32_t amount) {
 // Only an edited or damaged save holds a balance this close to the limit; it stays at the limit
 // rather than wrapping round to a debt.
 std::int32_t UIManager::HeldBalance(std::int32_t balance, std::int32_t coins) {
-  const std::int64_t sum = std::int64_t{balance} + coins;
-  const auto held = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-  if (held != sum && !reportedBalanceLimit_) {
+  const std::int32_t held = BalanceAfter(balance, coins);
+  if (held != std::int64_t{balance} + coins && !reportedBalanceLimit_) {
     reportedBalanceLimit_ = true;
     Log::Error("Coin balance " + std::to_string(balance) + " cannot take " + std::to_string(coins) +
                " more coins; it stays at " + std::to_string(held));
