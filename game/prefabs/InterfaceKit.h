@@ -18,7 +18,7 @@ namespace ll::game {
 struct InterfacePalette {
   static constexpr Color kPanel{0.0f, 0.0f, 0.0f, 0.35f};     // a dark strip behind a label
   static constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};   // dims what lies behind a window
-  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 0.96f};
+  static constexpr Color kWindow{0.13f, 0.15f, 0.22f, 1.0f};  // opaque: nothing behind shows through a window
   static constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
   static constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1.0f};
   static constexpr Color kGreen{0.25f, 0.8f, 0.35f, 1.0f};
