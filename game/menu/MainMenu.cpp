@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
+#include "game/ui/CoinBalance.h"
 
 namespace ll::game {
 
@@ -271,13 +272,15 @@ void MainMenu::Unlock() {
   Invoke("PopUpClose", kPopUpShowTime);
 }
 
+// Held within range like every balance change: only a damaged save comes near the limits, and
+// there plain int arithmetic would overflow.
 void MainMenu::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) + amount);
+  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(PlayerPrefs::GetInt(kGoldKey), amount));
   RefreshCoinInfo();
 }
 
 void MainMenu::RemoveGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, PlayerPrefs::GetInt(kGoldKey) - amount);
+  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(PlayerPrefs::GetInt(kGoldKey), -amount));
   RefreshCoinInfo();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,16 @@ TEST_F(MainMenuTest, AddAndRemoveGoldChangeTheBalanceAndTheCounter) {
   menu->RemoveGold(40);
   EXPECT_EQ(PlayerPrefs::GetInt("Gold"), -5);
   EXPECT_EQ(CoinCounter(), "-5");
+}
+
+// Only a damaged save holds such a balance: a reward on top of it stays at the top of the range.
+TEST_F(MainMenuTest, ARewardOnABalanceAtTheTopOfTheRangeStaysThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  PlayerPrefs::SetInt("Gold", kTop - 100);
+  OpenMenu();
+  menu->GiveCoins();
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), kTop);
+  EXPECT_EQ(CoinCounter(), std::to_string(kTop));
 }
 
 class MainMenuLockedWordTest : public MainMenuTest, public ::testing::WithParamInterface<const char*> {};
