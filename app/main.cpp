@@ -12,11 +12,8 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/LocalAdNetwork.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -26,6 +23,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/headless/HeadlessAutoplay.h"
 #include "game/headless/HeadlessRace.h"
+#include "game/headless/HeadlessSession.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/UIManager.h"
@@ -52,12 +50,9 @@ void OpenSavedProgress(const Options& options) {
 // Without a window nobody hears the sound, sees a browser or presses an ad's close button:
 // playback only advances, links are recorded and full-screen ads close themselves.
 void UseHeadlessPlatform(ll::Engine& engine) {
-  engine.GetOrAddSystem<ll::AudioMixer>().SetDevice(
-      std::make_unique<ll::NullAudioDevice>(ll::NullAudioDevice::kDefaultSampleRate, false));
+  ll::game::SilenceAudio(engine);
   ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
-  ll::ads::LocalAdNetworkSettings settings = ll::ads::LocalAdNetwork::Current().settings();
-  settings.autoClose = true;
-  ll::ads::LocalAdNetwork::Current().Configure(settings);
+  ll::game::CloseAdsByThemselves();
 }
 
 int RunHeadless(const Options& options) {

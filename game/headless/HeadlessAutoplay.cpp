@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
@@ -23,14 +22,6 @@ constexpr int kMainMenuBuildIndex = 0;
 constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
 // A scene switch takes a frame or two; one that has not happened after this many never will.
 constexpr int kMostFramesForALoad = 120;
-
-// Nobody presses a full-screen ad's close button in a headless session: ads close themselves
-// when their countdown ends, as they do for a player who closes them at once.
-void CloseAdsByThemselves() {
-  ads::LocalAdNetworkSettings settings = ads::LocalAdNetwork::Current().settings();
-  settings.autoClose = true;
-  ads::LocalAdNetwork::Current().Configure(settings);
-}
 
 // Frames until `ready` holds; false when it did not within `frames`.
 template <class Ready>

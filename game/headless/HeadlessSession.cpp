@@ -11,6 +11,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/course/DistanceMeter.h"
@@ -67,6 +68,12 @@ std::int32_t CountedBalance(const UIManager& ui) { return BalanceAfter(ui.GoldAt
 void SilenceAudio(Engine& engine) {
   engine.GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+}
+
+void CloseAdsByThemselves() {
+  ads::LocalAdNetworkSettings settings = ads::LocalAdNetwork::Current().settings();
+  settings.autoClose = true;
+  ads::LocalAdNetwork::Current().Configure(settings);
 }
 
 float LevelTimeLimit(int buildIndex) {

@@ -18,6 +18,10 @@ class PlayerScript;
 // Nobody listens to a headless race: playback advances without mixing.
 void SilenceAudio(Engine& engine);
 
+// Nobody presses a full-screen ad's close button without a window: ads close themselves when
+// their countdown ends, as they do for a player who closes them at once.
+void CloseAdsByThemselves();
+
 // The level's own time limit in s, 0 when it has none. Reading a level file costs nearly as much
 // as building the rest of the race scene, so a limit is read once per build index and kept while
 // its file stays the same (another assets directory or a rewritten file is read again).
