@@ -32,6 +32,7 @@ void GameObject::setLayer(int layer) {
                std::to_string(layer_));
     return;
   }
+  if (layer != layer_) ++layerChanges_;
   layer_ = layer;
 }
 

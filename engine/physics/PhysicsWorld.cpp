@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collision.h"
@@ -142,6 +143,7 @@ struct PhysicsWorld::PairContact {
 struct PhysicsWorld::RayBody {
   btVector3 low, high;  // bounds of the body's shape where it was when listed, world space
   const btCollisionObject* object = nullptr;
+  unsigned layerBit = 0;  // of the body's object when listed
 };
 
 struct PhysicsWorld::PairEvent {
@@ -243,8 +245,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get())) {
+      world_(std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                  configuration_.get())) {
   world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Static colliders only move when game code moves them, and then we refresh them ourselves;
   // refreshing the whole course every step would cost more than the racers' own work.
@@ -894,12 +896,15 @@ struct PhysicsWorld::RayProbe {
 
 void PhysicsWorld::ListRayBodies() {
   rayBodiesStale_ = false;
+  rayBodiesLayerChanges_ = GameObject::layerChanges();
   rayBodies_.clear();
   for (const Body* body : movers_) {
     const btRigidBody* rigid = body->rigid.get();
-    if (!rigid || body->children.empty()) continue;
+    const GameObject* owner = body->object.get();
+    if (!rigid || !owner || body->children.empty()) continue;
     RayBody& listed = rayBodies_.emplace_back();
     listed.object = rigid;
+    listed.layerBit = 1u << owner->layer();
     rigid->getCollisionShape()->getAabb(rigid->getWorldTransform(), listed.low, listed.high);
   }
 }
@@ -968,13 +973,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   probe.to = ToBullet(origin + direction / length * reach);
   probe.mask = static_cast<unsigned>(layerMask);
   rayTargets_->ForEachAlong(probe.from, probe.to, [&](const btCollisionObject* object) { TestRay(*object, probe); });
-  // Bodies are few: each is tested against the ray's box, with its bounds where it is now.
-  if (rayBodiesStale_) ListRayBodies();
+  // Bodies are few: each is tested against the ray's box, with its bounds where it is now. Most
+  // rays start inside their own racer's body and leave its layer out, so the layer comes first.
+  if (rayBodiesStale_ || rayBodiesLayerChanges_ != GameObject::layerChanges()) ListRayBodies();
   btVector3 rayLow = probe.from, rayHigh = probe.from;
   rayLow.setMin(probe.to);
   rayHigh.setMax(probe.to);
   for (const RayBody& body : rayBodies_) {
-    if (shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high) &&
+    if ((body.layerBit & probe.mask) != 0 && shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high) &&
         shapes::SegmentCrossesAabb(probe.from, probe.to, body.low, body.high)) {
       TestRay(*body.object, probe);
     }

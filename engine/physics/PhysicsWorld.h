@@ -136,6 +136,7 @@ class PhysicsWorld final : public SceneSystem {
   struct RayBody;
   std::vector<RayBody> rayBodies_;  // bodies with solid colliders, for rays
   bool rayBodiesStale_ = true;
+  std::uint64_t rayBodiesLayerChanges_ = 0;  // GameObject::layerChanges() when listed
 };
 
 }  // namespace ll

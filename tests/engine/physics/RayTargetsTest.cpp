@@ -138,6 +138,10 @@ TEST_F(RayTargetsTest, ABodyIsHitWhereTheLastStepLeftItAndOnlyOnItsLayer) {
   EXPECT_NEAR(hit.distance, 5.5f, kBulletsTolerance);  // capsules keep Bullet's own ray test
   EXPECT_EQ(hit.collider, racer.GetComponent<CapsuleCollider>());
   EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), kForward, 20.0f, ~(1 << 9)));
+  // A layer changed between steps counts at once, both ways.
+  racer.gameObject().setLayer(10);
+  EXPECT_TRUE(Physics::Raycast(Vector3(0.0f), kForward, 20.0f, ~(1 << 9)));
+  EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), kForward, 20.0f, 1 << 9));
   // From inside its own capsule a racer's sensing ray does not see itself.
   EXPECT_FALSE(Physics::Raycast(racer.transform().position(), kForward, 0.4f, ~0));
 }
