@@ -897,6 +897,7 @@ struct PhysicsWorld::RayProbe {
 void PhysicsWorld::ListRayBodies() {
   rayBodiesStale_ = false;
   rayBodiesLayerChanges_ = GameObject::layerChanges();
+  rayBodiesLayers_ = 0;
   rayBodies_.clear();
   for (const Body* body : movers_) {
     const btRigidBody* rigid = body->rigid.get();
@@ -905,6 +906,7 @@ void PhysicsWorld::ListRayBodies() {
     RayBody& listed = rayBodies_.emplace_back();
     listed.object = rigid;
     listed.layerBit = 1u << owner->layer();
+    rayBodiesLayers_ |= listed.layerBit;
     rigid->getCollisionShape()->getAabb(rigid->getWorldTransform(), listed.low, listed.high);
   }
 }
@@ -958,6 +960,18 @@ void PhysicsWorld::TestRay(const btCollisionObject& object, RayProbe& probe) {
   probe.childIndex = callback.childIndex;
 }
 
+void PhysicsWorld::TestRayBodies(RayProbe& probe) {
+  btVector3 rayLow = probe.from, rayHigh = probe.from;
+  rayLow.setMin(probe.to);
+  rayHigh.setMax(probe.to);
+  for (const RayBody& body : rayBodies_) {
+    if ((body.layerBit & probe.mask) != 0 && shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high) &&
+        shapes::SegmentCrossesAabb(probe.from, probe.to, body.low, body.high)) {
+      TestRay(*body.object, probe);
+    }
+  }
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
   RebuildDirtyBodies();
   const float length = glm::length(direction);
@@ -976,15 +990,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   // Bodies are few: each is tested against the ray's box, with its bounds where it is now. Most
   // rays start inside their own racer's body and leave its layer out, so the layer comes first.
   if (rayBodiesStale_ || rayBodiesLayerChanges_ != GameObject::layerChanges()) ListRayBodies();
-  btVector3 rayLow = probe.from, rayHigh = probe.from;
-  rayLow.setMin(probe.to);
-  rayHigh.setMax(probe.to);
-  for (const RayBody& body : rayBodies_) {
-    if ((body.layerBit & probe.mask) != 0 && shapes::BoxesOverlap(rayLow, rayHigh, body.low, body.high) &&
-        shapes::SegmentCrossesAabb(probe.from, probe.to, body.low, body.high)) {
-      TestRay(*body.object, probe);
-    }
-  }
+  if ((rayBodiesLayers_ & probe.mask) != 0) TestRayBodies(probe);
   if (!probe.object) return false;
   if (hit) {
     const Part* part = PartOf(probe.object, probe.childIndex);

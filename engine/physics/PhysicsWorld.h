@@ -105,6 +105,7 @@ class PhysicsWorld final : public SceneSystem {
   void ListRayBodies();
   struct RayProbe;
   void TestRay(const btCollisionObject& object, RayProbe& probe);
+  void TestRayBodies(RayProbe& probe);  // every listed body the ray crosses
 
   Scene& scene_;
   std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -137,6 +138,7 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<RayBody> rayBodies_;  // bodies with solid colliders, for rays
   bool rayBodiesStale_ = true;
   std::uint64_t rayBodiesLayerChanges_ = 0;  // GameObject::layerChanges() when listed
+  unsigned rayBodiesLayers_ = 0;             // every listed body's layer bit
 };
 
 }  // namespace ll
