@@ -4,7 +4,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/RayTargetIndex.h"
+#include "engine/physics/SlicedBoxIndex.h"
+#include "engine/physics/SlicedBroadphase.h"
 #include "engine/physics/ShapeQueries.h"
 
 namespace ll {
@@ -35,7 +35,6 @@ constexpr float kTouchDistance = 0.005f;
 // Rays longer than this are cut short (units); an endless ray would break Bullet's maths.
 constexpr float kLongestRay = 1.0e5f;
 // Rebuilding this many bodies at once (a scene being built) rebalances the broadphase tree.
-constexpr int kRebalanceAfterRebuilds = 16;
 // Bullet's pools of contact manifolds and pair tests, each; a race has a few dozen pairs, and
 // Bullet takes more from the heap when a pool runs dry. Its default of 4096 costs a megabyte
 // cleared at every scene start.
@@ -243,7 +242,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<SlicedBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                   configuration_.get())) {
@@ -255,9 +254,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   // take them: contacts are measured at that pose anyway, so wider bounds only found pairs a step
   // early for nothing. Rays take each body's bounds afresh after the step (ListRayBodies).
   world_->getDispatchInfo().m_useContinuous = false;
-  // Pairs found once per step, tree against tree, rather than for each moved body as it moves:
-  // every racer moves every step.
-  static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
   // Game code moves bodies by direct steps (a racer runs 0.14 units a step into whatever is
   // ahead). Bullet's default push-out of 20 % of an overlap per step lets such a body settle half
   // a unit inside a wall; split impulses at 80 % keep it within a few centimetres and add no
@@ -271,7 +267,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       *configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
   dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBoxTest_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBoxTest_.get());
-  rayTargets_ = std::make_unique<RayTargetIndex>();
+  rayTargets_ = std::make_unique<SlicedBoxIndex>();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -377,14 +373,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rigidbody) {
 void PhysicsWorld::RebuildDirtyBodies() {
   if (!layoutDirty_) return;
   layoutDirty_ = false;
-  int rebuilt = 0;
   for (auto& body : bodies_) {
-    if (!body->dirty) continue;
-    Rebuild(*body);
-    ++rebuilt;
+    if (body->dirty) Rebuild(*body);
   }
-  // A course built piece by piece leaves Bullet's bounding tree lopsided; pair finding pays for that.
-  if (rebuilt >= kRebalanceAfterRebuilds) static_cast<btDbvtBroadphase&>(*broadphase_).optimize();
   std::erase_if(bodies_, [&](const std::unique_ptr<Body>& body) {
     const bool empty = body->colliders.empty() && !body->rigidbody;
     if (empty) bodyByObject_.erase(body->key);
@@ -986,7 +977,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   probe.from = ToBullet(origin);
   probe.to = ToBullet(origin + direction / length * reach);
   probe.mask = static_cast<unsigned>(layerMask);
-  rayTargets_->ForEachAlong(probe.from, probe.to, [&](const btCollisionObject* object) { TestRay(*object, probe); });
+  rayTargets_->ForEachAlong(probe.from, probe.to, [&](const void* object) {
+    TestRay(*static_cast<const btCollisionObject*>(object), probe);
+  });
   // Bodies are few: each is tested against the ray's box, with its bounds where it is now. Most
   // rays start inside their own racer's body and leave its layer out, so the layer comes first.
   if (rayBodiesStale_ || rayBodiesLayerChanges_ != GameObject::layerChanges()) ListRayBodies();

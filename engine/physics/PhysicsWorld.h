@@ -21,7 +21,7 @@ class btVector3;
 
 namespace ll {
 
-class RayTargetIndex;
+class SlicedBoxIndex;
 
 // What a ray found.
 struct RaycastHit {
@@ -132,7 +132,7 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<PairContact> contactsNow_, contactsBefore_;
   std::vector<PairContact> overlapsNow_, overlapsBefore_;
   std::vector<PairEvent> events_;
-  std::unique_ptr<RayTargetIndex> rayTargets_;  // static solids, for rays
+  std::unique_ptr<SlicedBoxIndex> rayTargets_;  // static solids, for rays
   bool rayTargetsDirty_ = true;
   struct RayBody;
   std::vector<RayBody> rayBodies_;  // bodies with solid colliders, for rays
