@@ -4,9 +4,13 @@
 
 namespace ll {
 
-void LeanDynamicsWorld::Advance(btRigidBody& body, btScalar timeStep, btTransform& advanced) {
+bool LeanDynamicsWorld::Spins(const btRigidBody& body) {
   const btVector3& spin = body.getAngularVelocity();
-  if (spin.x() != 0 || spin.y() != 0 || spin.z() != 0) {
+  return spin.x() != 0 || spin.y() != 0 || spin.z() != 0;
+}
+
+void LeanDynamicsWorld::Advance(btRigidBody& body, btScalar timeStep, btTransform& advanced) {
+  if (Spins(body)) {
     body.predictIntegratedTransform(timeStep, advanced);
     return;
   }
@@ -19,8 +23,9 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
     if (body.isStaticOrKinematicObject()) continue;
-    // Velocities are integrated by the solver, not here.
-    body.applyDamping(timeStep);
+    // Velocities are integrated by the solver, not here. Undamped bodies would be scaled by
+    // pow(1, dt) twice.
+    if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) body.applyDamping(timeStep);
     Advance(body, timeStep, body.getInterpolationWorldTransform());
   }
 }
@@ -36,7 +41,16 @@ void LeanDynamicsWorld::integrateTransforms(btScalar timeStep) {
     body.setHitFraction(1);
     if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
     Advance(body, timeStep, advanced);
-    body.proceedToTransform(advanced);
+    if (Spins(body) || !body.getAngularFactor().isZero()) {
+      body.proceedToTransform(advanced);
+      continue;
+    }
+    // Bullet's own move, less refreshing the world inertia tensor: a body that cannot turn never
+    // uses it.
+    body.setInterpolationWorldTransform(advanced);
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.setWorldTransform(advanced);
   }
 }
 
