@@ -23,7 +23,8 @@ namespace ll {
 
 namespace {
 
-// Broadphase groups: static things only meet moving ones, never each other.
+// Broadphase groups: static things only meet moving ones, never each other (the broad phase files
+// such resting pieces in its index).
 constexpr int kGroupMoving = btBroadphaseProxy::DefaultFilter;
 constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
 constexpr int kMaskMoving = btBroadphaseProxy::AllFilter;
@@ -34,7 +35,6 @@ constexpr int kMaskStatic = kGroupMoving;
 constexpr float kTouchDistance = 0.005f;
 // Rays longer than this are cut short (units); an endless ray would break Bullet's maths.
 constexpr float kLongestRay = 1.0e5f;
-// Rebuilding this many bodies at once (a scene being built) rebalances the broadphase tree.
 // Bullet's pools of contact manifolds and pair tests, each; a race has a few dozen pairs, and
 // Bullet takes more from the heap when a pool runs dry. Its default of 4096 costs a megabyte
 // cleared at every scene start.
