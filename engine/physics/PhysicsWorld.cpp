@@ -11,13 +11,13 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/LeanDynamicsWorld.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/physics/SlicedBoxIndex.h"
 #include "engine/physics/SlicedBroadphase.h"
-#include "engine/physics/ShapeQueries.h"
 
 namespace ll {
 
