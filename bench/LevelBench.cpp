@@ -21,14 +21,19 @@ void BM_HeadlessRace(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   double raceSeconds = 0.0;
-  bool allFinished = true;
+  bool allLoaded = true, allFinished = true;
   for (auto _ : state) {
     const game::HeadlessRaceResult result = game::PlayHeadlessRace(
         {.level = kRaceLevel, .frameSeconds = static_cast<float>(state.range(0)) * 1e-6f, .followEndWindow = false});
     raceSeconds += result.raceSeconds;
+    allLoaded = allLoaded && result.loaded;
     allFinished = allFinished && result.finished;
   }
-  if (!allFinished) state.SkipWithError("the runner did not finish");
+  if (!allLoaded) {
+    state.SkipWithError("the level did not load (run from the source tree, or set LEDGELINE_ASSETS)");
+  } else if (!allFinished) {
+    state.SkipWithError("the runner did not finish");
+  }
   state.counters["race_seconds"] = benchmark::Counter(raceSeconds / static_cast<double>(state.iterations()));
   state.counters["realtime_factor"] = benchmark::Counter(raceSeconds, benchmark::Counter::kIsRate);
 }
