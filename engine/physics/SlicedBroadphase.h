@@ -42,7 +42,6 @@ class SlicedBroadphase final : public btBroadphaseInterface {
   void printStats() override {}
 
   std::size_t restingCount() const { return resting_.size(); }
-  std::size_t movingCount() const { return moving_.size(); }
 
  private:
   struct Proxy;
