@@ -65,18 +65,6 @@ Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Ve
   return AddPillButton(parent, name, anchor, position, size, face, caption, fontSize, menu, handler);
 }
 
-// A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
-// fingers off the screen behind it; switched off until it is opened. Returns its panel.
-RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
-  RectTransform& panel = AddDimmedPanel(canvas, name, panelSize, S::kBackdrop, S::kWindow, 48.0f);
-  GameObject& window = panel.transform().parent()->gameObject();
-  UIControllers::Attach(window, UIControllers::Window(), UIControllers::WindowMotions());
-  window.SetActive(false);
-  return panel;
-}
-
-GameObject& WindowOf(RectTransform& panel) { return panel.transform().parent()->gameObject(); }
-
 // A menu screen that slides sideways on "MoveIn" and "MoveOut".
 RectTransform& AddScreen(Transform& canvas, const std::string& name, bool startsOnScreen, Vector2 offScreenOffset) {
   RectTransform& screen = AddStretched(canvas, name);

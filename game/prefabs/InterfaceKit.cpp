@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UIControllers.h"
 
 namespace ll::game {
 
@@ -61,5 +62,17 @@ RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector
   AddImage(centre, ImageShape::Rounded, panel).cornerRadius = cornerRadius;
   return centre;
 }
+
+RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
+  constexpr float kCornerRadius = 48.0f;  // reference px
+  RectTransform& panel =
+      AddDimmedPanel(canvas, name, panelSize, InterfacePalette::kBackdrop, InterfacePalette::kWindow, kCornerRadius);
+  GameObject& window = WindowOf(panel);
+  UIControllers::Attach(window, UIControllers::Window(), UIControllers::WindowMotions());
+  window.SetActive(false);
+  return panel;
+}
+
+GameObject& WindowOf(RectTransform& panel) { return panel.transform().parent()->gameObject(); }
 
 }  // namespace ll::game

@@ -58,4 +58,10 @@ Button& AddPillButton(Transform& parent, const std::string& name, Vector2 anchor
 RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector2 panelSize, Color backdrop, Color panel,
                               float cornerRadius);
 
+// A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps fingers
+// off the screen behind it; switched off until it is opened. Returns its panel.
+RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize);
+// The window object (the one to open and close) of a panel made by AddWindow.
+GameObject& WindowOf(RectTransform& panel);
+
 }  // namespace ll::game

@@ -54,16 +54,6 @@ Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Ve
   return AddPillButton(parent, name, anchor, position, size, face, caption, 56, ui, handler);
 }
 
-// A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps
-// fingers off the race behind it; switched off until it is opened.
-RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize) {
-  RectTransform& panel = AddDimmedPanel(canvas, name, panelSize, S::kBackdrop, S::kWindow, 48.0f);
-  GameObject& window = panel.transform().parent()->gameObject();
-  UIControllers::Attach(window, UIControllers::Window(), UIControllers::WindowMotions());
-  window.SetActive(false);
-  return panel;
-}
-
 void AddJoystickZone(Transform& canvas, UIManager& ui) {
   RectTransform& zone =
       AddElement(canvas, "Joystick", {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, S::kJoystickZoneHeight}, {0.5f, 0.0f});
@@ -130,7 +120,7 @@ void AddPauseMenu(Transform& canvas, UIManager& ui) {
   AddText(AddElement(p, "Title", {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 120.0f}), "PAUSED", 90);
   AddButton(p, "ResumeButton", {0.5f, 0.5f}, {0.0f, -20.0f}, S::kGreen, "RESUME", ui, &UIManager::ResumeGame);
   AddButton(p, "HomeButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kBlue, "HOME", ui, &UIManager::ShowPopUp);
-  ui.pauseMenu = panel.transform().parent()->gameObject();
+  ui.pauseMenu = WindowOf(panel);
 }
 
 void AddWarningPopUp(Transform& canvas, UIManager& ui) {
@@ -142,7 +132,7 @@ void AddWarningPopUp(Transform& canvas, UIManager& ui) {
             {340.0f, 140.0f});
   AddButton(p, "NoButton", {0.5f, 0.0f}, {200.0f, 130.0f}, S::kGreen, "NO", ui, &UIManager::ClosePopUp,
             {340.0f, 140.0f});
-  ui.popUpMessageWindow = panel.transform().parent()->gameObject();
+  ui.popUpMessageWindow = WindowOf(panel);
 }
 
 void AddEndWindow(Transform& canvas, UIManager& ui) {
