@@ -95,14 +95,16 @@ void CoursePlanner::Climb(float height) {
   z_ += 6.0f;  // the hop at the top lands about four units on
 }
 
-void CoursePlanner::Hurdle() {
+// A block to get over, `height` by `depth`, with the volume that asks for the move just before it.
+void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) {
   const float block = z_ + 3.0f;
   const float lead = design_.obstacleLeadIn;
-  level_.obstacles.push_back({ObstacleKind::JumpOver, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
-  level_.obstacleBlocks.push_back({{x_, top_ + design_.hurdleHeight * 0.5f, block + design_.hurdleDepth * 0.5f},
-                                   {design_.width, design_.hurdleHeight, design_.hurdleDepth}});
+  level_.obstacles.push_back({kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
+  level_.obstacleBlocks.push_back({{x_, top_ + height * 0.5f, block + depth * 0.5f}, {design_.width, height, depth}});
   z_ = block + 6.0f;
 }
+
+void CoursePlanner::Hurdle() { BlockObstacle(ObstacleKind::JumpOver, design_.hurdleHeight, design_.hurdleDepth); }
 
 void CoursePlanner::SlideBar() {
   const float bar = z_ + 3.0f;
@@ -112,14 +114,7 @@ void CoursePlanner::SlideBar() {
   z_ = bar + 5.0f;
 }
 
-void CoursePlanner::Vault() {
-  const float block = z_ + 3.0f;
-  const float lead = design_.obstacleLeadIn;
-  level_.obstacles.push_back({ObstacleKind::Vaultable, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
-  level_.obstacleBlocks.push_back({{x_, top_ + design_.vaultHeight * 0.5f, block + design_.vaultDepth * 0.5f},
-                                   {design_.width, design_.vaultHeight, design_.vaultDepth}});
-  z_ = block + 6.0f;
-}
+void CoursePlanner::Vault() { BlockObstacle(ObstacleKind::Vaultable, design_.vaultHeight, design_.vaultDepth); }
 
 void CoursePlanner::SideBoosters(float length) {
   const float lane = design_.width * 0.5f - design_.sideBoosterWidth * 0.5f;

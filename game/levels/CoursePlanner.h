@@ -58,6 +58,7 @@ class CoursePlanner {
   void Hurdle();
   void SlideBar();
   void Vault();
+  void BlockObstacle(ObstacleKind kind, float height, float depth);
   // Speed pads on both side lanes.
   void SideBoosters(float length);
   void Checkpoint();
