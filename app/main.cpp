@@ -1,6 +1,8 @@
 // The ledgeline executable. `--headless` runs the game without a window at a fixed frame time;
 // otherwise it opens the game's window, and `--screenshot FILE` saves the last frame as a PNG.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/headless/BalanceReport.h"
 #include "game/headless/HeadlessAutoplay.h"
 #include "game/headless/HeadlessRace.h"
 #include "game/headless/HeadlessSession.h"
@@ -38,8 +41,35 @@ struct Options {
   std::string dataDir;  // empty: the user's data directory
   int level = -1;       // with --headless: race this build index to the end
   bool autopilot = false;
+  std::string player;   // with --headless: idle, casual or expert; --autopilot is the expert
   int autoplay = -1;    // with --headless: play this many races from the main menu on
+  bool balance = false; // with --headless: the balance report
+  std::string levels = "2-13";  // the report's build indices, "A-B" or "A"
+  int seeds = 20;               // the report's seeds per level and player
 };
+
+// "A-B" or "A" into the report's first and last build index; false when it names no range.
+bool ParseLevelRange(const std::string& text, ll::game::BalanceOptions& report) {
+  int first = 0, last = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &extra) == 2 ||
+      (std::sscanf(text.c_str(), "%d%c", &first, &extra) == 1 && (last = first) >= 0)) {
+    if (first < 1 || last < first) return false;
+    report.firstLevel = first;
+    report.lastLevel = last;
+    return true;
+  }
+  return false;
+}
+
+int RunBalance(const Options& options) {
+  ll::game::BalanceOptions report{.seeds = options.seeds, .progressBar = isatty(STDERR_FILENO) == 1};
+  if (!ParseLevelRange(options.levels, report)) {
+    std::fprintf(stderr, "--levels takes a build index or a range such as 2-13, not '%s'\n", options.levels.c_str());
+    return 2;
+  }
+  return ll::game::RunBalanceReport(report, std::cout, report.progressBar ? &std::cerr : nullptr);
+}
 
 // The saved progress lives in `--data-dir`, else in the user's data directory.
 void OpenSavedProgress(const Options& options) {
@@ -53,6 +83,18 @@ void UseHeadlessPlatform(ll::Engine& engine) {
   ll::game::SilenceAudio(engine);
   ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
   ll::game::CloseAdsByThemselves();
+}
+
+// Who holds the stick in a headless race: --player names one, --autopilot is the expert, and
+// nobody steers without either.
+ll::game::PlayerModel SeatedPlayer(const Options& options) {
+  if (const auto named = ll::game::PlayerModelNamed(options.player)) return *named;
+  return options.autopilot ? ll::game::PlayerModel::Expert : ll::game::PlayerModel::Idle;
+}
+
+// Autoplay has always raced with the autopilot; --player seats another.
+ll::game::PlayerModel SeatedAutoplayer(const Options& options) {
+  return ll::game::PlayerModelNamed(options.player).value_or(ll::game::PlayerModel::Expert);
 }
 
 int RunHeadless(const Options& options) {
@@ -151,8 +193,14 @@ int main(int argc, char** argv) {
   app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
+  app.add_option("--player", options.player, "With --headless: who steers the runner (idle, casual or expert)")
+      ->check(CLI::IsMember({"idle", "casual", "expert"}));
   app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--balance", options.balance, "With --headless: race levels x seeds x players and report the balance");
+  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13");
+  app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
+      ->check(CLI::Range(1, 10000));
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
   std::vector<std::string> presses;
@@ -161,13 +209,16 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   CLI11_PARSE(app, argc, argv);
 
+  // The report's workers each keep their progress in memory: a player's saved game is not touched.
+  if (options.headless && options.balance) return RunBalance(options);
   OpenSavedProgress(options);
   if (options.headless && options.autoplay >= 0) {
     ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
-    return ll::game::RunHeadlessAutoplay({.races = options.autoplay, .seed = options.seed}, std::cout);
+    return ll::game::RunHeadlessAutoplay(
+        {.races = options.autoplay, .seed = options.seed, .player = SeatedAutoplayer(options)}, std::cout);
   }
   if (options.headless && options.level >= 0) {
-    return ll::game::RunHeadlessRace({.level = options.level, .seed = options.seed, .autopilot = options.autopilot},
+    return ll::game::RunHeadlessRace({.level = options.level, .seed = options.seed, .player = SeatedPlayer(options)},
                                      std::cout);
   }
   if (options.headless) return RunHeadless(options);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -20,14 +22,16 @@ constexpr float kDeepestDrop = 6.0f;         // units below the feet still worth
 constexpr float kDeadZone = 0.08f;           // units off the line that need no correction
 constexpr float kPastTheEnd = 0.25f;         // units past a box's far end where the next ray looks
 constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
+constexpr float kNewLine = 0.5f;             // units between two plans that make a new line to aim for
 
 }  // namespace
 
-Autopilot& Autopilot::TakeOver(Scene& scene, PlayerScript& runner) {
+Autopilot& Autopilot::TakeOver(Scene& scene, PlayerScript& runner, PilotSkill skill) {
   if (!runner.joystick) runner.joystick = scene.CreateGameObject("Joystick").AddComponent<FloatingJoystick>();
   Autopilot& pilot = scene.CreateGameObject("Autopilot").AddComponent<Autopilot>();
   pilot.runner = runner;
   pilot.joystick = runner.joystick;
+  pilot.skill = skill;
   return pilot;
 }
 
@@ -36,10 +40,37 @@ void Autopilot::Update() {
   if (--framesToPlan_ <= 0) {
     Plan();
     framesToPlan_ = framesBetweenPlans;
+    seen_.push_back({Time::time(), WithAimError(targetX_)});
   }
-  const float offset = targetX_ - runner->transform().position().x;
+  const float line = LineSteeredNow();
+  if (!steering_) {
+    joystick->SetDeflection({0.0f, 0.0f});
+    return;
+  }
+  const float offset = line - runner->transform().position().x;
   const float deflection = std::fabs(offset) < kDeadZone ? 0.0f : std::clamp(offset * steeringGain, -1.0f, 1.0f);
   joystick->SetDeflection({deflection, 0.0f});
+}
+
+float Autopilot::LineSteeredNow() {
+  const double due = Time::time() - static_cast<double>(skill.reactionSeconds) + 1e-6;
+  while (!seen_.empty() && seen_.front().seenAt <= due) {
+    steeredX_ = seen_.front().x;
+    steering_ = true;
+    seen_.pop_front();
+  }
+  return steeredX_;
+}
+
+// A new player settles somewhere near the line it meant, and keeps that spot until the course
+// asks for another line.
+float Autopilot::WithAimError(float line) {
+  if (skill.aimError <= 0.0f || hugsWall_) return line;
+  if (std::fabs(line - aimedFor_) > kNewLine) {
+    aimedFor_ = line;
+    aimOffset_ = Random::Range(-skill.aimError, skill.aimError);
+  }
+  return line + aimOffset_;
 }
 
 // The course box under (x, z) within reach of the runner's feet. Course boxes stand unrotated, so
@@ -133,6 +164,7 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
 }
 
 void Autopilot::Plan() {
+  hugsWall_ = false;
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
   Surface surface;
@@ -154,7 +186,7 @@ void Autopilot::Plan() {
   if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
   // A booster before the next gap is worth the detour: its bonus lasts until the next climb.
   float boosterAhead = 0.0f;
-  if (!overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) && (gapStart < 0.0f || boosterAhead < gapStart)) {
+  if (skill.takesBoosters && !overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) && (gapStart < 0.0f || boosterAhead < gapStart)) {
     targetX_ = middle;
     return;
   }
@@ -177,6 +209,7 @@ void Autopilot::Plan() {
   if (gapLength > plainJumpReach && SideWallAlong(p.z + gapStart, p.z + gapStart + gapLength, wallFace, side)) {
     // Too long to jump: run along the wall, which holds the fall back and jumps off it again.
     targetX_ = wallFace - side * wallHugDistance;
+    hugsWall_ = true;
     return;
   }
   if (landingFound) targetX_ = middle;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,18 @@ class FloatingJoystick;
 namespace ll::game {
 
 class PlayerScript;
+
+// How well a player steers: the expert sees the course at once and takes every booster; an
+// attentive new player reacts a quarter of a second late, settles near rather than on the
+// middle of a surface and keeps to its line past the boosters beside it.
+struct PilotSkill {
+  float reactionSeconds = 0.0f;  // s from reading the course to the stick following it
+  bool takesBoosters = true;     // steers over boosters and side boosters off its line
+  float aimError = 0.0f;         // units: how far off its chosen line a new line may settle
+
+  static PilotSkill Expert() { return {}; }
+  static PilotSkill Casual() { return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f}; }
+};
 
 // Steers the runner through its on-screen stick the way a good player does: it reads the course
 // ahead with downward rays and the boxes they hit, keeps to the middle of the surface it will run
@@ -33,14 +46,16 @@ class Autopilot : public Behaviour {
   float steeringGain = 1.5f;       // stick deflection per unit off the chosen line
   int framesBetweenPlans = 5;      // the plan is redone this often; the stick follows every frame
   float boosterMargin = 0.35f;     // units inside a booster's side edge the runner aims for
+  PilotSkill skill;
 
   // Puts an autopilot on `runner`'s stick, giving the runner a stick first when its scene has
   // no race interface to hand it one.
-  static Autopilot& TakeOver(Scene& scene, PlayerScript& runner);
+  static Autopilot& TakeOver(Scene& scene, PlayerScript& runner, PilotSkill skill = PilotSkill::Expert());
 
   void Update() override;
 
-  // The line the runner is steered to, in world X (for tests and the demo camera).
+  // The line the runner is steered to, in world X (for tests and the demo camera); a late
+  // player's stick follows it `skill.reactionSeconds` later.
   float targetX() const { return targetX_; }
 
  private:
@@ -51,6 +66,9 @@ class Autopilot : public Behaviour {
     bool wall = false;                 // the ray met a top too high to be a floor
   };
   void Plan();
+  // The planned line the stick follows now: the newest one old enough for the player's reaction.
+  float LineSteeredNow();
+  float WithAimError(float line);
   bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;
   bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
   bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
@@ -66,6 +84,16 @@ class Autopilot : public Behaviour {
 
   float targetX_ = 0.0f;
   int framesToPlan_ = 0;
+  struct PlannedLine {
+    double seenAt = 0.0;  // s of game time
+    float x = 0.0f;       // units, world X
+  };
+  std::deque<PlannedLine> seen_;  // plans still within the reaction time, oldest first
+  float steeredX_ = 0.0f;
+  bool steering_ = false;        // a line has come due
+  float aimedFor_ = 0.0f;        // the line the aim error was drawn for
+  float aimOffset_ = 0.0f;       // units
+  bool hugsWall_ = false;        // the plan runs along a side wall: no room for aiming off
   mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
 };
 

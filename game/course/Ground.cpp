@@ -22,12 +22,14 @@ void Ground::RememberStartPoints() {
 void Ground::OnTriggerEnter(Collider& other) {
   if (other.CompareTag("Player")) {
     if (!player) return;
+    ++player->moves.falls;
     ReturnToRespawnPoint(*player);
     player->ResetMovementValues();
   } else if (other.CompareTag("Enemy")) {
     Enemy* rival = other.gameObject().GetComponent<Enemy>();
     if (!rival) return;
     enemy = rival;
+    ++rival->moves.falls;
     rival->ResetMovementValues();
     ReturnToRespawnPoint(*rival);
   }

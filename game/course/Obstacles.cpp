@@ -54,6 +54,10 @@ std::optional<Obstacles::ObstaclesTypes> Obstacles::TypeFromNumber(int number) {
   return static_cast<ObstaclesTypes>(number);
 }
 
+bool Obstacles::IsBooster() const {
+  return obstaclesType == ObstaclesTypes::Booster || obstaclesType == ObstaclesTypes::SideBooster;
+}
+
 void Obstacles::Start() { player = FindObjectOfType<PlayerScript>(); }
 
 void Obstacles::OnTriggerEnter(Collider& other) {
@@ -74,6 +78,7 @@ void Obstacles::RunnerEntered(PlayerScript& runner) {
   if (runner.speedEffect) runner.speedEffect->main().maxParticles += boost::kSpeedLinesPerObstacle;
 
   // Tested once, before any increase: one booster may carry the runner past the cap.
+  if (IsBooster() && !RacePaused()) ++runner.moves.boosts;
   const bool earnsBonus =
       runner.forwardMoveSpeed < runner.defaultForwardMoveSpeed + boost::kRunnerSpeedCap && !RacePaused();
   if (earnsBonus) {
@@ -104,6 +109,7 @@ void Obstacles::StartRunnerMove(PlayerScript& runner) {
 // Rivals have no speed cap; while paused only the booster's push and the vault still act.
 void Obstacles::RivalEntered(Enemy& rival) {
   const bool paused = RacePaused();
+  if (IsBooster() && !paused) ++rival.moves.boosts;
   switch (obstaclesType) {
     case ObstaclesTypes::JumpOver:
       if (paused) return;

@@ -25,6 +25,7 @@ class Obstacles : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
 
  private:
+  bool IsBooster() const;
   void RunnerEntered(PlayerScript& runner);
   void RivalEntered(Enemy& rival);
   void StartRunnerMove(PlayerScript& runner);

@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
-#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/PlayerModel.h"
 #include "game/characters/CharacterRoster.h"
 #include "game/headless/HeadlessSession.h"
 #include "game/race/GameManager.h"
@@ -47,7 +47,7 @@ bool LevelStarted(Engine& engine) {
          UIManager::Instance->started() && scene.FindObjectOfType<PlayerScript>();
 }
 
-// Presses start and lets the autopilot race until the runner's finish or the level's time.
+// Presses start and lets the seated player race until the runner's finish or the level's time.
 HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& options) {
   HeadlessRaceResult result;
   Scene& scene = engine.sceneManager().activeScene();
@@ -57,7 +57,7 @@ HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& optio
   result.rivals = static_cast<int>(rivals.size());
   result.levelTimeLimit = LevelTimeLimit(scene.buildIndex());
 
-  Autopilot::TakeOver(scene, runner);
+  SeatPlayer(options.player, scene, runner);
   if (!Press("StartButton")) return result;
   const double start = engine.time().time;
   while (result.raceSeconds < result.levelTimeLimit) {

@@ -6,8 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/BuildList.h"
-#include "game/autopilot/Autopilot.h"
+#include "game/course/Ground.h"
 #include "game/headless/HeadlessSession.h"
+#include "game/headless/RaceObserver.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -23,6 +24,22 @@ void PressStart() {
   } else if (GameManager::Instance) {
     GameManager::Instance->StartGame();
   }
+}
+
+// A fall where the runner is: straight down onto the ground below the course, which puts it back
+// at its last checkpoint.
+void DropOntoGround(Scene& scene, PlayerScript& runner) {
+  const Ground* ground = scene.FindObjectOfType<Ground>();
+  if (!ground) return;
+  Vector3 p = runner.transform().position();
+  p.y = ground->transform().position().y;
+  runner.transform().setPosition(p);
+}
+
+MoveTally RivalMoves(const std::vector<Enemy*>& rivals) {
+  MoveTally total;
+  for (const Enemy* rival : rivals) total += rival->moves;
+  return total;
 }
 
 }  // namespace
@@ -50,25 +67,39 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   result.levelTimeLimit = LevelTimeLimit(options.level);
   const float limit = options.timeLimit > 0.0f ? options.timeLimit : result.levelTimeLimit;
 
-  if (options.autopilot) Autopilot::TakeOver(scene, *runner);
+  SeatPlayer(options.player, scene, *runner);
   PressStart();
   if (!options.runnerRaces) runner->canMove = false;
+  RaceObserver observer(*runner, rivals);
+  bool fell = false;
   const double start = engine.time().time;
   while (true) {
     engine.Tick(options.frameSeconds);
     result.raceSeconds = static_cast<float>(engine.time().time - start);
+    observer.AfterFrame(result.raceSeconds);
     if (GameManager::Instance && GameManager::Instance->gameEnded) {
       result.finished = true;
       // The runner's flag freezes the race: everyone who finished did so before the runner.
       result.rivalsFinished = CountFinishedRivals(rivals);
       result.place = PlaceAtFinish(*runner, result.rivalsFinished);
-      if (options.followEndWindow) FollowEndWindowCount(engine, options.frameSeconds, result);
+      result.margin = observer.WinningMargin(result.raceSeconds);
+      result.spread = observer.RivalSpread(result.raceSeconds);
       break;
     }
     result.rivalsFinished = CountFinishedRivals(rivals);
-    if (!options.runnerRaces && result.rivalsFinished == result.rivals) break;
+    const bool allRivalsIn = result.rivalsFinished == result.rivals;
+    if (allRivalsIn && (!options.runnerRaces || options.stopWhenDecided)) break;
     if (result.raceSeconds >= limit) break;
+    if (!fell && options.fallAtSeconds > 0.0f && result.raceSeconds >= options.fallAtSeconds) {
+      DropOntoGround(scene, *runner);
+      fell = true;
+    }
   }
+  if (!result.finished) result.spread = observer.RivalSpread(result.raceSeconds);
+  result.overtakes = observer.overtakes();
+  result.runnerMoves = runner->moves;
+  result.rivalMoves = RivalMoves(rivals);
+  if (result.finished && options.followEndWindow) FollowEndWindowCount(engine, options.frameSeconds, result);
   ReadSavedProgress(result);
   return result;
 }

@@ -3,16 +3,21 @@
 #include <ostream>
 #include <string>
 
+#include "game/autopilot/PlayerModel.h"
+#include "game/racers/MoveTally.h"
+
 namespace ll::game {
 
 struct HeadlessRaceOptions {
   int level = 2;                 // build index of the level raced
   std::uint64_t seed = 1;        // seeds every random choice, so a race replays exactly
-  bool autopilot = true;         // without it the runner runs straight ahead
+  PlayerModel player = PlayerModel::Expert;  // who holds the stick; idle: the runner runs straight ahead
   float frameSeconds = 0.02f;    // s of game time per frame: one physics step
   float timeLimit = 0.0f;        // s of race time before giving up; 0: the level's own limit
   bool runnerRaces = true;       // false: the runner waits at the start and only the rivals race
   bool followEndWindow = true;   // false: stop at the finish, for timing the race alone
+  bool stopWhenDecided = false;  // stop once every rival is in: the runner can only be last
+  float fallAtSeconds = 0.0f;    // s into the race the runner is dropped onto the ground once; 0: never
 };
 
 struct HeadlessRaceResult {
@@ -28,6 +33,13 @@ struct HeadlessRaceResult {
   std::int32_t goldEarned = 0;  // coins the end window awarded; 0 without an end window
   std::int32_t savedGold = 0;   // saved "Gold" when the race stopped (after the count)
   std::int32_t savedLevel = 0;  // saved "LevelProgression" when the race stopped, 2 when absent
+
+  // How the race went, for the balance report.
+  MoveTally runnerMoves;
+  MoveTally rivalMoves;     // all rivals together
+  float margin = 0.0f;      // s between the first and the second over the line; with a finish only
+  float spread = 0.0f;      // s between the first and the last rival over the line
+  int overtakes = 0;        // passes of or by the runner after its first checkpoint
 };
 
 // Plays a whole race of one build index without a window: a fresh engine with the game's build

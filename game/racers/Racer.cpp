@@ -59,19 +59,26 @@ void Racer::Update() {
 // both sides the right one decides the push.
 void Racer::SenseSideWalls() {
   const Vector3 self = transform().position();
+  bool slowed = false;
   onLeftWall = Ray(self, -kRight, raycastMaxDistance);
   if (onLeftWall) {
-    if (!grounded) ClampVerticalVelocity();
+    if (!grounded) slowed = ClampVerticalVelocity();
     forceDirection = kAwayFromLeftWall;
   }
   SetAnimatorBool(animatorLeftWall, onLeftWall);
 
   onRightWall = Ray(self, kRight, raycastMaxDistance);
   if (onRightWall) {
-    if (!grounded) ClampVerticalVelocity();
+    if (!grounded) slowed = ClampVerticalVelocity() || slowed;
     forceDirection = kAwayFromRightWall;
   }
   SetAnimatorBool(animatorRightWall, onRightWall);
+
+  const bool wallRunning = !grounded && (onLeftWall || onRightWall) && RaceStarted();
+  if (wallRunning && !wallRunning_) ++moves.wallRuns;
+  if (slowed && wallRunning && !wallSliding_) ++moves.wallSlides;
+  wallRunning_ = wallRunning;
+  wallSliding_ = wallRunning && (slowed || wallSliding_);
 }
 
 void Racer::SetAnimatorBool(int id, bool value) {
@@ -87,12 +94,14 @@ void Racer::SetPlaybackSpeed(float speed) {
   if (Animator* animator = playerAnimator.get()) animator->speed = speed;
 }
 
-void Racer::ClampVerticalVelocity() {
+bool Racer::ClampVerticalVelocity() {
   Rigidbody* body = playerRigidbody.get();
-  if (!body) return;
+  if (!body) return false;
   Vector3 v = body->velocity();
+  const bool slowed = v.y < kWallSlideFastest;
   v.y = std::clamp(v.y, kWallSlideFastest, kWallSlideCeiling);
   body->setVelocity(v);
+  return slowed;
 }
 
 void Racer::ZeroVelocity() {
@@ -139,6 +148,14 @@ void Racer::TakeOff(float strength, const char* trigger) {
   FireTrigger(trigger);
 }
 
+void Racer::CountJump() {
+  if (forceDirection.x != 0.0f) {
+    ++moves.wallJumps;
+  } else {
+    ++moves.jumps;
+  }
+}
+
 void Racer::LandJumpGate() {
   if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
   canJump = true;
@@ -151,10 +168,13 @@ void Racer::GripWall() {
   UseGravity(false);
   onFrontWall = true;
   SetAnimatorBool(animatorFrontWall, true);
+  ++moves.climbs;
 }
 
 void Racer::TopOutWall() {
+  toppingOut_ = true;  // the hop runs to its first wait right here
   StartCoroutine(JumpOverObstacles());
+  toppingOut_ = false;
   transform().Translate(kUp * racer::kClimbTopLift);
   SetAnimatorBool(animatorFrontWall, false);
   UseGravity(true);
@@ -164,6 +184,7 @@ void Racer::TopOutWall() {
 
 Routine Racer::JumpOverObstacles() {
   if (!canJump) co_return;
+  if (!toppingOut_) ++moves.hurdles;
   TakeOff(obstaclesJumpStrength, "JumpOverObstacles");
   co_await WaitForSeconds{0.3f};
   canJump = true;
@@ -172,6 +193,7 @@ Routine Racer::JumpOverObstacles() {
 Routine Racer::PerformSlide() {
   if (!canSlide) co_return;
   canSlide = false;
+  ++moves.slides;
   FireTrigger("Slide");
   co_await WaitForSeconds{0.5f};
   canSlide = true;
@@ -192,6 +214,7 @@ Routine Racer::Vault() {
   if (!canVault) co_return;
   canVault = false;
   canJump = false;
+  ++moves.vaults;
   FireTrigger("Vault");
   Push(forceDirection * kVaultPush);
   co_await WaitForSeconds{0.3f};

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Routine.h"
+#include "game/racers/MoveTally.h"
 
 namespace ll {
 class Animator;
@@ -29,6 +30,7 @@ class Racer : public Behaviour {
   float rotationSmoothing = 0.0f;      // 0..1 of the way to the target facing per step
 
   Ref<GameObject> lastCheckpoint;  // where a fall returns the racer
+  MoveTally moves;                 // the moves of this race so far, for reports and tests
 
   bool grounded = false;
   bool onLeftWall = false;
@@ -70,13 +72,16 @@ class Racer : public Behaviour {
   void SetAnimatorBool(int id, bool value);
   void FireTrigger(const char* name);
   void SetPlaybackSpeed(float speed);
-  void ClampVerticalVelocity();
+  // Returns whether the clamp slowed a fall: the wall-run slide.
+  bool ClampVerticalVelocity();
   void Push(Vector3 impulse);
   void ZeroVelocity();
   void UseGravity(bool on);
   void RestartJumpDust();
   // The start of every jump push: still, gate closed, pushed along `forceDirection`, airborne.
   void TakeOff(float strength, const char* trigger);
+  // Tallies a jump push along `forceDirection`: a wall jump when it leans away from a wall.
+  void CountJump();
   // The end of a jump's wait: booster strength used up, gate open again.
   void LandJumpGate();
   // A climb's start: still, no forward running, no gravity, the climbing look.
@@ -92,6 +97,9 @@ class Racer : public Behaviour {
   bool canSlide = true;
   bool canPuff = true;
   bool canVault = true;
+  bool toppingOut_ = false;   // the hop at a wall's top is no hurdle jump
+  bool wallRunning_ = false;  // in the air beside a side wall in the last step
+  bool wallSliding_ = false;  // the slide held the fall back in the last step
   float defaultForwardMoveSpeed = 0.0f;
   float defaultJumpStrength = 0.0f;
   Vector3 forceDirection{0.0f};  // direction of every take-off push (world)

@@ -102,6 +102,7 @@ Routine Enemy::Jump() {
   if (!canJump) co_return;
   canNavigate = true;  // steering may act before the ground ray is cast again
   RestartJumpDust();
+  CountJump();
   TakeOff(jumpStrength, "Jump");
   co_await WaitForSeconds{kJumpGateSeconds};
   LandJumpGate();

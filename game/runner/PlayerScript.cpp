@@ -115,6 +115,7 @@ void PlayerScript::ResetMovementValues() {
 Routine PlayerScript::Jump() {
   if (!canJump) co_return;
   RestartJumpDust();
+  CountJump();
   TakeOff(jumpStrength, "Jump");
   co_await WaitForSeconds{kJumpGateSeconds};
   LandJumpGate();  // extra strength from a booster lasts for one jump
