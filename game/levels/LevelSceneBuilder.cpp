@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
@@ -16,6 +17,7 @@
 #include "game/ui/UIManager.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
+#include "game/rivals/RivalPacer.h"
 #include "game/runner/PlayerScript.h"
 
 namespace ll::game {
@@ -96,9 +98,32 @@ void SetStartTargets(LevelObjects& objects) {
   }
 }
 
+// Every race deals the field's speeds out to the start places afresh, so the fastest rival is
+// not always the one on the same spot, and gives each rival its pacer.
+void DealOutTheField(LevelObjects& objects, const RivalField& field) {
+  std::vector<Ref<Enemy>>& rivals = objects.race.rivals;
+  const int count = static_cast<int>(rivals.size());
+  std::vector<int> slots(rivals.size());
+  for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(i)] = i;
+  for (int i = count - 1; i > 0; --i) std::swap(slots[static_cast<std::size_t>(i)], slots[static_cast<std::size_t>(Random::Range(0, i + 1))]);
+  for (int i = 0; i < count; ++i) {
+    Enemy& rival = *rivals[static_cast<std::size_t>(i)];
+    const float jitter = field.paceJitter > 0.0f ? Random::Range(-field.paceJitter, field.paceJitter) : 0.0f;
+    rival.forwardMoveSpeed = field.PaceOf(slots[static_cast<std::size_t>(i)], count) * (1.0f + jitter);
+    RivalPacer& pacer = rival.gameObject().AddComponent<RivalPacer>();
+    pacer.rival = rival;
+    pacer.runner = objects.race.runner;
+    pacer.startDelay = field.latestStart > field.earliestStart ? Random::Range(field.earliestStart, field.latestStart)
+                                                               : field.earliestStart;
+    pacer.easeFrom = field.easeFrom;
+    pacer.easeFull = field.easeFull;
+    pacer.mostEasing = field.mostEasing;
+  }
+}
+
 }  // namespace
 
-LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
+LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const RivalField& field) {
   Scene::BuildScope build(scene);  // fields first, then Awake
   LevelObjects objects;
   // A run may start in a level (ledgeline --level N): the ad service must be there; the one
@@ -135,6 +160,7 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level) {
   // Sunlight from behind the start, over the runner's shoulder and down the course.
   SpawnLevelLight(scene, AngleAxis(-25.0f, kUp) * AngleAxis(50.0f, kRight));
   SetStartTargets(objects);
+  DealOutTheField(objects, field);
   return objects;
 }
 
@@ -148,7 +174,7 @@ void BuildLevelSceneForIndex(Scene& scene, int buildIndex) {
     }
     return;
   }
-  BuildLevelScene(scene, *described.level);
+  BuildLevelScene(scene, *described.level, RivalFieldFor(buildIndex));
 }
 
 }  // namespace ll::game

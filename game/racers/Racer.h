@@ -52,6 +52,8 @@ class Racer : public Behaviour {
 
   void MoveUp();
   virtual void ResetMovementValues() = 0;
+  // Whether the racer's own step runs it forward now: it may move and is not climbing.
+  bool runsForward() const { return canMoveForward && canMove; }
   virtual Routine Jump() = 0;
 
   Routine JumpOverObstacles();

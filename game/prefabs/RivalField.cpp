@@ -1,0 +1,49 @@
+#include "game/prefabs/RivalField.h"
+
+#include <algorithm>
+
+namespace ll::game {
+namespace {
+
+struct RivalFieldDesign {
+  int firstLevel = 2;             // build index of the first level
+  int hardestLevel = 16;          // build index from which the field stops getting faster
+  float firstFastest = 6.45f;     // units/s, the fastest rival of the first level
+  float hardestFastest = 7.0f;    // units/s: the runner's own speed
+  float slowestShare = 0.9f;      // the slowest rival runs at this share of the fastest
+  float paceJitter = 0.015f;      // share either side, drawn per rival and race
+  float earliestStart = 0.15f;    // s
+  float firstLatestStart = 0.5f;  // s, the latest start on the first level
+  float hardestLatestStart = 0.2f;
+  float easeFrom = 3.0f, easeFull = 15.0f;  // units ahead of the runner
+  float mostEasing = 0.15f;
+};
+constexpr RivalFieldDesign kDesign{};
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+float RivalField::PaceOf(int slot, int count) const {
+  if (count <= 1) return fastestPace;
+  const float behind = static_cast<float>(slot) / static_cast<float>(count - 1);
+  return fastestPace * Lerp(1.0f, slowestShare, behind);
+}
+
+RivalField RivalFieldFor(int buildIndex) {
+  const RivalFieldDesign& d = kDesign;
+  const float t = std::clamp(static_cast<float>(buildIndex - d.firstLevel) / static_cast<float>(d.hardestLevel - d.firstLevel),
+                             0.0f, 1.0f);
+  RivalField field;
+  field.fastestPace = Lerp(d.firstFastest, d.hardestFastest, t);
+  field.slowestShare = d.slowestShare;
+  field.paceJitter = d.paceJitter;
+  field.earliestStart = d.earliestStart;
+  field.latestStart = Lerp(d.firstLatestStart, d.hardestLatestStart, t);
+  field.easeFrom = d.easeFrom;
+  field.easeFull = d.easeFull;
+  field.mostEasing = d.mostEasing;
+  return field;
+}
+
+}  // namespace ll::game
