@@ -22,6 +22,9 @@ constexpr float kDeepestDrop = 6.0f;         // units below the feet still worth
 constexpr float kDeadZone = 0.08f;           // units off the line that need no correction
 constexpr float kPastTheEnd = 0.25f;         // units past a box's far end where the next ray looks
 constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
+constexpr float kStayOnBoard = 0.5f;         // units inside a platform's side the runner keeps to
+constexpr float kLaneStep = 0.5f;            // units between rays searching for an open lane
+constexpr float kIntoTheLane = 0.9f;         // units past a lane's edge the runner aims for
 constexpr float kNewLine = 0.5f;             // units between two plans that make a new line to aim for
 
 }  // namespace
@@ -130,6 +133,23 @@ bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& s
   return best < 1e9f;
 }
 
+bool Autopilot::OpenLaneBeside(float ahead, float feetY, float& line) const {
+  const Vector3 p = runner->transform().position();
+  const float z = p.z + ahead + kPastTheEnd;
+  Surface surface;
+  const int steps = static_cast<int>(lateralReach / kLaneStep);
+  for (int k = 1; k <= steps; ++k) {
+    for (float sign : {1.0f, -1.0f}) {
+      const float x = p.x + sign * static_cast<float>(k) * kLaneStep;
+      if (SurfaceAt(x, z, feetY, surface)) {
+        line = x + sign * kIntoTheLane;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 const std::vector<Autopilot::Booster>& Autopilot::Boosters() const {
   if (boosters_) return *boosters_;
   boosters_.emplace();
@@ -170,10 +190,13 @@ void Autopilot::Plan() {
   Surface surface;
   // Walk ahead along the current line box by box: where does the surface stop, and where does it
   // resume?
-  float gapStart = -1.0f, landing = -1.0f;
+  float gapStart = -1.0f, landing = -1.0f, wallAhead = -1.0f;
   for (float d = sampleSpacing; d <= lookAhead;) {
     const bool found = SurfaceAt(p.x, p.z + d, feetY, surface);
-    if (surface.wall && gapStart < 0.0f) break;  // a wall to climb comes first: no gap to plan for
+    if (surface.wall && gapStart < 0.0f) {  // a wall to climb comes first: no gap to plan for
+      wallAhead = d;
+      break;
+    }
     if (!found && gapStart < 0.0f) gapStart = d;
     if (found && gapStart >= 0.0f) {
       landing = d;
@@ -182,6 +205,11 @@ void Autopilot::Plan() {
     d = found ? std::max(d + sampleSpacing * 0.25f, surface.farZ - p.z + kPastTheEnd) : d + sampleSpacing;
   }
   float middle = p.x;
+  // A climb costs time and every boost: the open lane beside a wall block is the faster line.
+  if (skill.findsOpenLanes && wallAhead > 0.0f && OpenLaneBeside(wallAhead, feetY, middle)) {
+    targetX_ = middle;
+    return;
+  }
   const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
   if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
   // A booster before the next gap is worth the detour: its bonus lasts until the next climb.
@@ -212,7 +240,13 @@ void Autopilot::Plan() {
     hugsWall_ = true;
     return;
   }
-  if (landingFound) targetX_ = middle;
+  if (!landingFound) return;
+  // On the ground the line up stays on this platform: a narrow one is left by its end, not its side.
+  Surface here;
+  if (!overGap && SurfaceAt(p.x, p.z, feetY, here) && here.right - here.left > 2.0f * kStayOnBoard) {
+    middle = std::clamp(middle, here.left + kStayOnBoard, here.right - kStayOnBoard);
+  }
+  targetX_ = middle;
 }
 
 }  // namespace ll::game

@@ -21,9 +21,12 @@ struct PilotSkill {
   float reactionSeconds = 0.0f;  // s from reading the course to the stick following it
   bool takesBoosters = true;     // steers over boosters and side boosters off its line
   float aimError = 0.0f;         // units: how far off its chosen line a new line may settle
+  bool findsOpenLanes = true;    // steers past a wall block through the lane left open beside it
 
   static PilotSkill Expert() { return {}; }
-  static PilotSkill Casual() { return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f}; }
+  static PilotSkill Casual() {
+    return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f, .findsOpenLanes = false};
+  }
 };
 
 // Steers the runner through its on-screen stick the way a good player does: it reads the course
@@ -72,6 +75,8 @@ class Autopilot : public Behaviour {
   bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;
   bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
   bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
+  // A line past the wall block `ahead` units on through the floor beside it, if there is one.
+  bool OpenLaneBeside(float ahead, float feetY, float& line) const;
   // The line through the nearest booster ahead on the runner's level and how far ahead it
   // begins, if one is within `lookAhead`.
   bool BoosterLineAhead(const Vector3& position, float feetY, float& line, float& ahead) const;

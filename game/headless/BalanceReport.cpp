@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -138,6 +139,13 @@ std::string MovesText(const MoveTally& total, double per) {
   return text;
 }
 
+std::string DebugTail(const BalanceSummary& s) {
+  if (!std::getenv("BALANCE_DEBUG")) return {};
+  char t[160];
+  std::snprintf(t, sizeof t, " | rfalls=%.2f last=%d ovt_share=%.2f fin=%d", s.rivalRaces ? double(s.rivalMoves.falls) / s.rivalRaces : 0.0, s.lastPlaces, s.racesWithOvertake, s.finishes);
+  return t;
+}
+
 }  // namespace
 
 HeadlessRaceOptions BalanceRaceOptions(int level, std::uint64_t seed, PlayerModel player) {
@@ -208,7 +216,7 @@ std::string FormatBalanceLine(const std::string& level, PlayerModel player, cons
                 level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins,
                 s.meanTime, s.falls, s.margin, s.spread, s.overtakes);
   return std::string(head) + " moves=" + MovesText(s.moves, s.races) +
-         " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces);
+         " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces) + DebugTail(s);
 }
 
 int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostream* progress) {

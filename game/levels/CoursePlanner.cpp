@@ -16,24 +16,24 @@ void CoursePlanner::OpenPlatform(float startZ) {
 void CoursePlanner::ClosePlatform() {
   if (!open_ || z_ <= openStart_) return;
   const float t = design_.platformThickness;
-  level_.platforms.push_back({{x_, top_ - t * 0.5f, (openStart_ + z_) * 0.5f}, {design_.width, t, z_ - openStart_}});
+  level_.platforms.push_back({{x_, top_ - t * 0.5f, (openStart_ + z_) * 0.5f}, {Width(), t, z_ - openStart_}});
   open_ = false;
 }
 
 void CoursePlanner::Start(int rivals, float runLength) {
-  const float startBack = 4.0f + design_.rivalSpacing * 2.0f;  // room behind the start line
+  const int rows = (rivals + 3) / 4;
+  const float startBack = 4.0f;  // room behind the start line
   OpenPlatform(-startBack);
   z_ = runLength;
+  // The runner starts at the back of the field, in the middle: a race is won by passing.
   level_.runnerStart = {x_, top_ + 0.8f, 0.0f};
-  // Rivals in rows of up to four beside and behind the runner, never on its line.
   const float lanes[] = {-1.0f, 1.0f, -2.0f, 2.0f};
   for (int i = 0; i < rivals; ++i) {
     const float x = x_ + lanes[i % 4] * design_.rivalSpacing;
-    const float z = -design_.rivalSpacing * static_cast<float>(i / 4);
+    const float z = design_.rivalRowGap * static_cast<float>(rows - i / 4);
     level_.rivalStarts.push_back({x, top_ + 0.8f, z});
   }
-  level_.checkpoints.push_back(
-      {{{x_, VolumeCenterY(), -design_.rivalSpacing}, {design_.width, design_.volumeHeight, startBack}}, {}});
+  level_.checkpoints.push_back({{{x_, VolumeCenterY(), -startBack * 0.5f + 0.5f}, {Width(), design_.volumeHeight, startBack + 1.0f}}, {}});
 }
 
 void CoursePlanner::Run(float length) { z_ += length; }
@@ -41,45 +41,71 @@ void CoursePlanner::Run(float length) { z_ += length; }
 void CoursePlanner::EdgeWallAtEnd() {
   const float far = z_ - design_.edgeWallSetback;
   level_.edgeWalls.push_back(
-      {{x_, VolumeCenterY(), far - design_.edgeWallDepth * 0.5f}, {design_.width, design_.volumeHeight, design_.edgeWallDepth}});
+      {{x_, VolumeCenterY(), far - design_.edgeWallDepth * 0.5f}, {Width(), design_.volumeHeight, design_.edgeWallDepth}});
 }
 
-void CoursePlanner::Gap(float width, float rise, float shiftX) {
+void CoursePlanner::Gap(float width, float rise, float shiftX, float platformWidth) {
   EdgeWallAtEnd();
   ClosePlatform();
   top_ += rise;
   x_ += shiftX;
+  width_ = platformWidth;
   OpenPlatform(z_ + width);
 }
 
-void CoursePlanner::WallRunGap(float width, float side) {
+void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
+  // Rivals passing this checkpoint head for the landing beside the wall.
+  Checkpoint();
+  fixedTargets_.push_back({level_.checkpoints.size() - 1, level_.platforms.size() + 1});
+  Run(3.0f);
   EdgeWallAtEnd();
   const float gapStart = z_;
-  const float wallX = x_ + side * (design_.width * 0.5f + design_.sideWallThickness * 0.5f);
+  const float face = x_ + side * Width() * 0.5f;
+  const float wallX = face + side * design_.sideWallThickness * 0.5f;
   const float wallLength = width + 4.0f;
   const float wallBase = top_ - design_.sideWallHeight * 0.5f;
   level_.sideWalls.push_back({{wallX, wallBase + design_.sideWallHeight * 0.5f, gapStart + width * 0.5f},
                               {design_.sideWallThickness, design_.sideWallHeight, wallLength}});
   // The second jump: leaving this volume in mid-air sets off a jump like a platform's edge does.
-  const float reach = width * design_.midAirJumpShare;
-  level_.edgeWalls.push_back({{x_, top_ + 1.0f, gapStart + reach * 0.5f}, {design_.width, 6.0f, reach}});
+  const float reach = std::max(width * design_.midAirJumpShare, width - design_.secondJumpReach);
+  level_.edgeWalls.push_back({{x_, top_ + 1.0f, gapStart + reach * 0.5f}, {Width(), 6.0f, reach}});
   ClosePlatform();
+  if (landingWidth > 0.0f) {
+    // Half of the landing lies under the wall: rivals steer for a platform's middle, so this one
+    // draws them onto the wall on the way.
+    x_ = face;
+    width_ = landingWidth * 2.0f;
+  }
   OpenPlatform(gapStart + width);
 }
 
-void CoursePlanner::BoosterGap(float width, float rise) {
+void CoursePlanner::BoosterGap(float width, float rise, float lane) {
   const float pad = z_ - design_.boosterDepth * 0.5f - 0.2f;
+  const float padWidth = lane != 0.0f ? design_.laneWidth : Width();
+  const float padX = x_ + lane * (Width() - padWidth) * 0.5f;
   level_.obstacles.push_back(
-      {ObstacleKind::Booster, {{x_, VolumeCenterY(), pad}, {design_.width, design_.volumeHeight, design_.boosterDepth}}});
+      {ObstacleKind::Booster, {{padX, VolumeCenterY(), pad}, {padWidth, design_.volumeHeight, design_.boosterDepth}}});
+  if (lane != 0.0f) EdgeWallAtEnd();  // the jump for everyone off the pad
   ClosePlatform();
   top_ += rise;
+  width_ = 0.0f;
   OpenPlatform(z_ + width);
+}
+
+void CoursePlanner::WallWithLane(float height, float openSide) {
+  const float face = z_ + 3.0f;
+  const float d = design_.climbWallDepth;
+  const float blockWidth = Width() - design_.laneWidth;
+  const float blockX = x_ - openSide * design_.laneWidth * 0.5f;
+  level_.frontWalls.push_back({{blockX, top_ + height * 0.5f, face + d * 0.5f}, {blockWidth, height, d}});
+  climbSeconds_ += (height / design_.climbPace + 1.0f) * 0.5f;
+  z_ = face + d + 7.0f;  // a climber hops off the top and lands on the far side
 }
 
 void CoursePlanner::Step() {
   const float face = z_ + 2.0f;
   level_.steps.push_back({{x_, top_ + design_.stepHeight * 0.5f, face + design_.stepDepth * 0.5f},
-                          {design_.width, design_.stepHeight, design_.stepDepth}});
+                          {Width(), design_.stepHeight, design_.stepDepth}});
   z_ = face + design_.stepDepth + 5.0f;
 }
 
@@ -87,7 +113,7 @@ void CoursePlanner::Climb(float height) {
   const float face = z_ + 2.0f;
   z_ = face;
   const float d = design_.climbWallDepth;
-  level_.frontWalls.push_back({{x_, top_ + height * 0.5f, face + d * 0.5f}, {design_.width, height, d}});
+  level_.frontWalls.push_back({{x_, top_ + height * 0.5f, face + d * 0.5f}, {Width(), height, d}});
   ClosePlatform();
   top_ += height;
   climbSeconds_ += height / design_.climbPace + 1.0f;
@@ -99,8 +125,8 @@ void CoursePlanner::Climb(float height) {
 void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) {
   const float block = z_ + 3.0f;
   const float lead = design_.obstacleLeadIn;
-  level_.obstacles.push_back({kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {design_.width, design_.volumeHeight, 1.0f}}});
-  level_.obstacleBlocks.push_back({{x_, top_ + height * 0.5f, block + depth * 0.5f}, {design_.width, height, depth}});
+  level_.obstacles.push_back({kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {Width(), design_.volumeHeight, 1.0f}}});
+  level_.obstacleBlocks.push_back({{x_, top_ + height * 0.5f, block + depth * 0.5f}, {Width(), height, depth}});
   z_ = block + 6.0f;
 }
 
@@ -108,16 +134,16 @@ void CoursePlanner::Hurdle() { BlockObstacle(ObstacleKind::JumpOver, design_.hur
 
 void CoursePlanner::SlideBar() {
   const float bar = z_ + 3.0f;
-  level_.obstacles.push_back({ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {design_.width, design_.volumeHeight, 1.0f}}});
+  level_.obstacles.push_back({ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
   level_.obstacleBlocks.push_back({{x_, top_ + design_.barClearance + design_.barThickness * 0.5f, bar + 0.15f},
-                                   {design_.width, design_.barThickness, 0.3f}});
+                                   {Width(), design_.barThickness, 0.3f}});
   z_ = bar + 5.0f;
 }
 
 void CoursePlanner::Vault() { BlockObstacle(ObstacleKind::Vaultable, design_.vaultHeight, design_.vaultDepth); }
 
 void CoursePlanner::SideBoosters(float length) {
-  const float lane = design_.width * 0.5f - design_.sideBoosterWidth * 0.5f;
+  const float lane = Width() * 0.5f - design_.sideBoosterWidth * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     level_.obstacles.push_back({ObstacleKind::SideBooster,
                                 {{x_ + side * lane, VolumeCenterY(), z_ + 1.0f + length * 0.5f},
@@ -135,13 +161,13 @@ void CoursePlanner::Checkpoint() {
 
 void CoursePlanner::Hint(int tutorialNo, float length) {
   level_.tutorialZones.push_back(
-      {{{x_, VolumeCenterY(), z_ + length * 0.5f}, {design_.width, design_.volumeHeight, length}}, tutorialNo});
+      {{{x_, VolumeCenterY(), z_ + length * 0.5f}, {Width(), design_.volumeHeight, length}}, tutorialNo});
 }
 
 void CoursePlanner::Finish() {
   const float flagZ = z_ + 4.0f;
   level_.finish.position = {x_, top_, flagZ};  // the flag stands on the course
-  level_.finish.volumeSize = {design_.width, design_.finishHeight, 1.0f};
+  level_.finish.volumeSize = {Width(), design_.finishHeight, 1.0f};
   z_ = flagZ + design_.finishRun;
   ClosePlatform();
   // Time at the rivals' pace with every climb, half as much again for falls, and a margin.
@@ -152,16 +178,30 @@ void CoursePlanner::Finish() {
 }
 
 // A rival steers in the air toward the centre of the platform its last checkpoint drew, so each
-// checkpoint offers the platforms that begin within reach ahead of it.
+// checkpoint offers the platforms that begin within reach ahead of it, or the nearest one ahead
+// when none is that near, or the one it stands on at the end of the course.
 void CoursePlanner::AssignCheckpointPlatforms() {
-  for (CheckpointPlacement& c : level_.checkpoints) {
+  for (std::size_t k = 0; k < level_.checkpoints.size(); ++k) {
+    CheckpointPlacement& c = level_.checkpoints[k];
+    const auto fixed = std::find_if(fixedTargets_.begin(), fixedTargets_.end(), [k](const auto& t) { return t.first == k; });
+    if (fixed != fixedTargets_.end() && fixed->second < level_.platforms.size()) {
+      c.platforms.push_back(static_cast<int>(fixed->second));
+      continue;
+    }
     const float from = c.volume.center.z;
+    int nearestAhead = -1, under = -1;
+    float nearestStart = 1e30f;
     for (std::size_t i = 0; i < level_.platforms.size(); ++i) {
       const CourseBox& p = level_.platforms[i];
       const float start = p.center.z - p.size.z * 0.5f;
       const float end = p.center.z + p.size.z * 0.5f;
-      if (end > from && start < from + design_.checkpointReach) c.platforms.push_back(static_cast<int>(i));
+      if (start <= from && end > from) under = static_cast<int>(i);
+      if (start <= from) continue;
+      if (start < from + design_.checkpointReach) c.platforms.push_back(static_cast<int>(i));
+      if (start < nearestStart) nearestStart = start, nearestAhead = static_cast<int>(i);
     }
+    if (c.platforms.empty() && nearestAhead >= 0) c.platforms.push_back(nearestAhead);
+    if (c.platforms.empty() && under >= 0) c.platforms.push_back(under);
   }
 }
 

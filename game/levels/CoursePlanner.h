@@ -15,7 +15,8 @@ struct CourseDesign {
   float edgeWallSetback = 0.2f;     // units between a platform's end and its edge wall's far side
   float checkpointDepth = 1.0f;     // units
   float respawnHeight = 1.0f;       // units above the top where a checkpoint puts a fallen racer
-  float checkpointReach = 30.0f;    // units ahead whose platforms a checkpoint offers rivals
+  float checkpointReach = 12.0f;    // units ahead within which a platform's start makes it a
+                                    // checkpoint's target for rivals: the next landing, seldom two
   float groundDrop = 8.0f;          // units from the lowest platform top down to the ground volume
   float groundMargin = 40.0f;       // units the ground reaches past the course on every side
   float stepHeight = 0.4f, stepDepth = 1.0f;             // units
@@ -28,10 +29,14 @@ struct CourseDesign {
   float sideBoosterWidth = 2.0f;    // units
   float sideWallHeight = 7.0f;      // units, from below the top
   float sideWallThickness = 0.5f;   // units
-  float midAirJumpShare = 0.45f;    // of a wall-run gap covered by the mid-air edge wall
+  float midAirJumpShare = 0.45f;    // of a wall-run gap covered by the mid-air edge wall, at least
+  float secondJumpReach = 5.0f;     // units the jump off the mid-air edge wall must still cover:
+                                    // on long gaps it comes late, so the slide down the wall shows
+  float laneWidth = 2.5f;           // units, an open lane beside a wall block or a lane booster
   float finishRun = 15.0f;          // units of platform after the flag
   float finishHeight = 20.0f;       // units: a boosted racer flying high still crosses the line
   float rivalSpacing = 1.2f;        // units between rivals on the start line
+  float rivalRowGap = 2.4f;         // units between rows of rivals ahead of the runner
   float rivalPace = 6.8f;           // units/s, what a time limit allows for running
   float climbPace = 3.5f;           // units/s, what a time limit allows for climbing
 };
@@ -46,13 +51,20 @@ class CoursePlanner {
   // The start platform with the runner, `rivals` rivals behind and beside it, and a checkpoint.
   void Start(int rivals, float runLength);
   void Run(float length);
-  // A gap jumped from an edge wall; the next platform is `rise` higher and shifted `shiftX`.
-  void Gap(float width, float rise = 0.0f, float shiftX = 0.0f);
+  // A gap jumped from an edge wall; the next platform is `rise` higher, shifted `shiftX` and
+  // `platformWidth` wide (0: the design's width).
+  void Gap(float width, float rise = 0.0f, float shiftX = 0.0f, float platformWidth = 0.0f);
   // A gap longer than a jump, along a side wall on `side` (-1 left, +1 right); a mid-air edge
-  // wall gives everyone a second jump, away from the wall for whoever runs along it.
-  void WallRunGap(float width, float side);
-  // A booster pad at a platform's end that launches the jump over the gap.
-  void BoosterGap(float width, float rise = 0.0f);
+  // wall gives everyone a second jump, away from the wall for whoever runs along it. The landing
+  // platform is `landingWidth` wide (0: the design's width) and lies against the wall, and the
+  // checkpoint before the gap sends rivals to it, so they meet the wall on the way.
+  void WallRunGap(float width, float side, float landingWidth = 0.0f);
+  // A booster pad at a platform's end that launches the jump over the gap; with `lane` -1 or +1
+  // the pad covers only the left or right lane and an edge wall launches everyone else.
+  void BoosterGap(float width, float rise = 0.0f, float lane = 0.0f);
+  // A wall block `height` tall across the platform but for an open lane on `openSide`: whoever
+  // steers into the lane runs past, everyone else climbs.
+  void WallWithLane(float height, float openSide);
   void Step();
   void Climb(float height);
   void Hurdle();
@@ -76,6 +88,7 @@ class CoursePlanner {
   void EdgeWallAtEnd();
   float VolumeCenterY() const { return top_ + design_.volumeHeight * 0.5f; }
   void AssignCheckpointPlatforms();
+  float Width() const { return width_ > 0.0f ? width_ : design_.width; }
   void LayGround();
 
   LevelDescription& level_;
@@ -83,6 +96,9 @@ class CoursePlanner {
   float z_ = 0.0f;     // units, end of the laid course along +Z
   float top_ = 0.0f;   // units, top of the current platform
   float x_ = 0.0f;     // units, centre line of the current platform
+  float width_ = 0.0f; // units, width of the current platform; 0: the design's
+  // Checkpoints whose rivals are sent to one platform only: (checkpoint, platform) indices.
+  std::vector<std::pair<std::size_t, std::size_t>> fixedTargets_;
   float openStart_ = 0.0f;
   float climbSeconds_ = 0.0f;
   bool open_ = false;

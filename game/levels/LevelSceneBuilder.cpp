@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
@@ -136,6 +137,7 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
 
   const LevelPalette& colors = level.colors;
   SpawnBoxes(scene, "Platform", level.platforms, colors.platform, &objects.platforms);
+  for (const Ref<GameObject>& platform : objects.platforms) platform->GetComponent<BoxCollider>()->sharedMaterial = FloorMaterial();
   SpawnBoxes(scene, "FrontWall", level.frontWalls, colors.wall);
   SpawnBoxes(scene, "SideWall", level.sideWalls, colors.wall);
   SpawnBoxes(scene, "Step", level.steps, colors.step);

@@ -1,5 +1,7 @@
 #include "game/prefabs/CoursePrefabs.h"
 
+#include "engine/physics/PhysicMaterial.h"
+
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
@@ -122,6 +124,16 @@ void DressObstacle(Scene& scene, GameObject& volume, Obstacles::ObstaclesTypes k
 }
 
 }  // namespace
+
+std::shared_ptr<PhysicMaterial> FloorMaterial() {
+  static const auto material = std::make_shared<PhysicMaterial>(PhysicMaterial{
+      .dynamicFriction = 1.0f,
+      .staticFriction = 1.0f,
+      .bounciness = 0.0f,
+      .frictionCombine = PhysicMaterialCombine::Maximum,  // over the racers' frictionless Minimum
+  });
+  return material;
+}
 
 GameObject& SpawnCourseBox(Scene& scene, const char* name, Vector3 center, Vector3 size, Color color) {
   Scene::BuildScope build(scene);

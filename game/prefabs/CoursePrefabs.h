@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -10,6 +11,10 @@ class Animator;
 class Slider;
 class Text;
 }  // namespace ll
+
+namespace ll {
+struct PhysicMaterial;
+}
 
 namespace ll::game {
 
@@ -25,6 +30,10 @@ class TutorialLevels;
 // their visuals are renderer-only children without colliders.
 
 // A solid static box on the course layer, drawn in `color`.
+// The surface racers run on: it grips, so a rival that lands moving sideways stops sliding
+// instead of gliding off the side, while walls stay slippery for wall runs.
+std::shared_ptr<PhysicMaterial> FloorMaterial();
+
 GameObject& SpawnCourseBox(Scene& scene, const char* name, Vector3 center, Vector3 size, Color color);
 
 // An obstacle volume whose look tells its kind at a glance: a hurdle bar, a high bar to slide

@@ -23,7 +23,8 @@ struct RacerTuning {
   float strafeSpeed = 5.5f;  // units/s at full stick
   // Rivals only.
   float rivalForwardMoveSpeed = 6.8f;   // units/s, a touch slower than the runner
-  float smoothTranslation = 0.5f;       // gain of mid-air steering
+  float smoothTranslation = 8.0f;      // gain of mid-air steering: at 5 units from its target a rival
+                                        // reaches the 4 units/s sideways cap in about half a second
   float rivalRaycastMaxDistance = 0.6f;  // units; also the rival's ground ray
 };
 

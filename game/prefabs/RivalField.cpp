@@ -8,8 +8,8 @@ namespace {
 struct RivalFieldDesign {
   int firstLevel = 2;             // build index of the first level
   int hardestLevel = 16;          // build index from which the field stops getting faster
-  float firstFastest = 6.45f;     // units/s, the fastest rival of the first level
-  float hardestFastest = 7.0f;    // units/s: the runner's own speed
+  float firstFastest = 6.9f;      // units/s, the fastest rival of the first level
+  float hardestFastest = 7.25f;   // units/s: a little above the runner's own speed
   float slowestShare = 0.9f;      // the slowest rival runs at this share of the fastest
   float paceJitter = 0.015f;      // share either side, drawn per rival and race
   float earliestStart = 0.15f;    // s
