@@ -69,7 +69,8 @@ float Autopilot::LineSteeredNow() {
 // asks for another line.
 float Autopilot::WithAimError(float line) {
   if (skill.aimError <= 0.0f || hugsWall_) return line;
-  if (std::fabs(line - aimedFor_) > kNewLine) {
+  if (!aimed_ || std::fabs(line - aimedFor_) > kNewLine) {
+    aimed_ = true;
     aimedFor_ = line;
     aimOffset_ = Random::Range(-skill.aimError, skill.aimError);
   }

@@ -96,6 +96,7 @@ class Autopilot : public Behaviour {
   std::deque<PlannedLine> seen_;  // plans still within the reaction time, oldest first
   float steeredX_ = 0.0f;
   bool steering_ = false;        // a line has come due
+  bool aimed_ = false;           // an aim error has been drawn
   float aimedFor_ = 0.0f;        // the line the aim error was drawn for
   float aimOffset_ = 0.0f;       // units
   bool hugsWall_ = false;        // the plan runs along a side wall: no room for aiming off

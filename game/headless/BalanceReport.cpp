@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,7 +30,7 @@ std::array<int*, 10> Fields(MoveTally& m) {
 // One race's outcome as a line of numbers, from a worker to the report.
 std::string Encode(std::size_t job, HeadlessRaceResult r) {
   std::ostringstream line;
-  line << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds << ' ' << r.margin
+  line << std::setprecision(9) << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds << ' ' << r.margin
        << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' ' << r.rivalsFinished;
   for (int* f : Fields(r.runnerMoves)) line << ' ' << *f;
   for (int* f : Fields(r.rivalMoves)) line << ' ' << *f;
@@ -139,13 +139,6 @@ std::string MovesText(const MoveTally& total, double per) {
   return text;
 }
 
-std::string DebugTail(const BalanceSummary& s) {
-  if (!std::getenv("BALANCE_DEBUG")) return {};
-  char t[160];
-  std::snprintf(t, sizeof t, " | rfalls=%.2f last=%d ovt_share=%.2f fin=%d", s.rivalRaces ? double(s.rivalMoves.falls) / s.rivalRaces : 0.0, s.lastPlaces, s.racesWithOvertake, s.finishes);
-  return t;
-}
-
 }  // namespace
 
 HeadlessRaceOptions BalanceRaceOptions(int level, std::uint64_t seed, PlayerModel player) {
@@ -216,7 +209,7 @@ std::string FormatBalanceLine(const std::string& level, PlayerModel player, cons
                 level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins,
                 s.meanTime, s.falls, s.margin, s.spread, s.overtakes);
   return std::string(head) + " moves=" + MovesText(s.moves, s.races) +
-         " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces) + DebugTail(s);
+         " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces);
 }
 
 int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostream* progress) {

@@ -17,8 +17,12 @@ struct GeneratorDesign {
   int indicesToHardest = 16;        // generated indices until the difficulty stops rising
   int fewestSections = 9, mostSections = 20;
   float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
-  float lowestClimb = 2.0f, tallestClimb = 4.0f;   // units
-  float shortestWallRun = 6.0f, longestWallRun = 8.0f;  // units
+  float lowestClimb = 3.5f, tallestClimb = 4.5f;   // units: tall enough for a real climb
+  float shortestWallRun = 9.5f, longestWallRun = 10.5f;  // units: long enough for the slide
+  float wallRunLanding = 3.0f;      // units of landing beside the wall
+  float narrowLanding = 4.0f;       // units, a landing set off the straight line
+  float narrowShift = 2.5f;         // units the narrow landing lies to one side
+  float wallBlockHeight = 4.0f;     // units
   int rivals = 7;
   float lightAmount = 1.1f;
 };
@@ -27,7 +31,7 @@ constexpr GeneratorDesign kDesign{};
 const char* const kRivalNames[] = {"Ace", "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
                                    "Iris", "Jinx", "Kite", "Lynx", "Mako", "Nova", "Onyx", "Pixel"};
 
-enum class Section { Gap, WallRun, Booster, Step, Climb, Hurdle, SlideBar, Vault, SideBoosters, Rise, Drop };
+enum class Section { Gap, WallRun, Booster, Step, Climb, Hurdle, SlideBar, Vault, SideBoosters, Rise, Drop, OffsetGap, WallBlock };
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -55,10 +59,11 @@ Section Draw(RandomStream& dice, float difficulty) {
     float easy, hard;
   };
   constexpr Weighted kTable[] = {
-      {Section::Gap, 3, 3},     {Section::WallRun, 0.5f, 2},  {Section::Booster, 1, 1.5f},
+      {Section::Gap, 3, 3},     {Section::WallRun, 0.5f, 2},  {Section::Booster, 2, 2.5f},
       {Section::Step, 2, 1},    {Section::Climb, 1, 2},       {Section::Hurdle, 2, 1.5f},
-      {Section::SlideBar, 1.5f, 1.5f}, {Section::Vault, 1.5f, 1.5f}, {Section::SideBoosters, 1, 1},
+      {Section::SlideBar, 1.5f, 1.5f}, {Section::Vault, 1.5f, 1.5f}, {Section::SideBoosters, 1.5f, 2},
       {Section::Rise, 1, 1.5f}, {Section::Drop, 1, 1},
+      {Section::OffsetGap, 1.5f, 2}, {Section::WallBlock, 1, 1.5f},
   };
   float total = 0;
   for (const Weighted& w : kTable) total += Lerp(w.easy, w.hard, difficulty);
@@ -70,6 +75,8 @@ Section Draw(RandomStream& dice, float difficulty) {
   return Section::Gap;
 }
 
+float Side(RandomStream& dice) { return dice.Range(0, 2) ? 1.0f : -1.0f; }
+
 void Lay(CoursePlanner& course, Section section, RandomStream& dice, float difficulty) {
   const GeneratorDesign& d = kDesign;
   switch (section) {
@@ -77,9 +84,10 @@ void Lay(CoursePlanner& course, Section section, RandomStream& dice, float diffi
       course.Gap(Lerp(d.narrowestGap, d.widestGap, difficulty * dice.value()), 0.0f, dice.Range(-1.5f, 1.5f) * difficulty);
       break;
     case Section::WallRun:
-      course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), dice.Range(0, 2) ? 1.0f : -1.0f);
+      course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), Side(dice), d.wallRunLanding);
       break;
-    case Section::Booster: course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value())); break;
+    // Pads on a side lane reward the player who steers for them.
+    case Section::Booster: course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value()), 0.0f, Side(dice)); break;
     case Section::Step: course.Step(); break;
     case Section::Climb: course.Climb(Lerp(d.lowestClimb, d.tallestClimb, difficulty * dice.value())); break;
     case Section::Hurdle: course.Hurdle(); break;
@@ -88,6 +96,14 @@ void Lay(CoursePlanner& course, Section section, RandomStream& dice, float diffi
     case Section::SideBoosters: course.SideBoosters(4.0f); break;
     case Section::Rise: course.Gap(Lerp(2.0f, 3.0f, dice.value()), 1.0f); break;
     case Section::Drop: course.Gap(Lerp(3.0f, 5.0f, dice.value()), -1.5f); break;
+    case Section::OffsetGap:
+      // The checkpoint sends rivals to the landing; a runner nobody steers misses it.
+      course.Checkpoint();
+      course.Gap(Lerp(d.narrowestGap, 3.5f, dice.value()), 0.0f, Side(dice) * d.narrowShift, d.narrowLanding);
+      course.Run(4.0f);
+      course.Gap(3.0f);  // back onto a full-width platform on the same line
+      break;
+    case Section::WallBlock: course.WallWithLane(d.wallBlockHeight, Side(dice)); break;
   }
 }
 
@@ -121,7 +137,9 @@ LevelDescription GenerateLevel(int buildIndex) {
   const int sections = static_cast<int>(std::lround(Lerp(static_cast<float>(d.fewestSections), static_cast<float>(d.mostSections), difficulty)));
   for (int i = 0; i < sections; ++i) {
     if (i % 2 == 0) course.Checkpoint();
-    Lay(course, Draw(dice, difficulty), dice, difficulty);
+    // Every few sections a landing off the straight line: no level is won without steering.
+    const Section section = i % 5 == 2 ? Section::OffsetGap : Draw(dice, difficulty);
+    Lay(course, section, dice, difficulty);
     course.Run(dice.Range(4.0f, 8.0f));
   }
   course.Finish();

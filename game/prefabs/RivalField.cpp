@@ -1,22 +1,23 @@
 #include "game/prefabs/RivalField.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ll::game {
 namespace {
 
 struct RivalFieldDesign {
   int firstLevel = 2;             // build index of the first level
-  int hardestLevel = 16;          // build index from which the field stops getting faster
-  float firstFastest = 6.9f;      // units/s, the fastest rival of the first level
-  float hardestFastest = 7.25f;   // units/s: a little above the runner's own speed
+  int hardestLevel = 14;          // build index from which the field stops getting faster
+  float firstFastest = 6.8f;      // units/s, the fastest rival of the first level
+  float hardestFastest = 7.35f;   // units/s: a little above the runner's own speed
   float slowestShare = 0.9f;      // the slowest rival runs at this share of the fastest
   float paceJitter = 0.015f;      // share either side, drawn per rival and race
   float earliestStart = 0.15f;    // s
   float firstLatestStart = 0.5f;  // s, the latest start on the first level
   float hardestLatestStart = 0.2f;
-  float easeFrom = 3.0f, easeFull = 15.0f;  // units ahead of the runner
-  float mostEasing = 0.15f;
+  float easeFrom = 6.0f, easeFull = 25.0f;  // units ahead of the runner
+  float mostEasing = 0.12f;
 };
 constexpr RivalFieldDesign kDesign{};
 
@@ -35,7 +36,8 @@ RivalField RivalFieldFor(int buildIndex) {
   const float t = std::clamp(static_cast<float>(buildIndex - d.firstLevel) / static_cast<float>(d.hardestLevel - d.firstLevel),
                              0.0f, 1.0f);
   RivalField field;
-  field.fastestPace = Lerp(d.firstFastest, d.hardestFastest, t);
+  // Early levels close most of the gap to the hardest field; the last steps are small.
+  field.fastestPace = Lerp(d.firstFastest, d.hardestFastest, std::sqrt(t));
   field.slowestShare = d.slowestShare;
   field.paceJitter = d.paceJitter;
   field.earliestStart = d.earliestStart;

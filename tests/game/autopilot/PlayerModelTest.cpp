@@ -41,7 +41,7 @@ class PlayerModelTest : public RaceFixture {
   float stick() { return runner().joystick ? runner().joystick->Horizontal() : 0.0f; }
 
   // Started off-centre on a wide platform: the physics step in which the stick first leans toward
-  // the middle and the one in which the runner has first moved sideways; -1 when neither came.
+  // the middle and the one in which the runner has first moved sideways; -1 for one that never came.
   struct FirstMoves {
     int stick = -1;
     int sideways = -1;

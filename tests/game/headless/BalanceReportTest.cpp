@@ -85,6 +85,10 @@ TEST(BalanceSummaryTest, WinsAndTimesCountFinishesWhileFallsSpreadAndOvertakesAv
        {Race({true, 2, 18.0f, 0.25f, 1.0f, 1, 2, {}, {}}),
         Race({false, 0, 40.0f, 0.0f, 2.0f, 3, 2, Tally(0, 0, 0, 0, 0, 0, 0, 0, 2), {}})},
        {2, 0, 1, 1, 4, 18.0, 1.0, 0.25, 1.5, 2.0, 1.0}},
+      // Only a finish makes a place: a race given up is no win whatever its place field reads.
+      {"a race given up whose place reads 1",
+       {Race({false, 1, 40.0f, 0.8f, 2.0f, 0, 3, {}, {}})},
+       {1, 0, 0, 1, 3, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0}},
       {"only races given up",
        {Race({false, 0, 40.0f, 0.0f, 2.0f, 0, 3, Tally(0, 0, 0, 0, 0, 0, 0, 0, 3), {}}),
         Race({false, 0, 40.0f, 0.0f, 4.0f, 1, 3, {}, {}})},
