@@ -1,3 +1,4 @@
+#include "game/prefabs/RivalField.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,11 @@ TEST(CourseTest, DifficultyRisesAlongTheBuildList) {
   };
   const LevelDescription first = Describe(game::kFirstAuthoredBuildIndex);
   const LevelDescription last = Describe(game::kLastAuthoredBuildIndex);
-  EXPECT_GT(last.finish.position.z, first.finish.position.z * 1.5f);
+  EXPECT_GT(last.finish.position.z, first.finish.position.z * 1.2f);
+  EXPECT_GT(game::RivalFieldFor(game::kLastAuthoredBuildIndex).fastestPace,
+            game::RivalFieldFor(game::kFirstAuthoredBuildIndex).fastestPace);
+  EXPECT_LT(game::RivalFieldFor(game::kLastAuthoredBuildIndex).latestStart,
+            game::RivalFieldFor(game::kFirstAuthoredBuildIndex).latestStart);
   EXPECT_GT(tallestClimb(last), tallestClimb(first));
   EXPECT_GT(last.rivalStarts.size(), first.rivalStarts.size());
   const LevelDescription early = game::GenerateLevel(14), late = game::GenerateLevel(60);

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/headless/BalanceReport.h"
+#include "game/levels/LevelCatalogue.h"
+
+namespace ll::test {
+namespace {
+
+// What a level's course promises: a climb for every wall across the whole course and a wall
+// run for every side wall.
+struct Promise {
+  int climbs = 0, wallRuns = 0;
+};
+
+Promise PromiseOf(int buildIndex) {
+  const game::LevelLoadResult level = game::DescribeLevel(buildIndex);
+  Promise promise;
+  if (!level) return promise;
+  for (const game::CourseBox& wall : level.level->frontWalls) {
+    bool acrossTheCourse = false;
+    for (const game::CourseBox& p : level.level->platforms) {
+      const bool under = std::abs(p.center.z - wall.center.z) < p.size.z * 0.5f + 1.5f;
+      acrossTheCourse = acrossTheCourse || (under && wall.size.x >= p.size.x - 0.01f);
+    }
+    promise.climbs += acrossTheCourse ? 1 : 0;
+  }
+  promise.wallRuns = static_cast<int>(level.level->sideWalls.size());
+  return promise;
+}
+
+class ContestTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  }
+  void TearDown() override { Log::SetConsoleEnabled(true); }
+  static game::HeadlessRaceResult Race(int level, game::PlayerModel player, std::uint64_t seed = 1) {
+    return game::PlayHeadlessRace(game::BalanceRaceOptions(level, seed, player));
+  }
+};
+
+// Nobody at the stick loses; the expert wins, and the expert and the field perform every move
+// the course promises: rivals on at least half of the walls and wall-run gaps each.
+TEST_P(ContestTest, IdleLosesExpertWinsAndEveryPromisedMoveHappens) {
+  const int level = GetParam();
+  const game::HeadlessRaceResult idle = Race(level, game::PlayerModel::Idle);
+  const game::HeadlessRaceResult expert = Race(level, game::PlayerModel::Expert);
+  ASSERT_TRUE(expert.loaded);
+  EXPECT_TRUE(!idle.finished || idle.place > 1) << "the runner nobody steers won";
+  EXPECT_TRUE(expert.finished);
+  EXPECT_EQ(expert.place, 1);
+  const Promise promise = PromiseOf(level);
+  EXPECT_GE(expert.runnerMoves.climbs, promise.climbs);
+  EXPECT_GE(expert.runnerMoves.wallRuns, promise.wallRuns);
+  EXPECT_GE(expert.runnerMoves.wallJumps, promise.wallRuns);
+  EXPECT_GE(expert.rivalMoves.climbs * 2, promise.climbs * expert.rivals);
+  EXPECT_GE(expert.rivalMoves.wallRuns * 2, promise.wallRuns * expert.rivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ContestTest, ::testing::Values(5, 8, 10, 12));
+
+// The same seed plays the same race for every player, move for move.
+TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
+  for (game::PlayerModel player : game::kPlayerModels) {
+    const game::HeadlessRaceResult a = Race(6, player, 7), b = Race(6, player, 7);
+    EXPECT_EQ(a.place, b.place) << game::PlayerModelName(player);
+    EXPECT_FLOAT_EQ(a.raceSeconds, b.raceSeconds) << game::PlayerModelName(player);
+    EXPECT_EQ(a.runnerMoves.jumps, b.runnerMoves.jumps) << game::PlayerModelName(player);
+    EXPECT_EQ(a.rivalMoves.wallRuns, b.rivalMoves.wallRuns) << game::PlayerModelName(player);
+  }
+}
+
+// One fall does not decide a race: rivals who lead ease off, so an expert who falls once still
+// finishes on the podium.
+TEST_F(ContestTest, AnExpertWhoFallsOnceStillFinishesInTheTopThree) {
+  int podiums = 0, races = 0;
+  for (int level : {2, 3, 4, 6, 7}) {
+    for (int seed = 1; seed <= 2; ++seed) {
+      game::HeadlessRaceOptions options = game::BalanceRaceOptions(level, static_cast<std::uint64_t>(seed), game::PlayerModel::Expert);
+      options.fallAtSeconds = 8.0f;
+      const game::HeadlessRaceResult fallen = game::PlayHeadlessRace(options);
+      EXPECT_EQ(fallen.runnerMoves.falls, 1) << "level " << level;
+      podiums += fallen.finished && fallen.place <= 3 ? 1 : 0;
+      ++races;
+    }
+  }
+  EXPECT_GE(podiums * 4, races * 3);  // three races in four
+}
+
+}  // namespace
+}  // namespace ll::test
