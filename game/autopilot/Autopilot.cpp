@@ -185,6 +185,7 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
 }
 
 void Autopilot::Plan() {
+  const bool wasHuggingTheWall = hugsWall_;
   hugsWall_ = false;
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
@@ -212,7 +213,10 @@ void Autopilot::Plan() {
     return;
   }
   const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
-  if (overGap && landing > 0.0f) return;  // in flight toward a landing on this line: hold it
+  if (overGap && landing > 0.0f) {  // in flight toward a landing on this line: hold it
+    hugsWall_ = wasHuggingTheWall;
+    return;
+  }
   // A booster before the next gap is worth the detour: its bonus lasts until the next climb.
   float boosterAhead = 0.0f;
   if (skill.takesBoosters && !overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) && (gapStart < 0.0f || boosterAhead < gapStart)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -55,7 +56,8 @@ TEST(TrainingLevelTest, TheRunnerReadsAllSevenHintsOnItsWayToTheFlag) {
 }
 
 // A new player who steers where the hints point sees each hint before its move, and the move
-// follows within a few seconds, before the next hint: the wall run and the wall jump included.
+// follows within a few seconds, before the next hint: the wall run with its slide down the wall
+// and the wall jump included.
 TEST(TrainingLevelTest, EveryHintComesBeforeItsMoveAndTheMoveFollows) {
   Log::SetConsoleEnabled(false);
   PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
@@ -79,7 +81,7 @@ TEST(TrainingLevelTest, EveryHintComesBeforeItsMoveAndTheMoveFollows) {
       {"Auto Jump Over", [](const game::MoveTally& m) { return m.hurdles; }},
       {"Auto Vault", [](const game::MoveTally& m) { return m.vaults; }},
       {"Auto Climb", [](const game::MoveTally& m) { return m.climbs; }},
-      {"Auto Wall Run", [](const game::MoveTally& m) { return m.wallRuns; }},
+      {"Auto Wall Run", [](const game::MoveTally& m) { return std::min(m.wallRuns, m.wallSlides); }},
       {"Wall Jump", [](const game::MoveTally& m) { return m.wallJumps; }},
   };
   constexpr float kMostSecondsToTheMove = 3.0f;
