@@ -79,6 +79,7 @@ LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe) {
   LevelDescription level;
   level.name = recipe.name;
   level.lightAmount = recipe.lightAmount;
+  level.rivalPace = recipe.rivalPace;
   level.colors = PaletteFor(recipe.buildIndex);
   for (const char* name : kRivalNames) level.rivalNames.push_back(name);
   CoursePlanner course(level);
@@ -106,16 +107,18 @@ std::vector<LevelRecipe> ParseRecipes(std::string_view text, std::string& error)
     for (std::string field; std::getline(parts, field, '|');) fields.push_back(Trimmed(field));
     LevelRecipe r;
     char* end = nullptr;
-    if (fields.size() == 6) {
+    if (fields.size() == 7) {
       r.file = fields[0];
       r.buildIndex = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
       r.name = fields[2];
       r.rivals = static_cast<int>(std::strtol(fields[3].c_str(), &end, 10));
-      r.lightAmount = std::strtof(fields[4].c_str(), &end);
-      r.sections = fields[5];
+      r.rivalPace = std::strtof(fields[4].c_str(), &end);
+      r.lightAmount = std::strtof(fields[5].c_str(), &end);
+      r.sections = fields[6];
     }
-    if (fields.size() != 6 || r.file.empty() || r.buildIndex < 1 || r.rivals < 0 || r.lightAmount <= 0.0f) {
-      error = "recipe line " + std::to_string(number) + " is not 'file | index | name | rivals | light | sections'";
+    if (fields.size() != 7 || r.file.empty() || r.buildIndex < 1 || r.rivals < 0 || r.rivalPace <= 0.0f ||
+        r.lightAmount <= 0.0f) {
+      error = "recipe line " + std::to_string(number) + " is not 'file | index | name | rivals | pace | light | sections'";
       return recipes;
     }
     recipes.push_back(std::move(r));

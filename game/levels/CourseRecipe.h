@@ -16,6 +16,7 @@ struct LevelRecipe {
   int buildIndex = 0;        // picks the level's colours
   std::string name;
   int rivals = 0;
+  float rivalPace = 1.0f;    // share of the curve's pace the level's field runs at
   float lightAmount = 1.0f;
   std::string sections;      // "R6 G3 C W10,1,4 …"
 };
@@ -27,7 +28,7 @@ std::string LaySections(CoursePlanner& planner, std::string_view sections);
 // The whole level of a recipe: the start with its rivals, the sections and the flag.
 LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe);
 
-// One recipe a line, "file | build index | name | rivals | light | sections"; lines starting with # are notes.
+// One recipe a line, "file | build index | name | rivals | pace | light | sections"; lines starting with # are notes.
 // Fills `error` with the first bad line and returns what was read before it.
 std::vector<LevelRecipe> ParseRecipes(std::string_view text, std::string& error);
 

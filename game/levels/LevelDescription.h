@@ -54,6 +54,7 @@ struct LevelDescription {
   Vector3 runnerStart{0.0f, 0.8f, 0.0f};  // units, the runner's centre at the start
   std::vector<Vector3> rivalStarts;       // units, one rival per entry
   std::vector<std::string> rivalNames;    // display names rivals draw from
+  float rivalPace = 1.0f;  // the field's speed as a share of what the levels' curve gives it
 
   std::vector<CourseBox> platforms;
   std::vector<CourseBox> frontWalls;  // walls across the course that racers climb

@@ -17,6 +17,7 @@ using nlohmann::json;
 // Limits that catch typos and damaged files; no sensible course comes near them.
 constexpr float kLargestCoordinate = 100000.0f;  // units
 constexpr float kLargestLight = 8.0f;
+constexpr float kSlowestRivalPace = 0.5f, kFastestRivalPace = 1.5f;  // shares of the curve's pace
 constexpr float kLongestTimeLimit = 3600.0f;  // s
 constexpr int kLastTutorialNo = 6;
 constexpr std::size_t kMostRivals = 32;
@@ -154,7 +155,8 @@ LevelPalette ReadPalette(const Reader& r) {
 }
 
 void ReadRivals(const Reader& r, LevelDescription& level) {
-  r.OnlyFields({"starts", "names"});
+  r.OnlyFields({"starts", "names", "pace"});
+  if (r.Has("pace")) level.rivalPace = r.Field("pace").Number(kSlowestRivalPace, kFastestRivalPace);
   const Reader starts = r.Field("starts");
   if (starts.Size() > kMostRivals) starts.Fail("must hold at most " + std::to_string(kMostRivals) + " entries");
   for (std::size_t i = 0; i < starts.Size(); ++i) {
@@ -338,6 +340,7 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
 
 std::string WriteLevel(const LevelDescription& level) {
   ordered rivals = {{"starts", ordered::array()}, {"names", level.rivalNames}};
+  if (level.rivalPace != 1.0f) rivals["pace"] = Tidy(level.rivalPace);
   for (Vector3 s : level.rivalStarts) rivals["starts"].push_back(WriteVector(s));
   ordered obstacles = ordered::array();
   for (const ObstaclePlacement& o : level.obstacles) {

@@ -176,7 +176,9 @@ void BuildLevelSceneForIndex(Scene& scene, int buildIndex) {
     }
     return;
   }
-  BuildLevelScene(scene, *described.level, RivalFieldFor(buildIndex));
+  RivalField field = RivalFieldFor(buildIndex);
+  field.fastestPace *= described.level->rivalPace;  // a level may race a little faster or slower than the curve
+  BuildLevelScene(scene, *described.level, field);
 }
 
 }  // namespace ll::game
