@@ -1,17 +1,24 @@
 // ledgeline-lay: lays the authored levels from their recipes. The designers edit
 // assets/levels/recipes.txt and run `ledgeline-lay assets/levels`; every level file named there
-// is written anew.
+// is written anew. `ledgeline-lay --generated N` prints the course generated for build index N.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "game/levels/CourseRecipe.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLoader.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--generated") {
+    std::printf("%s", ll::game::WriteLevel(ll::game::GenerateLevel(std::atoi(argv[2]))).c_str());
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s LEVELS_DIRECTORY (holding recipes.txt)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LEVELS_DIRECTORY (holding recipes.txt) | --generated BUILD_INDEX\n", argv[0]);
     return 2;
   }
   const std::filesystem::path directory = argv[1];

@@ -178,8 +178,8 @@ void CoursePlanner::Finish() {
 }
 
 // A rival steers in the air toward the centre of the platform its last checkpoint drew, so each
-// checkpoint offers the platforms that begin within reach ahead of it, or the nearest one ahead
-// when none is that near, or the one it stands on at the end of the course.
+// checkpoint offers the platforms that begin within reach ahead of it, or else the one it stands
+// on (a far target would draw rivals off the side of a long platform), or else the next one.
 void CoursePlanner::AssignCheckpointPlatforms() {
   for (std::size_t k = 0; k < level_.checkpoints.size(); ++k) {
     CheckpointPlacement& c = level_.checkpoints[k];
@@ -200,8 +200,8 @@ void CoursePlanner::AssignCheckpointPlatforms() {
       if (start < from + design_.checkpointReach) c.platforms.push_back(static_cast<int>(i));
       if (start < nearestStart) nearestStart = start, nearestAhead = static_cast<int>(i);
     }
-    if (c.platforms.empty() && nearestAhead >= 0) c.platforms.push_back(nearestAhead);
     if (c.platforms.empty() && under >= 0) c.platforms.push_back(under);
+    if (c.platforms.empty() && nearestAhead >= 0) c.platforms.push_back(nearestAhead);
   }
 }
 

@@ -15,7 +15,7 @@ struct GeneratorDesign {
   int firstGeneratedIndex = 14;     // the first index past the authored levels
   float firstDifficulty = 0.6f;     // 0..1: where the last authored levels left off
   int indicesToHardest = 16;        // generated indices until the difficulty stops rising
-  int fewestSections = 9, mostSections = 20;
+  int fewestSections = 17, mostSections = 24;
   float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
   float lowestClimb = 3.5f, tallestClimb = 4.5f;   // units: tall enough for a real climb
   float shortestWallRun = 9.5f, longestWallRun = 10.5f;  // units: long enough for the slide
@@ -24,6 +24,9 @@ struct GeneratorDesign {
   float narrowShift = 2.5f;         // units the narrow landing lies to one side
   float wallBlockHeight = 4.0f;     // units
   int rivals = 7;
+  // Nobody has raced a generated course before its player does, so its field keeps a little
+  // below the curve: every one of them can be won by a good player.
+  float rivalPace = 0.99f;
   float lightAmount = 1.1f;
 };
 constexpr GeneratorDesign kDesign{};
@@ -129,6 +132,7 @@ LevelDescription GenerateLevel(int buildIndex) {
   LevelDescription level;
   level.name = "Generated " + std::to_string(buildIndex);
   level.lightAmount = d.lightAmount;
+  level.rivalPace = d.rivalPace;
   level.colors = PaletteFor(buildIndex);
   for (const char* name : kRivalNames) level.rivalNames.push_back(name);
 
@@ -137,8 +141,9 @@ LevelDescription GenerateLevel(int buildIndex) {
   const int sections = static_cast<int>(std::lround(Lerp(static_cast<float>(d.fewestSections), static_cast<float>(d.mostSections), difficulty)));
   for (int i = 0; i < sections; ++i) {
     if (i % 2 == 0) course.Checkpoint();
-    // Every few sections a landing off the straight line: no level is won without steering.
-    const Section section = i % 5 == 2 ? Section::OffsetGap : Draw(dice, difficulty);
+    // Every few sections a landing off the straight line, so no level is won without steering,
+    // and a booster off it: steering for it is what wins a generated race.
+    const Section section = i % 5 == 2 ? Section::OffsetGap : i % 10 == 9 ? Section::Booster : Draw(dice, difficulty);
     Lay(course, section, dice, difficulty);
     course.Run(dice.Range(4.0f, 8.0f));
   }
