@@ -45,6 +45,7 @@ void CoursePlanner::EdgeWallAtEnd() {
 }
 
 void CoursePlanner::Gap(float width, float rise, float shiftX, float platformWidth) {
+  KeepACheckpointNear();
   EdgeWallAtEnd();
   ClosePlatform();
   top_ += rise;
@@ -80,6 +81,7 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
 }
 
 void CoursePlanner::BoosterGap(float width, float rise, float lane) {
+  KeepACheckpointNear();
   const float pad = z_ - design_.boosterDepth * 0.5f - 0.2f;
   const float padWidth = lane != 0.0f ? design_.laneWidth : Width();
   const float padX = x_ + lane * (Width() - padWidth) * 0.5f;
@@ -93,6 +95,7 @@ void CoursePlanner::BoosterGap(float width, float rise, float lane) {
 }
 
 void CoursePlanner::WallWithLane(float height, float openSide) {
+  KeepACheckpointNear();
   const float face = z_ + 3.0f;
   const float d = design_.climbWallDepth;
   const float blockWidth = Width() - design_.laneWidth;
@@ -103,6 +106,7 @@ void CoursePlanner::WallWithLane(float height, float openSide) {
 }
 
 void CoursePlanner::Step() {
+  KeepACheckpointNear();
   const float face = z_ + 2.0f;
   level_.steps.push_back({{x_, top_ + design_.stepHeight * 0.5f, face + design_.stepDepth * 0.5f},
                           {Width(), design_.stepHeight, design_.stepDepth}});
@@ -110,6 +114,7 @@ void CoursePlanner::Step() {
 }
 
 void CoursePlanner::Climb(float height) {
+  KeepACheckpointNear();
   const float face = z_ + 2.0f;
   z_ = face;
   const float d = design_.climbWallDepth;
@@ -123,6 +128,7 @@ void CoursePlanner::Climb(float height) {
 
 // A block to get over, `height` by `depth`, with the volume that asks for the move just before it.
 void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) {
+  KeepACheckpointNear();
   const float block = z_ + 3.0f;
   const float lead = design_.obstacleLeadIn;
   level_.obstacles.push_back({kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {Width(), design_.volumeHeight, 1.0f}}});
@@ -133,6 +139,7 @@ void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) 
 void CoursePlanner::Hurdle() { BlockObstacle(ObstacleKind::JumpOver, design_.hurdleHeight, design_.hurdleDepth); }
 
 void CoursePlanner::SlideBar() {
+  KeepACheckpointNear();
   const float bar = z_ + 3.0f;
   level_.obstacles.push_back({ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
   level_.obstacleBlocks.push_back({{x_, top_ + design_.barClearance + design_.barThickness * 0.5f, bar + 0.15f},
@@ -143,6 +150,7 @@ void CoursePlanner::SlideBar() {
 void CoursePlanner::Vault() { BlockObstacle(ObstacleKind::Vaultable, design_.vaultHeight, design_.vaultDepth); }
 
 void CoursePlanner::SideBoosters(float length) {
+  KeepACheckpointNear();
   const float lane = Width() * 0.5f - design_.sideBoosterWidth * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     level_.obstacles.push_back({ObstacleKind::SideBooster,
@@ -152,7 +160,12 @@ void CoursePlanner::SideBoosters(float length) {
   z_ += length + 2.0f;
 }
 
+void CoursePlanner::KeepACheckpointNear() {
+  if (z_ - lastCheckpointZ_ > design_.checkpointSpacing) Checkpoint();
+}
+
 void CoursePlanner::Checkpoint() {
+  lastCheckpointZ_ = z_;
   level_.checkpoints.push_back({{{x_, top_ + design_.respawnHeight, z_ + design_.checkpointDepth * 0.5f},
                                  {design_.width, design_.volumeHeight, design_.checkpointDepth}},
                                 {}});

@@ -15,6 +15,7 @@ struct CourseDesign {
   float edgeWallSetback = 0.2f;     // units between a platform's end and its edge wall's far side
   float checkpointDepth = 1.0f;     // units
   float respawnHeight = 1.0f;       // units above the top where a checkpoint puts a fallen racer
+  float checkpointSpacing = 28.0f;  // units at most between checkpoints: a fall costs a few seconds
   float checkpointReach = 12.0f;    // units ahead within which a platform's start makes it a
                                     // checkpoint's target for rivals: the next landing, seldom two
   float groundDrop = 8.0f;          // units from the lowest platform top down to the ground volume
@@ -88,6 +89,8 @@ class CoursePlanner {
   void EdgeWallAtEnd();
   float VolumeCenterY() const { return top_ + design_.volumeHeight * 0.5f; }
   void AssignCheckpointPlatforms();
+  // Lays a checkpoint at the cursor when the last one lies further back than the spacing.
+  void KeepACheckpointNear();
   float Width() const { return width_ > 0.0f ? width_ : design_.width; }
   void LayGround();
 
@@ -101,6 +104,7 @@ class CoursePlanner {
   std::vector<std::pair<std::size_t, std::size_t>> fixedTargets_;
   float openStart_ = 0.0f;
   float climbSeconds_ = 0.0f;
+  float lastCheckpointZ_ = 0.0f;
   bool open_ = false;
 };
 

@@ -16,8 +16,8 @@ struct RivalFieldDesign {
   float earliestStart = 0.15f;    // s
   float firstLatestStart = 0.5f;  // s, the latest start on the first level
   float hardestLatestStart = 0.2f;
-  float easeFrom = 6.0f, easeFull = 25.0f;  // units ahead of the runner
-  float mostEasing = 0.12f;
+  float easeFrom = 5.0f, easeFull = 15.0f;  // units ahead of the runner
+  float mostEasing = 0.15f;
 };
 constexpr RivalFieldDesign kDesign{};
 

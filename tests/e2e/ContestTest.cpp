@@ -77,14 +77,15 @@ TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
   }
 }
 
-// One fall does not decide a race: rivals who lead ease off, so an expert who falls once still
-// finishes on the podium.
+// One fall does not decide a race: rivals who lead ease off, so an expert who falls once, at
+// whatever moment, still finishes on the podium in most races of the first levels.
 TEST_F(ContestTest, AnExpertWhoFallsOnceStillFinishesInTheTopThree) {
   int podiums = 0, races = 0;
-  for (int level : {2, 3, 4, 6, 7}) {
-    for (int seed = 1; seed <= 2; ++seed) {
-      game::HeadlessRaceOptions options = game::BalanceRaceOptions(level, static_cast<std::uint64_t>(seed), game::PlayerModel::Expert);
-      options.fallAtSeconds = 8.0f;
+  for (int level : {2, 3, 4, 5, 6, 7}) {
+    for (int seed = 1; seed <= 3; ++seed) {
+      game::HeadlessRaceOptions options =
+          game::BalanceRaceOptions(level, static_cast<std::uint64_t>(seed), game::PlayerModel::Expert);
+      options.fallAtSeconds = 3.0f + 5.0f * static_cast<float>(seed) + static_cast<float>(level % 3);
       const game::HeadlessRaceResult fallen = game::PlayHeadlessRace(options);
       EXPECT_EQ(fallen.runnerMoves.falls, 1) << "level " << level;
       podiums += fallen.finished && fallen.place <= 3 ? 1 : 0;
