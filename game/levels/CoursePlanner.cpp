@@ -55,6 +55,15 @@ void CoursePlanner::Gap(float width, float rise, float shiftX, float platformWid
 }
 
 void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
+  if (landingWidth > 0.0f) {
+    // A short run-up on the wall's side first: rivals land there, near the wall, and are on
+    // it soon after they take off over the long gap.
+    const float face = x_ + side * Width() * 0.5f;
+    Checkpoint();
+    fixedTargets_.push_back({level_.checkpoints.size() - 1, level_.platforms.size() + 1});
+    Gap(design_.runUpGap, 0.0f, face - side * landingWidth * 0.5f - x_, landingWidth);
+    Run(design_.runUpLength);
+  }
   // Rivals passing this checkpoint head for the landing beside the wall.
   Checkpoint();
   fixedTargets_.push_back({level_.checkpoints.size() - 1, level_.platforms.size() + 1});
@@ -167,7 +176,7 @@ void CoursePlanner::KeepACheckpointNear() {
 void CoursePlanner::Checkpoint() {
   lastCheckpointZ_ = z_;
   level_.checkpoints.push_back({{{x_, top_ + design_.respawnHeight, z_ + design_.checkpointDepth * 0.5f},
-                                 {design_.width, design_.volumeHeight, design_.checkpointDepth}},
+                                 {Width() + design_.checkpointMargin * 2.0f, design_.volumeHeight, design_.checkpointDepth}},
                                 {}});
   z_ += design_.checkpointDepth;
 }

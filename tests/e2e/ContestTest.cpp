@@ -47,7 +47,8 @@ class ContestTest : public ::testing::TestWithParam<int> {
 };
 
 // Nobody at the stick loses; the expert wins, and the expert and the field perform every move
-// the course promises: rivals on at least half of the walls and wall-run gaps each.
+// the course promises: the runner slides down every wall it runs along, and the rivals climb and
+// wall-run on at least half of the walls and wall-run gaps each.
 TEST_P(ContestTest, IdleLosesExpertWinsAndEveryPromisedMoveHappens) {
   const int level = GetParam();
   const game::HeadlessRaceResult idle = Race(level, game::PlayerModel::Idle);
@@ -60,11 +61,12 @@ TEST_P(ContestTest, IdleLosesExpertWinsAndEveryPromisedMoveHappens) {
   EXPECT_GE(expert.runnerMoves.climbs, promise.climbs);
   EXPECT_GE(expert.runnerMoves.wallRuns, promise.wallRuns);
   EXPECT_GE(expert.runnerMoves.wallJumps, promise.wallRuns);
+  EXPECT_GE(expert.runnerMoves.wallSlides, promise.wallRuns);  // every wall-run gap is long enough
   EXPECT_GE(expert.rivalMoves.climbs * 2, promise.climbs * expert.rivals);
   EXPECT_GE(expert.rivalMoves.wallRuns * 2, promise.wallRuns * expert.rivals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ContestTest, ::testing::Values(5, 8, 10, 12));
+INSTANTIATE_TEST_SUITE_P(Levels, ContestTest, ::testing::Values(4, 5, 7, 8, 9, 10, 12, 13));
 
 // The same seed plays the same race for every player, move for move.
 TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
