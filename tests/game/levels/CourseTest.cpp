@@ -1,4 +1,3 @@
-#include "game/prefabs/RivalField.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLoader.h"
+#include "game/prefabs/RivalField.h"
 
 namespace ll::test {
 namespace {

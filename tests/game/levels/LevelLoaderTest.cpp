@@ -86,6 +86,7 @@ const BadLevel kBadLevels[] = {
     {"short colour", [](json& j) { j["colors"]["step"] = "#12345"; }, "colors.step must be \"#rrggbb\""},
     {"colour channel over 1", [](json& j) { j["colors"]["wall"] = {2, 0, 0}; }, "colors.wall[0] must lie between 0 and 1"},
     {"nameless rivals", [](json& j) { j["rivals"]["names"] = json::array(); }, "rivals.names must name the rivals"},
+    {"rivals at a crawl", [](json& j) { j["rivals"]["pace"] = 0.1; }, "rivals.pace must lie between 0.5 and 1.5, not 0.1"},
     {"no platforms", [](json& j) { j["platforms"] = json::array(); }, "platforms must hold at least one platform"},
     {"list as object", [](json& j) { j["edgeWalls"] = json::object(); }, "edgeWalls must be an array"},
     {"no ground", [](json& j) { j.erase("ground"); }, "ground is missing"},
@@ -123,6 +124,7 @@ TEST(LevelLoaderTest, WrittenLevelsReadBackTheSame) {
   const game::LevelDescription& back = *r.level;
   EXPECT_EQ(back.name, original.name);
   EXPECT_EQ(back.rivalNames, original.rivalNames);
+  EXPECT_FLOAT_EQ(back.rivalPace, original.rivalPace);
   ASSERT_EQ(back.platforms.size(), original.platforms.size());
   for (std::size_t i = 0; i < back.platforms.size(); ++i) {
     for (int axis = 0; axis < 3; ++axis) {

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/levels/CoursePlanner.h"
+#include "game/levels/CourseRecipe.h"
+#include "game/levels/LevelLoader.h"
+
+namespace ll::test {
+namespace {
+
+using game::CourseBox;
+using game::LevelDescription;
+
+// A course of `rivals` rivals and `sections`, with the flag laid.
+LevelDescription Lay(const std::string& sections, int rivals = 4) {
+  LevelDescription level;
+  game::CoursePlanner course(level);
+  course.Start(rivals, 10.0f);
+  EXPECT_EQ(game::LaySections(course, sections), "") << sections;
+  course.Finish();
+  return level;
+}
+
+float Left(const CourseBox& b) { return b.center.x - b.size.x * 0.5f; }
+float Right(const CourseBox& b) { return b.center.x + b.size.x * 0.5f; }
+bool Covers(const CourseBox& b, float x) { return Left(b) <= x && x <= Right(b); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The authored level files are what their recipes lay: a recipe edited without laying the files
+// again, or a file edited by hand, shows here.
+TEST(CourseRecipeTest, EveryAuthoredLevelFileIsWhatItsRecipeLays) {
+  const std::filesystem::path levels = game::FindLevelsDirectory();
+  ASSERT_FALSE(levels.empty());
+  std::string error;
+  const std::vector<game::LevelRecipe> recipes = game::ParseRecipes(ReadFile(levels / "recipes.txt"), error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(recipes.size(), 13u);  // the training level and the twelve levels of build indices 2..13
+  for (const game::LevelRecipe& recipe : recipes) {
+    const game::LevelLoadResult laid = game::LevelFromRecipe(recipe);
+    ASSERT_TRUE(laid) << laid.error;
+    EXPECT_EQ(game::WriteLevel(*laid.level), ReadFile(levels / recipe.file))
+        << recipe.file << " differs from its recipe: run ledgeline-lay assets/levels";
+  }
+}
+
+TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
+  struct Case {
+    const char* sections;
+    const char* named;
+  };
+  const Case sections[] = {{"R6 Q3 R6", "'Q3'"}, {"G3,0,0,0,1", "'G3,0,0,0,1'"}, {"Rx", "'Rx'"},
+                           {"W10", "'W10'"}, {"C2", "'C2'"}, {"K", "'K'"}};
+  for (const Case& c : sections) {
+    LevelDescription level;
+    game::CoursePlanner course(level);
+    course.Start(0, 10.0f);
+    const std::string error = game::LaySections(course, c.sections);
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.sections << ": " << error;
+  }
+  std::string error;
+  const auto recipes = game::ParseRecipes("# a note\nok.json | 2 | Fine | 3 | 1 | 1 | R6\nbad.json | 3 | Short\n", error);
+  EXPECT_EQ(recipes.size(), 1u);
+  EXPECT_NE(error.find("recipe line 3"), std::string::npos) << error;
+  const game::LevelLoadResult unknown = game::LevelFromRecipe({.file = "x.json", .buildIndex = 2, .sections = "Z"});
+  EXPECT_FALSE(unknown);
+  EXPECT_NE(unknown.error.find("Recipe of x.json: section 'Z'"), std::string::npos) << unknown.error;
+}
+
+// A landing off the line leaves the straight line in the gap; a runner who does not steer falls.
+TEST(CourseRecipeTest, ALandingOffTheLineMissesTheStraightLine) {
+  const LevelDescription l = Lay("R6 C G3,0,2.5,4 R8");
+  const CourseBox& landing = l.platforms.back();
+  EXPECT_FLOAT_EQ(landing.center.x, 2.5f);
+  EXPECT_FLOAT_EQ(landing.size.x, 4.0f);
+  EXPECT_FALSE(Covers(landing, l.runnerStart.x));
+  // The checkpoint just before the gap sends rivals to that landing and nowhere else.
+  EXPECT_EQ(l.checkpoints.back().platforms, std::vector<int>{static_cast<int>(l.platforms.size()) - 1});
+}
+
+// A lane booster covers one side lane; everyone else still jumps the gap from an edge wall.
+TEST(CourseRecipeTest, ALaneBoosterCoversOneSideAndAnEdgeWallLaunchesTheRest) {
+  const LevelDescription l = Lay("R6 B4,0,-1 R8");
+  ASSERT_EQ(l.obstacles.size(), 1u);
+  const CourseBox& pad = l.obstacles[0].volume;
+  const CourseBox& start = l.platforms.front();
+  EXPECT_FLOAT_EQ(Left(pad), Left(start));
+  EXPECT_LT(Right(pad), 0.0f);  // the middle lane has no pad
+  ASSERT_EQ(l.edgeWalls.size(), 1u);
+  EXPECT_FLOAT_EQ(l.edgeWalls[0].size.x, start.size.x);
+}
+
+// A wall block leaves one lane open on its side; the rest of the width must be climbed.
+TEST(CourseRecipeTest, AWallBlockLeavesALaneOpenOnItsSide) {
+  for (float side : {-1.0f, 1.0f}) {
+    const LevelDescription l = Lay(side > 0 ? "R6 P4,1 R6" : "R6 P4,-1 R6");
+    ASSERT_EQ(l.frontWalls.size(), 1u);
+    const CourseBox& block = l.frontWalls[0];
+    const CourseBox& platform = l.platforms.front();
+    EXPECT_FLOAT_EQ(block.size.y, 4.0f);
+    const float open = side > 0 ? Right(platform) - Right(block) : Left(block) - Left(platform);
+    EXPECT_NEAR(open, 2.5f, 1e-4f) << side;
+    EXPECT_TRUE(Covers(block, 0.0f)) << side;
+  }
+}
+
+// A wall-run gap with a landing: a run-up against the wall, the landing centred on the wall's
+// face so that rivals steering for its middle meet the wall, and the checkpoint before the gap
+// sending them there.
+TEST(CourseRecipeTest, AWallRunLandingDrawsRivalsOntoTheWall) {
+  for (float side : {-1.0f, 1.0f}) {
+    const LevelDescription l = Lay(side > 0 ? "R6 W10,1,3 R8" : "R6 W10,-1,3 R8");
+    ASSERT_EQ(l.sideWalls.size(), 1u);
+    const CourseBox& wall = l.sideWalls[0];
+    const float face = side > 0 ? Left(wall) : Right(wall);
+    ASSERT_GE(l.platforms.size(), 3u);
+    const CourseBox& runUp = l.platforms[l.platforms.size() - 2];
+    const CourseBox& landing = l.platforms.back();
+    EXPECT_NEAR(side > 0 ? Right(runUp) : Left(runUp), face, 1e-4f) << side;
+    EXPECT_NEAR(landing.center.x, face, 1e-4f) << side;
+    const auto sendsToLanding = [&](const game::CheckpointPlacement& c) {
+      return c.platforms == std::vector<int>{static_cast<int>(l.platforms.size()) - 1};
+    };
+    EXPECT_TRUE(std::any_of(l.checkpoints.begin(), l.checkpoints.end(), sendsToLanding)) << side;
+    // The mid-air jump comes late enough in the gap for the slide down the wall to show first.
+    const CourseBox& midAir = l.edgeWalls.back();
+    const float gapStart = runUp.center.z + runUp.size.z * 0.5f;
+    EXPECT_GE(midAir.center.z + midAir.size.z * 0.5f - gapStart, 5.0f) << side;
+  }
+}
+
+// However long the runs between sections, a section that starts far past the last checkpoint
+// gets one of its own, so a fall costs seconds, not the race.
+TEST(CourseRecipeTest, ASectionFarPastTheLastCheckpointGetsOne) {
+  const LevelDescription l = Lay("R40 H R40 H R20 V R6");
+  std::vector<float> z;
+  for (const game::CheckpointPlacement& c : l.checkpoints) z.push_back(c.volume.center.z);
+  std::sort(z.begin(), z.end());
+  // The start's, one before each hurdle; the vault comes 29 units after the second hurdle's.
+  ASSERT_EQ(z.size(), 4u);
+  for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i] - z[i - 1], 55.0f) << i;  // the longest run and a section at most
+}
+
+}  // namespace
+}  // namespace ll::test
