@@ -81,12 +81,18 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
   level_.edgeWalls.push_back({{x_, top_ + 1.0f, gapStart + reach * 0.5f}, {Width(), 6.0f, reach}});
   ClosePlatform();
   if (landingWidth > 0.0f) {
-    // Half of the landing lies under the wall: rivals steer for a platform's middle, so this one
-    // draws them onto the wall on the way.
-    x_ = face;
-    width_ = landingWidth * 2.0f;
+    // Rivals steer for the middle of their target, and stop pushing a unit short of it: the one
+    // this checkpoint gives them is a slab hidden inside the wall at the landing, so they run
+    // into the wall on their way over the gap. The landing lies against the wall, as the run-up.
+    const float slab = design_.sideWallThickness * 0.8f;
+    level_.platforms.push_back({{wallX, top_ - design_.platformThickness * 0.5f, gapStart + width},
+                                {slab, design_.platformThickness, design_.wallRunTargetLength}});
+    x_ = face - side * landingWidth * 0.5f;
+    width_ = landingWidth;
   }
   OpenPlatform(gapStart + width);
+  // Past the wall, rivals need a target ahead again.
+  if (landingWidth > 0.0f) Checkpoint();
 }
 
 void CoursePlanner::BoosterGap(float width, float rise, float lane) {

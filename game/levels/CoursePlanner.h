@@ -36,6 +36,7 @@ struct CourseDesign {
   float secondJumpReach = 4.5f;     // units the jump off the mid-air edge wall must still cover:
                                     // on long gaps it comes late, so the slide down the wall shows
   float runUpGap = 2.5f, runUpLength = 4.0f;  // units, the run-up beside a wall-run wall
+  float wallRunTargetLength = 3.0f;           // units, the rivals' target inside the wall
   float laneWidth = 2.5f;           // units, an open lane beside a wall block or a lane booster
   float finishRun = 15.0f;          // units of platform after the flag
   float finishHeight = 20.0f;       // units: a boosted racer flying high still crosses the line

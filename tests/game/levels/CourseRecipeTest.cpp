@@ -113,26 +113,34 @@ TEST(CourseRecipeTest, AWallBlockLeavesALaneOpenOnItsSide) {
   }
 }
 
-// A wall-run gap with a landing: a run-up against the wall, the landing centred on the wall's
-// face so that rivals steering for its middle meet the wall, and the checkpoint before the gap
-// sending them there.
+// A wall-run gap with a landing: a run-up and a landing against the wall, the checkpoint before
+// the gap sending rivals to a target inside the wall (they stop pushing a unit short of a target,
+// so they meet the wall on the way), and one on the landing giving them a target ahead again.
 TEST(CourseRecipeTest, AWallRunLandingDrawsRivalsOntoTheWall) {
   for (float side : {-1.0f, 1.0f}) {
-    const LevelDescription l = Lay(side > 0 ? "R6 W10,1,3 R8" : "R6 W10,-1,3 R8");
+    const LevelDescription l = Lay(side > 0 ? "R6 W10,1,3 R8 G3" : "R6 W10,-1,3 R8 G3");
     ASSERT_EQ(l.sideWalls.size(), 1u);
     const CourseBox& wall = l.sideWalls[0];
     const float face = side > 0 ? Left(wall) : Right(wall);
-    ASSERT_GE(l.platforms.size(), 3u);
-    const CourseBox& runUp = l.platforms[l.platforms.size() - 2];
-    const CourseBox& landing = l.platforms.back();
+    ASSERT_EQ(l.platforms.size(), 5u);  // start, run-up, target, landing, the platform after
+    const CourseBox& runUp = l.platforms[1];
+    const CourseBox& target = l.platforms[2];
+    const CourseBox& landing = l.platforms[3];
     EXPECT_NEAR(side > 0 ? Right(runUp) : Left(runUp), face, 1e-4f) << side;
-    EXPECT_NEAR(landing.center.x, face, 1e-4f) << side;
-    const auto sendsToLanding = [&](const game::CheckpointPlacement& c) {
-      return c.platforms == std::vector<int>{static_cast<int>(l.platforms.size()) - 1};
+    EXPECT_NEAR(side > 0 ? Right(landing) : Left(landing), face, 1e-4f) << side;
+    EXPECT_TRUE(Left(target) > Left(wall) && Right(target) < Right(wall)) << side;
+    EXPECT_GT(target.center.z, wall.center.z - wall.size.z * 0.5f);
+    EXPECT_LT(target.center.z, wall.center.z + wall.size.z * 0.5f);
+    const auto sendsTo = [&](int platform) {
+      return std::any_of(l.checkpoints.begin(), l.checkpoints.end(),
+                         [&](const game::CheckpointPlacement& c) { return c.platforms == std::vector<int>{platform}; });
     };
-    EXPECT_TRUE(std::any_of(l.checkpoints.begin(), l.checkpoints.end(), sendsToLanding)) << side;
+    EXPECT_TRUE(sendsTo(1)) << side;  // onto the run-up
+    EXPECT_TRUE(sendsTo(2)) << side;  // over the gap, toward the wall
+    EXPECT_TRUE(sendsTo(4)) << side;  // from the landing on
     // The mid-air jump comes late enough in the gap for the slide down the wall to show first.
-    const CourseBox& midAir = l.edgeWalls.back();
+    const CourseBox& midAir = l.edgeWalls[2];
+    EXPECT_EQ(midAir.size.y, 6.0f);
     const float gapStart = runUp.center.z + runUp.size.z * 0.5f;
     EXPECT_GE(midAir.center.z + midAir.size.z * 0.5f - gapStart, 5.0f) << side;
   }
