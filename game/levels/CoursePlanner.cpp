@@ -61,7 +61,9 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
     const float face = x_ + side * Width() * 0.5f;
     Checkpoint();
     fixedTargets_.push_back({level_.checkpoints.size() - 1, level_.platforms.size() + 1});
-    Gap(design_.runUpGap, 0.0f, face - side * landingWidth * 0.5f - x_, landingWidth);
+    Run(design_.respawnRunUp);  // a racer put back here has room to line up for the jump
+    const float runUpWidth = std::max(landingWidth, design_.runUpWidth);
+    Gap(design_.runUpGap, 0.0f, face - side * runUpWidth * 0.5f - x_, runUpWidth);
     Run(design_.runUpLength);
   }
   // Rivals passing this checkpoint head for the landing beside the wall.
@@ -179,10 +181,12 @@ void CoursePlanner::KeepACheckpointNear() {
   if (z_ - lastCheckpointZ_ > design_.checkpointSpacing) Checkpoint();
 }
 
+// A checkpoint is as wide as its platform: it catches whoever runs on the platform, not whoever
+// flies past its side, who would otherwise be put back on a line it never ran.
 void CoursePlanner::Checkpoint() {
   lastCheckpointZ_ = z_;
   level_.checkpoints.push_back({{{x_, top_ + design_.respawnHeight, z_ + design_.checkpointDepth * 0.5f},
-                                 {Width() + design_.checkpointMargin * 2.0f, design_.volumeHeight, design_.checkpointDepth}},
+                                 {Width(), design_.volumeHeight, design_.checkpointDepth}},
                                 {}});
   z_ += design_.checkpointDepth;
 }

@@ -14,8 +14,6 @@ struct CourseDesign {
   float edgeWallDepth = 1.0f;       // units along the course
   float edgeWallSetback = 0.2f;     // units between a platform's end and its edge wall's far side
   float checkpointDepth = 1.0f;     // units
-  float checkpointMargin = 0.5f;    // units a checkpoint reaches past its platform's sides: it
-                                    // catches whoever runs on the platform, not whoever flies by
   float respawnHeight = 1.0f;       // units above the top where a checkpoint puts a fallen racer
   float checkpointSpacing = 28.0f;  // units at most between checkpoints: a fall costs a few seconds
   float checkpointReach = 12.0f;    // units ahead within which a platform's start makes it a
@@ -36,6 +34,8 @@ struct CourseDesign {
   float secondJumpReach = 4.5f;     // units the jump off the mid-air edge wall must still cover:
                                     // on long gaps it comes late, so the slide down the wall shows
   float runUpGap = 2.5f, runUpLength = 4.0f;  // units, the run-up beside a wall-run wall
+  float runUpWidth = 5.0f;                    // units: wide enough to reach from the middle
+  float respawnRunUp = 3.0f;                  // units between a checkpoint and the gap it guards
   float wallRunTargetLength = 3.0f;           // units, the rivals' target inside the wall
   float laneWidth = 2.5f;           // units, an open lane beside a wall block or a lane booster
   float finishRun = 15.0f;          // units of platform after the flag
@@ -85,6 +85,7 @@ class CoursePlanner {
   void Finish();
 
   float cursorZ() const { return z_; }
+  float centreX() const { return x_; }  // units, world X of the current platform's middle
   float top() const { return top_; }
 
  private:

@@ -15,7 +15,9 @@ struct GeneratorDesign {
   int firstGeneratedIndex = 14;     // the first index past the authored levels
   float firstDifficulty = 0.6f;     // 0..1: where the last authored levels left off
   int indicesToHardest = 16;        // generated indices until the difficulty stops rising
-  int fewestSections = 17, mostSections = 24;
+  // units of course: a race of 35 to 50 s, whatever sections the dice draw
+  float shortestCourse = 265.0f, longestCourse = 305.0f;
+  float courseForABooster = 10.0f;  // units more course for every booster section
   float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
   float lowestClimb = 3.5f, tallestClimb = 4.5f;   // units: tall enough for a real climb
   float shortestWallRun = 9.5f, longestWallRun = 10.5f;  // units: long enough for the slide
@@ -86,9 +88,13 @@ void Lay(CoursePlanner& course, Section section, RandomStream& dice, float diffi
     case Section::Gap:
       course.Gap(Lerp(d.narrowestGap, d.widestGap, difficulty * dice.value()), 0.0f, dice.Range(-1.5f, 1.5f) * difficulty);
       break;
-    case Section::WallRun:
+    case Section::WallRun: {
+      const float line = course.centreX();
       course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), Side(dice), d.wallRunLanding);
+      course.Run(5.0f);
+      course.Gap(3.0f, 0.0f, line - course.centreX());  // off the narrow landing, back onto the line
       break;
+    }
     // Pads on a side lane reward the player who steers for them.
     case Section::Booster: course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value()), 0.0f, Side(dice)); break;
     case Section::Step: course.Step(); break;
@@ -138,13 +144,15 @@ LevelDescription GenerateLevel(int buildIndex) {
 
   CoursePlanner course(level);
   course.Start(d.rivals, 10.0f);
-  const int sections = static_cast<int>(std::lround(Lerp(static_cast<float>(d.fewestSections), static_cast<float>(d.mostSections), difficulty)));
-  for (int i = 0; i < sections; ++i) {
+  float length = Lerp(d.shortestCourse, d.longestCourse, difficulty);
+  for (int i = 0; course.cursorZ() < length; ++i) {
     if (i % 2 == 0) course.Checkpoint();
     // Every few sections a landing off the straight line, so no level is won without steering,
     // and a booster off it: steering for it is what wins a generated race.
     const Section section = i % 5 == 2 ? Section::OffsetGap : i % 10 == 9 ? Section::Booster : Draw(dice, difficulty);
     Lay(course, section, dice, difficulty);
+    // A booster carries a racer faster over what follows: the course grows to keep the race long.
+    if (section == Section::Booster || section == Section::SideBoosters) length += d.courseForABooster;
     course.Run(dice.Range(4.0f, 8.0f));
   }
   course.Finish();

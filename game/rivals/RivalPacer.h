@@ -10,6 +10,7 @@ class PlayerScript;
 // start line a moment after the signal, as a person would, and while it leads the runner by
 // more than a few units it eases off, more the further ahead it is. A runner who falls can
 // catch the field again; one who leads races against rivals at their full pace.
+// Added after the rival's own component, so that its physics step follows the rival's.
 class RivalPacer : public Behaviour {
  public:
   Ref<Enemy> rival;           // on the same object
