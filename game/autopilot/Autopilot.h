@@ -29,11 +29,12 @@ struct PilotSkill {
   }
 };
 
-// Steers the runner through its on-screen stick the way a good player does: it reads the course
-// ahead with downward rays and the boxes they hit, keeps to the middle of the surface it will run
-// or land on, lines up
-// with the landing platform before a gap, hugs the side wall of a gap too long to jump, and
-// steers over the boosters and side boosters ahead, whose speed bonus wins races.
+// Steers the runner through its on-screen stick as a player of its `skill` does: it reads the
+// course ahead with downward rays and the boxes they hit, keeps to the middle of the surface it
+// will run or land on (staying on a narrow platform until its end), lines up with the landing
+// platform before a gap, hugs the side wall of a gap too long to jump, and, at an expert's skill,
+// takes the open lane past a wall block and steers over the boosters and side boosters ahead,
+// whose speed bonus wins races.
 // Tests, the headless mode and the attract demo drive the runner with it.
 class Autopilot : public Behaviour {
  public:

@@ -4,8 +4,9 @@
 namespace ll::game {
 
 // The designers' values of the racers, in one place. A race feels quick and fair when a jump
-// off a platform edge clears a 4-unit gap, a climb of a 3-unit wall takes about a second, and
-// rivals keep up with a runner who steers well but rarely take the lead from one who boosts.
+// off a platform edge clears a 4-unit gap, a wall of 3.5 units and up is climbed rather than
+// hopped, and rivals steer hard enough in the air to reach a landing off their line. How fast each
+// level's rivals run is the field's (RivalField), not these values'.
 struct RacerTuning {
   // Runner and rivals alike.
   float forwardMoveSpeed = 7.0f;       // units/s
@@ -22,7 +23,7 @@ struct RacerTuning {
   // Runner only.
   float strafeSpeed = 5.5f;  // units/s at full stick
   // Rivals only.
-  float rivalForwardMoveSpeed = 6.8f;   // units/s, a touch slower than the runner
+  float rivalForwardMoveSpeed = 6.8f;   // units/s, a rival outside a level's field (RivalField)
   float smoothTranslation = 8.0f;      // gain of mid-air steering: at 5 units from its target a rival
                                         // reaches the 4 units/s sideways cap in about half a second
   float rivalRaycastMaxDistance = 0.6f;  // units; also the rival's ground ray
