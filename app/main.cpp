@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"idle", "casual", "expert"}));
   app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
       ->check(CLI::NonNegativeNumber);
-  app.add_flag("--balance", options.balance, "With --headless: race levels x seeds x players and report the balance");
+  app.add_flag("--balance", options.balance, "Race levels x seeds x players without a window and report the balance");
   app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13");
   app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
       ->check(CLI::Range(1, 10000));
@@ -209,8 +209,9 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   CLI11_PARSE(app, argc, argv);
 
-  // The report's workers each keep their progress in memory: a player's saved game is not touched.
-  if (options.headless && options.balance) return RunBalance(options);
+  // The report runs headless whether or not --headless is given, and its workers each keep their
+  // progress in memory: a player's saved game is not touched.
+  if (options.balance) return RunBalance(options);
   OpenSavedProgress(options);
   if (options.headless && options.autoplay >= 0) {
     ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
