@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +74,7 @@ int WorkerCount(const BalanceOptions& options, std::size_t jobs) {
     const std::string line = Encode(j, PlayHeadlessRace(BalanceRaceOptions(job.level, job.seed, job.player)));
     for (std::size_t written = 0; written < line.size();) {
       const ssize_t n = write(out, line.data() + written, line.size() - written);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) _exit(1);
       written += static_cast<std::size_t>(n);
     }
@@ -102,10 +104,14 @@ std::size_t Collect(std::vector<Worker>& workers, std::vector<BalanceRace>& jobs
   std::size_t open = workers.size();
   char buffer[4096];
   while (open > 0) {
-    if (poll(fds.data(), fds.size(), -1) < 0) break;
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;  // a signal, not the end of the workers
+      break;
+    }
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         close(fds[i].fd);
         fds[i].fd = -1;
@@ -170,8 +176,12 @@ std::vector<BalanceRace> PlayBalanceRaces(const BalanceOptions& options, std::os
     Log::Error("Balance report: no worker process could be started");
     return jobs;
   }
-  Collect(workers, jobs, progress);
+  const std::size_t came = Collect(workers, jobs, progress);
   for (const Worker& w : workers) waitpid(w.pid, nullptr, 0);
+  if (came < jobs.size()) {
+    Log::Error("Balance report: only " + std::to_string(came) + " of " + std::to_string(jobs.size()) +
+               " races came back from the workers; the others count as not loaded");
+  }
   return jobs;
 }
 
@@ -234,7 +244,7 @@ int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostr
   char line[120];
   std::snprintf(line, sizeof line, "balance races=%zu wall_time=%.1fs", races.size(), seconds);
   out << line << '\n';
-  if (!allLoaded) Log::Error("Balance report: some levels did not load; their lines count no finishes");
+  if (!allLoaded) Log::Error("Balance report: some races did not load or never came back; their lines count no finishes");
   return allLoaded ? 0 : 1;
 }
 
