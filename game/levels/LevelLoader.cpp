@@ -21,6 +21,11 @@ constexpr float kSlowestRivalPace = 0.5f, kFastestRivalPace = 1.5f;  // shares o
 constexpr float kLongestTimeLimit = 3600.0f;  // s
 constexpr int kLastTutorialNo = 6;
 constexpr std::size_t kMostRivals = 32;
+// A few hundred pieces make a long course; thousands would only come from a damaged or generated-
+// wild file, and every piece costs the physics and the renderer at load and every frame.
+constexpr std::size_t kMostEntries = 1000;      // in any one list
+constexpr std::size_t kMostPieces = 3000;       // course pieces and volumes altogether
+constexpr std::size_t kLargestFile = 1u << 20;  // bytes
 
 struct LevelError {
   std::string field;
@@ -53,6 +58,9 @@ class Reader {
   }
   std::size_t Size() const {
     if (!value_.is_array()) Fail(path_, "must be an array");
+    if (value_.size() > kMostEntries) {
+      Fail(path_, "must hold at most " + std::to_string(kMostEntries) + " entries, not " + std::to_string(value_.size()));
+    }
     return value_.size();
   }
   Reader At(std::size_t i) const { return Reader(value_.at(i), path_ + "[" + std::to_string(i) + "]"); }
@@ -237,6 +245,13 @@ LevelDescription ReadLevel(const Reader& r) {
   level.finish.position = finish.Field("position").Vector(-kLargestCoordinate, kLargestCoordinate);
   level.finish.volumeSize = finish.Field("volumeSize").Vector(0.01f, kLargestCoordinate);
   ReadTutorialZones(r, level);
+  const std::size_t pieces = level.platforms.size() + level.frontWalls.size() + level.sideWalls.size() +
+                             level.steps.size() + level.obstacleBlocks.size() + level.obstacles.size() +
+                             level.checkpoints.size() + level.edgeWalls.size() + level.tutorialZones.size();
+  if (pieces > kMostPieces) {
+    r.Fail("holds " + std::to_string(pieces) + " course pieces, more than the " + std::to_string(kMostPieces) +
+           " a level may hold");
+  }
   return level;
 }
 
@@ -311,17 +326,28 @@ const char* ObstacleKindName(ObstacleKind kind) {
 LevelLoadResult ParseLevel(std::string_view text, std::string_view fileName) {
   LevelLoadResult result;
   const std::string label = "Level file " + std::string(fileName) + ": ";
+  if (text.size() > kLargestFile) {
+    result.error = label + "is " + std::to_string(text.size()) + " bytes, more than the " +
+                   std::to_string(kLargestFile) + " a level file may hold";
+    return result;
+  }
   json document;
   try {
     document = json::parse(text);
   } catch (const json::parse_error& e) {
     result.error = label + "not readable JSON at byte " + std::to_string(e.byte) + "";
     return result;
+  } catch (const json::exception&) {
+    // The parser reads every number as a double: one beyond its range (1e400) is no number.
+    result.error = label + "holds a number too large to read";
+    return result;
   }
   try {
     result.level = ReadLevel(Reader(document, ""));
   } catch (const LevelError& e) {
     result.error = label + (e.field.empty() ? "the document" : e.field) + " " + e.reason;
+  } catch (const json::exception& e) {
+    result.error = label + "the document cannot be read as a level (" + e.what() + ")";
   }
   return result;
 }
@@ -331,6 +357,14 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
   if (!in) {
     LevelLoadResult result;
     result.error = "Level file " + path.string() + ": cannot be opened";
+    return result;
+  }
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (!error && bytes > kLargestFile) {
+    LevelLoadResult result;
+    result.error = "Level file " + path.string() + ": is " + std::to_string(bytes) + " bytes, more than the " +
+                   std::to_string(kLargestFile) + " a level file may hold";
     return result;
   }
   std::ostringstream text;

@@ -105,6 +105,40 @@ TEST(LevelLoaderTest, NamesFileFieldAndReasonOfEveryDamage) {
   }
 }
 
+// Text that no reader of this format could mean, or that would cost minutes to build: a number
+// beyond a double's range, lists of thousands, a file of megabytes. Each fails as a whole with
+// its line, and nothing is thrown past the loader.
+TEST(LevelLoaderTest, OverflowingNumbersAndHugeFilesFailWithTheirLine) {
+  const auto withPieces = [](const char* list, std::size_t count) {
+    json level = SmallLevel();
+    level[list] = json::array();
+    for (std::size_t i = 0; i < count; ++i) level[list].push_back({{"center", {0, 1, i}}, {"size", {1, 1, 1}}});
+    return level;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  };
+  json tooManyPieces = withPieces("steps", 1000);
+  for (const char* list : {"frontWalls", "sideWalls", "obstacleBlocks"}) tooManyPieces[list] = withPieces(list, 700)[list];
+  const Case cases[] = {
+      {"light beyond a double", std::string(R"({"name": "x", "lightAmount": 1e400})"), "holds a number too large to read"},
+      {"coordinate below a double",
+       [] { std::string t = SmallLevel().dump(); return t.replace(t.find("[0,0.8,0]"), 9, "[0,-1e400,0]"); }(),
+       "holds a number too large to read"},
+      {"a list of thousands", withPieces("platforms", 1001).dump(), "platforms must hold at most 1000 entries, not 1001"},
+      {"thousands of pieces together", tooManyPieces.dump(), "course pieces, more than the 3000 a level may hold"},
+      {"megabytes of file", SmallLevel().dump() + std::string(1u << 20, ' '), "bytes, more than the 1048576 a level file"},
+  };
+  for (const Case& c : cases) {
+    const game::LevelLoadResult r = game::ParseLevel(c.text, "wild.json");
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error.rfind("Level file wild.json: ", 0), 0u) << c.what << ": " << r.error;
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.what << ": " << r.error;
+  }
+}
+
 TEST(LevelLoaderTest, TextThatIsNotJsonNamesWhereItBreaks) {
   const game::LevelLoadResult r = game::ParseLevel("{\"name\": \"x\",, }", "cut.json");
   ASSERT_FALSE(r);
