@@ -86,6 +86,11 @@ void EndFlag::SortAndRank() {
 
 void EndFlag::OnTriggerEnter(Collider& other) {
   if (other.CompareTag("Player")) {
+    // The place is the finishing order, whatever the live ranking showed: a runner that kept a
+    // front rank while the rivals crossed the line ahead of it finishes behind them all.
+    if (player) {
+      if (DistanceMeter* meter = player->GetComponent<DistanceMeter>()) meter->positionInRace = startPos + 1;
+    }
     if (GameManager::Instance) GameManager::Instance->EndGame();
     gameObject().SetActive(false);  // the runner's rank is the one of the frame before it arrived
   } else if (other.CompareTag("Enemy")) {

@@ -177,6 +177,31 @@ TEST_F(EndFlagTest, RunnerArrivalEndsTheRaceAndStopsTheRanking) {
   EXPECT_NE(rank(rival(4)), 1);
 }
 
+// The place at the finish is the finishing order: rivals who crossed the line first come first,
+// even when the runner kept the front rank in the live ranking all along.
+TEST_F(EndFlagTest, TheRunnersPlaceIsTheFinishingOrderWhateverItsLiveRank) {
+  struct Case {
+    std::size_t rivalsIn;
+    int place;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{5, 6}}) {
+    ResetScene();
+    SetUp();
+    Place(runner(), 0.5f);
+    Rank();
+    ASSERT_EQ(rank(runner()), 1);
+    for (std::size_t i = 0; i < c.rivalsIn; ++i) {
+      Place(rival(i), 1.0f + static_cast<float>(i));  // behind the runner in the live ranking
+      flag->OnTriggerEnter(collider(rival(i)));
+      Rank();
+    }
+    flag->OnTriggerEnter(collider(runner()));
+    Rank();
+    EXPECT_EQ(rank(runner()), c.place) << c.rivalsIn << " rivals in";
+    EXPECT_EQ(levelInfo->text, game::DistanceMeter::RankText(c.place)) << c.rivalsIn << " rivals in";
+  }
+}
+
 TEST_F(EndFlagTest, UntaggedCollidersAreIgnored) {
   GameObject& crate = course.Box("Crate", {0, 1, kFlagZ}, {1, 1, 1});
   flag->OnTriggerEnter(*crate.GetComponent<Collider>());
