@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/BuildList.h"
 #include "game/course/Ground.h"
 #include "game/headless/HeadlessSession.h"
@@ -112,9 +113,25 @@ std::string FormatRaceResult(int level, const HeadlessRaceResult& result) {
   return line;
 }
 
+std::string WhyTheRaceStopped(const HeadlessRaceOptions& options, const HeadlessRaceResult& result) {
+  // A level that did not load has said why in its own line.
+  if (result.finished || !result.loaded) return {};
+  const float limit = options.timeLimit > 0.0f ? options.timeLimit : result.levelTimeLimit;
+  if (result.raceSeconds >= limit) {
+    char line[120];
+    std::snprintf(line, sizeof line, "Headless race: time limit of %g s reached before the runner finished",
+                  static_cast<double>(limit));
+    return line;
+  }
+  return "Headless race: every rival finished before the runner";
+}
+
 int RunHeadlessRace(const HeadlessRaceOptions& options, std::ostream& out) {
   const HeadlessRaceResult result = PlayHeadlessRace(options);
   out << FormatRaceResult(options.level, result) << '\n';
+  // The result line stays one line for the scripts that read it; why a race stopped short goes
+  // to the log.
+  if (const std::string why = WhyTheRaceStopped(options, result); !why.empty()) Log::Error(why);
   return result.finished ? 0 : 1;
 }
 

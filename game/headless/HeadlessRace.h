@@ -54,7 +54,12 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
 // The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L".
 std::string FormatRaceResult(int level, const HeadlessRaceResult& result);
 
-// Plays the race, prints the result line to `out`; 0 when the runner finished, else 1.
+// Why a race ended without the runner at the flag ("Headless race: time limit of 30 s reached
+// before the runner finished"); empty when it finished.
+std::string WhyTheRaceStopped(const HeadlessRaceOptions& options, const HeadlessRaceResult& result);
+
+// Plays the race, prints the result line to `out` and, when the runner did not finish, logs why;
+// 0 when the runner finished, else 1.
 int RunHeadlessRace(const HeadlessRaceOptions& options, std::ostream& out);
 
 }  // namespace ll::game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +64,22 @@ TEST(HeadlessRaceTest, TheSameSeedPlaysTheSameRace) {
   EXPECT_EQ(first.str().back(), '\n');
 }
 
-TEST(HeadlessRaceTest, ARunnerThatCannotFinishInTimeExitsWithOne) {
+TEST(HeadlessRaceTest, ARunnerThatCannotFinishInTimeExitsWithOneAndSaysWhy) {
   QuietRace quiet;
+  LogCapture log;
   std::ostringstream out;
   const int code = game::RunHeadlessRace({.level = 2, .timeLimit = 3.0f}, out);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(out.str().rfind("result level=2 place=0 time=3.", 0), 0u) << out.str();
+  const std::string printed = out.str();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "one result line";
+  EXPECT_TRUE(log.Contains("Headless race: time limit of 3 s reached before the runner finished", LogLevel::Error));
+  // A finished race says nothing more.
+  log.Clear();
+  std::ostringstream finished;
+  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  EXPECT_EQ(game::RunHeadlessRace({.level = 2}, finished), 0) << finished.str();
+  EXPECT_FALSE(log.Contains("Headless race:"));
 }
 
 // A damaged level file: one error line naming the file and the field, no race, and the saved
