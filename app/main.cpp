@@ -3,12 +3,20 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +40,58 @@
 #include "game/ui/UIManager.h"
 
 namespace {
+
+// The longest run --frames asks for: about 46 hours at 60 frames/s. A larger count is a slip of
+// the keyboard or a wrapped number, and the run would look like a hang.
+constexpr long kMostFrames = 10'000'000;
+constexpr int kMenuBuildIndex = 0;
+
+// A whole number as the command line has always read it (decimal, 0x hex or 0 octal), or nothing
+// when the text is none or does not fit in T. strtoull alone reads "-1" as 2^64-1 and clamps
+// 2^64 to 2^64-1, so a seed would silently be another one.
+template <typename T>
+std::optional<T> ReadWholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const char* const begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  if constexpr (std::is_unsigned_v<T>) {
+    // An unsigned reading takes a minus sign and wraps; a valid text has none anywhere.
+    if (text.find('-') != std::string::npos) return std::nullopt;
+    const unsigned long long value = std::strtoull(begin, &end, 0);
+    if (errno == ERANGE || end != begin + text.size() || value > std::numeric_limits<T>::max()) return std::nullopt;
+    return static_cast<T>(value);
+  } else {
+    const long long value = std::strtoll(begin, &end, 0);
+    if (errno == ERANGE || end != begin + text.size() || value < std::numeric_limits<T>::min() ||
+        value > std::numeric_limits<T>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<T>(value);
+  }
+}
+
+// Takes a whole number from `least` to `most` and hands it on in decimal. CLI11's NonNegativeNumber
+// compares as double and prints its bound, the largest double, with all of its 309 digits.
+template <typename T>
+CLI::Validator WholeNumberFrom(T least, T most) {
+  const std::string bounds = std::to_string(least) + " to " + std::to_string(most);
+  return CLI::Validator(
+      [least, most, bounds](std::string& text) {
+        const std::optional<T> value = ReadWholeNumber<T>(text);
+        if (!value || *value < least || *value > most) return "'" + text + "' is not a whole number from " + bounds;
+        text = std::to_string(*value);
+        return std::string{};
+      },
+      bounds);
+}
+
+// An empty path names nothing: an empty --data-dir would mean the user's own data, an empty
+// --screenshot would write no picture.
+CLI::Validator NotEmpty(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& text) { return text.empty() ? "an empty path names no " + what : std::string{}; }, "");
+}
 
 struct Options {
   bool headless = false;
@@ -69,6 +129,29 @@ int RunBalance(const Options& options) {
     return 2;
   }
   return ll::game::RunBalanceReport(report, std::cout, report.progressBar ? &std::cerr : nullptr);
+}
+
+// Why `directory` cannot keep the saved progress, or empty when it can; makes the directory when it
+// is missing, as opening the store would. The store falls back to memory when it cannot keep its
+// file, which suits a machine without a home but would hide a mistyped --data-dir: the player
+// would race on and lose every coin at the end.
+std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(directory, error);
+  if (fs::exists(status) && !fs::is_directory(status)) return directory.string() + " is not a directory";
+  fs::create_directories(directory, error);
+  if (error) return "cannot make the directory " + directory.string() + " (" + error.message() + ")";
+  // The store writes its journal next to its file, so the directory itself must take new files.
+  if (access(directory.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in the directory " + directory.string() + " (" + std::strerror(errno) + ")";
+  }
+  const fs::path store = directory / ll::DataDirectory::kStoreFileName;
+  const fs::file_status storeStatus = fs::status(store, error);
+  if (fs::exists(storeStatus) && (!fs::is_regular_file(storeStatus) || access(store.c_str(), R_OK | W_OK) != 0)) {
+    return "cannot use " + store.string() + " as the saved progress";
+  }
+  return {};
 }
 
 // The saved progress lives in `--data-dir`, else in the user's data directory.
@@ -116,7 +199,6 @@ class WindowAutopilot {
  public:
   static constexpr double kMenuSeconds = 4.0;       // s the main menu shows before play is pressed
   static constexpr double kEndWindowSeconds = 9.0;  // s from the finish to pressing next
-  static constexpr int kMenuBuildIndex = 0;
 
   void AfterFrame(ll::Engine& engine) {
     if (!pilot_) TakeOver(engine.sceneManager().activeScene());
@@ -187,31 +269,51 @@ int main(int argc, char** argv) {
   CLI::App app{"Ledgeline: a parkour racing game"};
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the game's random choices");
-  app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)");
+  app.add_option("--frames", options.frames, "Number of frames to run")
+      ->transform(WholeNumberFrom(0L, kMostFrames));
+  app.add_option("--seed", options.seed, "Seed of the game's random choices")
+      ->transform(WholeNumberFrom(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()));
+  app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)")
+      ->check(NotEmpty("directory (leave --data-dir out for the user's data directory)"));
   app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
-      ->check(CLI::NonNegativeNumber);
+      ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
   app.add_option("--player", options.player, "With --headless: who steers the runner (idle, casual or expert)")
       ->check(CLI::IsMember({"idle", "casual", "expert"}));
   app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
-      ->check(CLI::NonNegativeNumber);
+      ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
   app.add_flag("--balance", options.balance, "Race levels x seeds x players without a window and report the balance");
   app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13");
   app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
-      ->check(CLI::Range(1, 10000));
+      ->transform(WholeNumberFrom(1, 10000));
   std::string screenshot;
-  app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)");
+  app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)")
+      ->check(NotEmpty("file"));
   std::vector<std::string> presses;
   app.add_option("--press", presses, "Press this interface button once the first scene has started (repeatable)");
   bool demo = false;
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
+  // Options that are each fine alone but ask together for what no run does.
+  app.callback([&] {
+    if (!screenshot.empty() && (options.headless || options.balance)) {
+      throw CLI::ValidationError("--screenshot", std::string("a screenshot needs the window, and ") +
+                                                     (options.headless ? "--headless" : "--balance") +
+                                                     " runs without one");
+    }
+    if (options.headless && options.level == kMenuBuildIndex) {
+      throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");
+    }
+  });
   CLI11_PARSE(app, argc, argv);
 
   // The report runs headless whether or not --headless is given, and its workers each keep their
   // progress in memory: a player's saved game is not touched.
   if (options.balance) return RunBalance(options);
+  if (!options.dataDir.empty()) {
+    if (const std::string why = WhyNoProgressCanBeKeptIn(options.dataDir); !why.empty()) {
+      return app.exit(CLI::ValidationError("--data-dir", why));
+    }
+  }
   OpenSavedProgress(options);
   if (options.headless && options.autoplay >= 0) {
     ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run of the built game left, its two streams apart: a refusal belongs on stderr, and
+// stdout is what scripts read.
+struct Launch {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// A directory of its own for each run. The game's XDG_DATA_HOME points into it too, so a run
+// that falls back to the user's data directory writes here and not into the real one.
+class Scratch {
+ public:
+  Scratch() : root_(fs::temp_directory_path() / ("ledgeline-cli-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::ofstream(file()) << "not a directory\n";
+    fs::create_directories(locked());
+    fs::permissions(locked(), fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  ~Scratch() {
+    // A locked directory's contents cannot go until it is open again.
+    std::error_code ignored;
+    fs::permissions(locked(), fs::perms::owner_all, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  fs::path root() const { return root_; }
+  fs::path file() const { return root_ / "file"; }         // a regular file
+  fs::path data() const { return root_ / "data"; }         // the --data-dir a run may make
+  fs::path userData() const { return root_ / "xdg"; }      // the "user's" data directory
+  fs::path locked() const { return root_ / "locked"; }     // a directory nobody may write in
+  fs::path screenshot() const { return root_ / "shot.png"; }
+
+  // `arguments` with each {tmp} replaced by this directory.
+  std::string Expand(std::string arguments) const {
+    for (std::size_t at; (at = arguments.find("{tmp}")) != std::string::npos;) {
+      arguments.replace(at, 5, root_.string());
+    }
+    return arguments;
+  }
+
+  Launch RunGame(const std::string& arguments) const {
+    const fs::path errFile = root_ / "stderr.txt";
+    // The offscreen driver lets a window run on a machine without a display, as it does for the
+    // screenshots; Mesa's software driver keeps allocations a sanitizer build would call leaks.
+    const std::string command = "XDG_DATA_HOME='" + userData().string() +
+                                "' SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" + LEDGELINE_APP_PATH +
+                                "' " + Expand(arguments) + " 2>'" + errFile.string() + "'";
+    Launch run{-1, {}, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    run.err = err.str();
+    return run;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// One command line the game cannot do: the option the refusal must name, and a word it must
+// also say (a bound, a path or the reason), with {tmp} for the scratch directory.
+struct BadCommandLine {
+  std::string arguments;
+  std::string option;
+  std::string alsoSays;
+};
+
+std::vector<BadCommandLine> BadCommandLines() {
+  std::vector<BadCommandLine> cases = {
+      // A race would run to its end whatever --frames says, so a count taken is seen at once.
+      {"--headless --level 2 --autopilot --seed -1 --data-dir {tmp}/data", "--seed", "18446744073709551615"},
+      {"--headless --level 2 --autopilot --seed 18446744073709551616 --data-dir {tmp}/data", "--seed",
+       "18446744073709551615"},
+      {"--headless --level 2 --autopilot --seed 3 --frames 9223372036854775807 --data-dir {tmp}/data", "--frames",
+       "10000000"},
+      {"--headless --level 2 --autopilot --seed 3 --frames 10000001 --data-dir {tmp}/data", "--frames", "10000000"},
+      {"--headless --frames -1 --data-dir {tmp}/data", "--frames", "10000000"},
+      {"--headless --level -1 --data-dir {tmp}/data", "--level", "from 0 to"},
+      {"--headless --autoplay -1 --data-dir {tmp}/data", "--autoplay", "from 0 to"},
+      {"--headless --level 0 --autopilot --data-dir {tmp}/data", "--level", "main menu"},
+      {"--headless --screenshot {tmp}/shot.png --data-dir {tmp}/data", "--screenshot", "--headless"},
+      {"--balance --levels 2 --seeds 1 --screenshot {tmp}/shot.png --data-dir {tmp}/data", "--screenshot",
+       "--balance"},
+      {"--screenshot '' --frames 1 --data-dir {tmp}/data", "--screenshot", "empty"},
+      {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file", "--data-dir", "{tmp}/file"},
+      {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file/progress", "--data-dir",
+       "{tmp}/file/progress"},
+      {"--headless --level 2 --autopilot --seed 3 --data-dir ''", "--data-dir", "empty"},
+  };
+  // The superuser writes in any directory, so only another account can meet a locked one.
+  if (::geteuid() != 0) {
+    cases.push_back(
+        {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/locked", "--data-dir", "{tmp}/locked"});
+  }
+  return cases;
+}
+
+// Each is refused before the game starts: one message on stderr naming the option, its bounds in
+// plain short numbers, nothing for a script on stdout, and no saved progress or picture made.
+TEST(CommandLineTest, WhatTheGameCannotDoIsRefusedWithAMessageNamingTheOption) {
+  static const std::regex longNumber(R"(\d{21})");  // longer than any bound: 2^64-1 has 20 digits
+  for (const BadCommandLine& bad : BadCommandLines()) {
+    SCOPED_TRACE(bad.arguments);
+    const Scratch scratch;
+
+    const Launch run = scratch.RunGame(bad.arguments);
+
+    EXPECT_GT(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(bad.option + ":", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(scratch.Expand(bad.alsoSays)), std::string::npos) << run.err;
+    EXPECT_FALSE(std::regex_search(run.err, longNumber)) << run.err;
+    EXPECT_FALSE(fs::exists(scratch.data()));
+    EXPECT_FALSE(fs::exists(scratch.userData()));
+    EXPECT_FALSE(fs::exists(scratch.screenshot()));
+    EXPECT_TRUE(fs::is_regular_file(scratch.file()));
+    EXPECT_TRUE(fs::is_empty(scratch.locked()));
+  }
+}
+
+// The command lines scripts run keep working, a seed at either end of its range included.
+TEST(CommandLineTest, ValidCommandLinesStillRunAndKeepTheirProgressInTheDataDirectory) {
+  struct Valid {
+    std::string arguments;
+    std::string out;  // a pattern for the whole of stdout
+  };
+  const Valid valid[] = {
+      {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/data",
+       R"(result level=2 place=[1-9]\d* time=\d+\.\d\d finished=\d+/\d+ gold=\d+ saved_level=\d+\n)"},
+      {"--headless --frames 1 --seed 0 --data-dir {tmp}/data", "ran 1 frames\n"},
+      {"--headless --frames 1 --seed 18446744073709551615 --data-dir {tmp}/data", "ran 1 frames\n"},
+  };
+  for (const Valid& run : valid) {
+    SCOPED_TRACE(run.arguments);
+    const Scratch scratch;
+    const Launch result = scratch.RunGame(run.arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::regex_match(result.out, std::regex(run.out))) << result.out;
+    EXPECT_TRUE(fs::is_regular_file(scratch.data() / "progress.sqlite"));
+    EXPECT_FALSE(fs::exists(scratch.userData()));
+  }
+}
+
+// --level 0 in the window opens the main menu, as the game's first scene does; only a headless
+// race has no use for it.
+TEST(CommandLineTest, LevelZeroOpensTheMainMenuInTheWindow) {
+  const Scratch scratch;
+  const Launch run = scratch.RunGame("--level 0 --frames 1 --data-dir {tmp}/data");
+  if (run.err.find("No display available") != std::string::npos ||
+      run.err.find("No OpenGL ES 3.0 context") != std::string::npos) {
+    GTEST_SKIP() << "no GL ES context on this machine: " << run.err;
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("--level"), std::string::npos) << run.err;
+}
+
+}  // namespace
