@@ -1,6 +1,7 @@
 #include "game/ads/RewardedCoins.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progress/SavedProgress.h"
 #include "game/ui/CoinBalance.h"
 
 namespace ll::game {
@@ -9,7 +10,8 @@ constexpr const char* kGoldKey = "Gold";
 }
 
 void AddRewardedCoinsToSavedGold() {
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(PlayerPrefs::GetInt(kGoldKey), kRewardedAdCoins));
+  LoggedOnce savedGoldLog;
+  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(savedGoldLog(ReadSavedGold()), kRewardedAdCoins));
 }
 
 }  // namespace ll::game

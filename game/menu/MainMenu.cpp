@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
+#include "game/progress/SavedProgress.h"
 #include "game/ui/CoinBalance.h"
 
 namespace ll::game {
@@ -148,7 +149,9 @@ void MainMenu::GoBackToMainMenu() {
 
 void MainMenu::LoadLevel() {
   PlayClick();
-  const std::int32_t buildIndex = PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex);
+  // A saved level that names no level scene plays the first level; the entry stays for the
+  // reset or the next win to mend.
+  const std::int32_t buildIndex = savedLevelLog_(ReadSavedLevel());
   Log::Info(std::to_string(buildIndex));
   SceneManager::LoadScene(buildIndex);
 }
@@ -249,7 +252,7 @@ void MainMenu::Unlock() {
   }
 
   const std::int32_t price = entry->costToUnlock;
-  if (price > PlayerPrefs::GetInt(kGoldKey)) {
+  if (price > SavedGold()) {
     if (popUpMessage) {
       popUpMessage->SetActive(true);
       FireTrigger(*popUpMessage, "In");
@@ -272,15 +275,15 @@ void MainMenu::Unlock() {
   Invoke("PopUpClose", kPopUpShowTime);
 }
 
-// Held within range like every balance change: only a damaged save comes near the limits, and
-// there plain int arithmetic would overflow.
+// Held within range like every balance change: only a damaged save comes near the top, and
+// there plain int arithmetic would overflow; and no change leaves a debt.
 void MainMenu::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(PlayerPrefs::GetInt(kGoldKey), amount));
+  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(SavedGold(), amount));
   RefreshCoinInfo();
 }
 
 void MainMenu::RemoveGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(PlayerPrefs::GetInt(kGoldKey), -amount));
+  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(SavedGold(), -amount));
   RefreshCoinInfo();
 }
 
@@ -332,9 +335,15 @@ GameObject* MainMenu::ReplaceDisplayModel(int modelIndex) {
 }
 
 int MainMenu::SavedCharacterForDisplay() const {
-  const std::int32_t saved = PlayerPrefs::GetInt(kChosenKey);
-  if (IsCharacter(saved)) return saved;
   // Only a damaged store holds such a value; the goalkeeper is everyone's first character.
+  const SavedInt chosen = ReadSavedInt(kChosenKey);
+  if (chosen.text) {
+    Log::Error("Saved \"ChoosenCharacter\" holds " + QuotedForLog(*chosen.text) +
+               ", not a number; showing the goalkeeper");
+    return kFirstStartCharacter;
+  }
+  const std::int32_t saved = chosen.number.value_or(0);
+  if (IsCharacter(saved)) return saved;
   Log::Error("Saved \"ChoosenCharacter\" " + std::to_string(saved) + " names no character; showing the goalkeeper");
   return kFirstStartCharacter;
 }
@@ -344,7 +353,9 @@ void MainMenu::PlayClick() {
 }
 
 void MainMenu::RefreshCoinInfo() {
-  if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
+  if (coinInfo) coinInfo->text = std::to_string(SavedGold());
 }
+
+std::int32_t MainMenu::SavedGold() { return savedGoldLog_(ReadSavedGold()); }
 
 }  // namespace ll::game

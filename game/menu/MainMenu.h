@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "game/ads/RewardedCoins.h"
 #include "game/characters/CharacterRoster.h"
+#include "game/progress/SavedProgress.h"
 
 namespace ll {
 class Animator;
@@ -116,8 +117,11 @@ class MainMenu : public Behaviour {
   int SavedCharacterForDisplay() const;
   void PlayClick();
   void RefreshCoinInfo();
+  std::int32_t SavedGold();
 
   std::int32_t coinsForRewardedAd = kRewardedAdCoins;
+  LoggedOnce savedGoldLog_;   // a damaged saved balance is reported once per menu
+  LoggedOnce savedLevelLog_;  // and so is a saved level Play cannot load
 };
 
 }  // namespace ll::game

@@ -8,9 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
+#include "game/progress/SavedProgress.h"
 #include "game/race/CameraControls.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -46,10 +46,17 @@ void GameManager::Awake() {
 }
 
 int GameManager::ChosenModelIndex() const {
-  const int saved = PlayerPrefs::GetInt("ChoosenCharacter");
+  const SavedInt chosen = ReadSavedInt("ChoosenCharacter");
   const int count = static_cast<int>(availableModels.size());
-  if (saved >= 0 && saved < count) return saved;
   const int fallback = kFirstStartCharacter < count ? kFirstStartCharacter : 0;
+  // Text read as a number would be 0, a character the player may never have unlocked.
+  if (chosen.text) {
+    Log::Error("Saved character " + QuotedForLog(*chosen.text) + " is not a number; racing as " +
+               std::to_string(fallback));
+    return fallback;
+  }
+  const int saved = chosen.number.value_or(0);
+  if (saved >= 0 && saved < count) return saved;
   Log::Error("Saved character " + std::to_string(saved) + " is not in the model list; racing as " +
              std::to_string(fallback));
   return fallback;

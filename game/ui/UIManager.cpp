@@ -16,6 +16,7 @@
 #include "game/ads/AdMobManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/course/DistanceMeter.h"
+#include "game/progress/SavedProgress.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/CoinBalance.h"
@@ -31,7 +32,6 @@ constexpr const char* kLevelKey = "LevelProgression";
 
 // The race's rules: level scenes, rewards, waits and advertising.
 constexpr int kMainMenuBuildIndex = 0;
-constexpr std::int32_t kFirstLevelBuildIndex = 2;  // what a reader gets when no level is stored
 constexpr int kStartInterstitialFromLevel = 7;
 constexpr int kStartInterstitialDrawAbove = 50;    // of a 0..99 draw: 49 starts in 100
 constexpr int kEndInterstitialFromLevel = 3;
@@ -71,10 +71,14 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-  currentLevel = PlayerPrefs::GetInt(kLevelKey) - 1;
+  // The load that opened this scene has already reported a saved level that names none; the
+  // race counts as the level that was loaded for it. A scene opened without the menu (nothing
+  // saved yet) has no level number.
+  const SavedValue level = ReadSavedLevel();
+  currentLevel = level.absent ? -1 : level.value - 1;
   Log::Info("level = " + std::to_string(currentLevel));
 
-  goldAtStart = PlayerPrefs::GetInt(kGoldKey);
+  goldAtStart = savedGoldLog_(ReadSavedGold());
   if (coinInfo) coinInfo->text = std::to_string(goldAtStart);
 
   WireRunner();
@@ -113,7 +117,7 @@ void UIManager::Update() {
 
 void UIManager::StartGamePressed() {
   SetShown(handUI, false);
-  if (levelInfo) levelInfo->text = std::to_string(PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex) - 1);
+  if (levelInfo) levelInfo->text = std::to_string(ReadSavedLevel().value - 1);
   FireTrigger(gameRunning, "Start");
   FireTrigger(UImanagerAnimator, "Out");
   SetShown(gameStartButton, false);
@@ -180,7 +184,7 @@ Routine UIManager::DisableWindow(Ref<GameObject> window) {
 }
 
 void UIManager::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, HeldBalance(PlayerPrefs::GetInt(kGoldKey), amount));
+  PlayerPrefs::SetInt(kGoldKey, HeldBalance(savedGoldLog_(ReadSavedGold()), amount));
   if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
 }
 
@@ -211,7 +215,9 @@ Routine UIManager::ShowEndGameDetails() {
   if (won) {
     SetShown(retryButton, false);
     SetObjectShown(infoTextWindow, false);
-    PlayerPrefs::SetInt(kLevelKey, PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex) + 1);
+    // A saved level that names none was played as the first level, so the win moves on from
+    // there and mends the entry.
+    PlayerPrefs::SetInt(kLevelKey, savedLevelLog_(LevelAfterWin(ReadSavedLevel().value)));
   } else {
     SetShown(nextButton, false);
   }
@@ -232,7 +238,7 @@ Routine UIManager::ShowEndGameDetails() {
 void UIManager::LoadLevel() {
   PlayClick();
   const std::int32_t finalGold = HeldBalance(goldAtStart, goldEarned);
-  if (PlayerPrefs::GetInt(kGoldKey) != finalGold) PlayerPrefs::SetInt(kGoldKey, finalGold);
+  if (ReadSavedInt(kGoldKey).number != finalGold) PlayerPrefs::SetInt(kGoldKey, finalGold);
   // The count must not go on adding coins on top of the final balance while the next scene
   // loads; the counter jumps to the balance it would have reached.
   goldCountStopped_ = true;
@@ -242,7 +248,7 @@ void UIManager::LoadLevel() {
 
 Routine UIManager::LoadLevelAsync() {
   std::shared_ptr<AsyncOperation> load =
-      SceneManager::LoadSceneAsync(PlayerPrefs::GetInt(kLevelKey, kFirstLevelBuildIndex));
+      SceneManager::LoadSceneAsync(savedLevelLog_(ReadSavedLevel()));
   load->allowSceneActivation = true;
   // The frame's `load` keeps the operation alive; the predicate holds only a plain pointer so
   // the awaiter carries nothing that needs destroying.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/progress/SavedProgress.h"
 
 namespace ll {
 class Animator;
@@ -90,9 +91,11 @@ class UIManager : public Behaviour {
   Ref<PlayerScript> player;
   std::int32_t goldAtStart = 0;   // the coin balance when the scene started
   std::int32_t goldEarned = 0;    // coins earned in this race; 0 until the result is shown
-  std::int32_t currentLevel = 0;  // stored level scene index minus 1, as read at scene start
+  std::int32_t currentLevel = 0;  // saved level's build index minus 1 at scene start; -1 when none is saved
   bool goldCountStopped_ = false;  // the scene is being left: the balance is final
   bool reportedBalanceLimit_ = false;
+  LoggedOnce savedGoldLog_;   // a damaged saved balance is reported once per scene
+  LoggedOnce savedLevelLog_;  // and so is a saved level that cannot be loaded or moved on
   int interstitialRequests_ = 0;
 };
 

@@ -26,7 +26,7 @@
 namespace ll::test {
 namespace {
 
-constexpr std::int32_t kLevelWhenAbsent = 2;
+constexpr std::int32_t kFirstLevel = 2;
 constexpr double kLongestRaceSeconds = 180.0;  // s, far beyond any level's own time
 constexpr double kLongestEndWindowSeconds = 12.0;  // s, end window at 3, count from 5, 159 coins at most
 
@@ -83,7 +83,8 @@ GameLaunch::~GameLaunch() {
 }
 
 void GameLaunch::OpenSavedLevel() {
-  engine_->sceneManager().LoadNow(PlayerPrefs::GetInt("LevelProgression", kLevelWhenAbsent));
+  const std::optional<std::int32_t> saved = PlayerPrefs::store().GetInt("LevelProgression");
+  engine_->sceneManager().LoadNow(saved && *saved >= game::kTrainingBuildIndex ? *saved : kFirstLevel);
   Frame();
 }
 

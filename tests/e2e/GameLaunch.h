@@ -54,8 +54,8 @@ class GameLaunch {
   GameLaunch(const GameLaunch&) = delete;
   GameLaunch& operator=(const GameLaunch&) = delete;
 
-  // Opens the level the saved progress names (build index 2 when none is saved), as the menu's
-  // play button does, and lets the scene start.
+  // Opens the level the saved progress names (build index 2 when none is saved, or when what is
+  // saved names no level), as the menu's play button does, and lets the scene start.
   void OpenSavedLevel();
 
   void Frame();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -25,6 +27,7 @@
 #include "game/runner/PlayerScript.h"
 #include "game/ui/UIManager.h"
 #include "tests/e2e/GameLaunch.h"
+#include "tests/game/ui/SavedEntry.h"
 
 namespace ll::test {
 namespace {
@@ -81,6 +84,20 @@ class MenuLaunch {
 std::string CardOf(ModelIDs id) { return std::string(game::CharacterOf(id).unlockKey) + "Card"; }
 
 std::string DisplayNameOf(ModelIDs id) { return std::string(game::CharacterOf(id).displayName); }
+
+// Leaves `value` under `key` in the data directory's file, as an edit between launches would.
+void SaveInFile(const std::filesystem::path& dataDirectory, const char* key, const StoredEntry& value) {
+  PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
+  SaveEntry(key, value);
+  PlayerPrefs::UseStore(nullptr);
+}
+
+std::optional<StoredEntry> HeldInFile(const std::filesystem::path& storeFile, const char* key) {
+  PlayerPrefs::UseStore(SqliteStore::Open(storeFile));
+  std::optional<StoredEntry> held = HeldEntry(key);
+  PlayerPrefs::UseStore(nullptr);
+  return held;
+}
 
 TEST(MainMenuFlowTest, AFreshInstallKeepsExactlyTheFourDefaultsOnDisk) {
   TempDataDirectory data;
@@ -239,6 +256,61 @@ TEST(MainMenuFlowTest, AnAutoplaySessionCountsTheUnlockedCharactersItFinds) {
   EXPECT_EQ(session.progress.chosen, 3);
   EXPECT_EQ(game::FormatAutoplayProgress(session.progress), "progress gold=0 level=2 chosen=3 unlocked=2");
 }
+
+class SavedLevelNamingNoLevelFlowTest : public ::testing::TestWithParam<StoredEntry> {};
+
+// Play in the real menu over the file: a saved level that names no level scene starts the first
+// level with one log line, and the file keeps the entry as it was for the reset or a win to mend.
+TEST_P(SavedLevelNamingNoLevelFlowTest, PlayStartsTheFirstLevelAndTheFileKeepsTheEntry) {
+  TempDataDirectory data;
+  SaveInFile(data.path(), "LevelProgression", GetParam());
+  {
+    LogCapture log;
+    MenuLaunch launch(data.path());
+    ASSERT_TRUE(launch.Press("PlayButton"));
+    launch.Frames(2);
+    EXPECT_EQ(launch.activeBuildIndex(), 2);
+    ASSERT_TRUE(game::GameManager::Instance);
+    ASSERT_TRUE(game::UIManager::Instance);
+    EXPECT_EQ(game::UIManager::Instance->CurrentLevel(), 1);
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(ErrorLines(log, "LevelProgression"), 1);
+  }
+  EXPECT_EQ(HeldInFile(data.storeFile(), "LevelProgression"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, SavedLevelNamingNoLevelFlowTest,
+                         ::testing::Values(StoredEntry{0}, StoredEntry{-3}, StoredEntry{std::string("level 4")}));
+
+class ChoiceSavedAsTextFlowTest : public ::testing::TestWithParam<std::string> {};
+
+// A chosen character saved as text is no character: the menu shows the goalkeeper and the race
+// dresses the runner as the goalkeeper, each with one log line, and the file keeps the entry.
+TEST_P(ChoiceSavedAsTextFlowTest, TheMenuAndTheRaceFallBackToTheGoalkeeper) {
+  TempDataDirectory data;
+  SaveInFile(data.path(), "ChoosenCharacter", GetParam());
+  {
+    LogCapture log;
+    MenuLaunch launch(data.path());
+    EXPECT_EQ(launch.DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(ErrorLines(log, "ChoosenCharacter"), 1);
+    log.Clear();
+    ASSERT_TRUE(launch.Press("PlayButton"));
+    launch.Frames(2);
+    ASSERT_TRUE(game::GameManager::Instance);
+    game::PlayerScript* runner =
+        game::GameManager::Instance->gameObject().scene().FindObjectOfType<game::PlayerScript>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->playerBody);
+    EXPECT_EQ(runner->playerBody->name(), std::string(game::CharacterOf(ModelIDs::goalkeeper).modelName));
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(ErrorLines(log, "racing as 7"), 1);
+  }
+  EXPECT_EQ(HeldInFile(data.storeFile(), "ChoosenCharacter"), StoredEntry{GetParam()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, ChoiceSavedAsTextFlowTest, ::testing::Values("x", "7", ""));
 
 }  // namespace
 }  // namespace ll::test

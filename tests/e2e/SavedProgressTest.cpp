@@ -19,6 +19,7 @@
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
 #include "tests/e2e/GameLaunch.h"
+#include "tests/game/ui/SavedEntry.h"
 
 namespace ll::test {
 namespace {
@@ -39,11 +40,14 @@ class SavedProgressTest : public ::testing::Test {
     if (level) PlayerPrefs::SetInt("LevelProgression", *level);
   }
 
-  int ErrorLines() const {
-    int count = 0;
-    for (const LogLine& line : log.lines()) count += line.level == LogLevel::Error ? 1 : 0;
-    return count;
+  // A launch that only writes these entries, of whatever type an edited file holds.
+  void PlayedWith(const StoredEntry& gold, const StoredEntry& level) {
+    GameLaunch earlier(dir.path());
+    SaveEntry("Gold", gold);
+    SaveEntry("LevelProgression", level);
   }
+
+  int ErrorLines() const { return test::ErrorLines(log); }
 
   TempDataDirectory dir;
   LogCapture log;
@@ -372,6 +376,102 @@ TEST_F(SavedProgressTest, TheHeadlessRaceLineShowsTheSavedProgressAfterTheCount)
             std::string::npos)
       << line;
 }
+
+// The last build index there is stays the saved level after a win, with one log line, and next
+// plays it again: the level number never wraps round to a negative index that nothing can load.
+TEST_F(SavedProgressTest, AWinAtTheLastLevelThereIsKeepsItSavedAndNextPlaysItAgain) {
+  constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+  Played(500, kLast);
+  GameLaunch launch(dir.path(), 3);
+  launch.OpenSavedLevel();
+  ASSERT_EQ(launch.activeBuildIndex(), kLast);
+  const double finish = launch.RaceToTheFlag(RaceOutcome::Win);
+  ASSERT_GE(finish, 0.0);
+  launch.RunUntil(finish, 3.1);
+  ASSERT_TRUE(launch.EndWindowShown());
+  EXPECT_EQ(LookAtFile(dir.storeFile()).level, kLast);
+  ASSERT_TRUE(launch.WaitForTheCountToEnd());
+  ASSERT_TRUE(launch.Press("NextButton"));
+  launch.Frames(5);
+  EXPECT_EQ(launch.activeBuildIndex(), kLast);
+  EXPECT_EQ(LookAtFile(dir.storeFile()).level, kLast);
+  EXPECT_EQ(ErrorLines(), 1);
+  EXPECT_EQ(test::ErrorLines(log, std::to_string(kLast)), 1);
+}
+
+struct NoLevelCase {
+  std::int32_t stored;
+  RaceOutcome outcome;
+  const char* button;
+  int loads;                 // build index the button loads
+  std::int32_t savedAfter;   // in the file once the next race has started
+  int errors;
+  const char* name;
+  friend void PrintTo(const NoLevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SavedLevelNamingNoLevelTest : public SavedProgressTest, public ::testing::WithParamInterface<NoLevelCase> {};
+
+// A saved level that names no level scene is raced as the first level. Retry plays the first
+// level again with one log line and leaves the file's entry for the reset or a win to mend; a
+// win moves on from the first level and saves the second, with nothing to report.
+TEST_P(SavedLevelNamingNoLevelTest, TheEndWindowLoadsFromTheFirstLevel) {
+  const NoLevelCase& c = GetParam();
+  Played(100, c.stored);
+  GameLaunch launch(dir.path(), 9);
+  launch.OpenSavedLevel();
+  ASSERT_EQ(launch.activeBuildIndex(), 2);
+  EXPECT_EQ(launch.ui().CurrentLevel(), 1);
+  const double finish = launch.RaceToTheFlag(c.outcome);
+  ASSERT_GE(finish, 0.0);
+  ASSERT_TRUE(launch.WaitForTheCountToEnd());
+  ASSERT_TRUE(launch.Press(c.button));
+  const Ref<game::UIManager> endWindowScene = game::UIManager::Instance;
+  for (int frame = 0; frame < 10 && endWindowScene; ++frame) launch.Frame();
+  ASSERT_FALSE(endWindowScene) << "the scene was replaced";
+  launch.Frames(2);
+  EXPECT_EQ(launch.activeBuildIndex(), c.loads);
+  const FileLook file = LookAtFile(dir.storeFile());
+  EXPECT_TRUE(file.hasLevel);
+  EXPECT_EQ(file.level, c.savedAfter);
+  EXPECT_EQ(ErrorLines(), c.errors);
+  EXPECT_EQ(test::ErrorLines(log, "LevelProgression"), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, SavedLevelNamingNoLevelTest,
+    ::testing::Values(NoLevelCase{0, RaceOutcome::Loss, "RetryButton", 2, 0, 1, "MainMenuRetried"},
+                      NoLevelCase{-7, RaceOutcome::Loss, "RetryButton", 2, -7, 1, "NegativeRetried"},
+                      NoLevelCase{0, RaceOutcome::Win, "NextButton", 3, 3, 0, "MainMenuWon"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class DamagedBalanceTest : public SavedProgressTest, public ::testing::WithParamInterface<StoredEntry> {};
+
+// A balance the game never writes (text, a debt) starts the race at nothing with one log line;
+// the count writes the coins won on top of nothing, and that is what the file keeps.
+TEST_P(DamagedBalanceTest, ARaceStartsFromNothingAndTheCountSavesTheCoinsWon) {
+  PlayedWith(GetParam(), 2);
+  GameLaunch launch(dir.path(), 5);
+  launch.OpenSavedLevel();
+  EXPECT_EQ(launch.ui().GoldAtStart(), 0);
+  EXPECT_EQ(launch.ui().coinInfo->text, "0");
+  const double finish = launch.RaceToTheFlag(RaceOutcome::Loss);
+  ASSERT_GE(finish, 0.0);
+  launch.RunUntil(finish, 4.9);
+  EXPECT_EQ(HeldEntry("Gold"), GetParam()) << "nothing is written before the count";
+  ASSERT_TRUE(launch.WaitForTheCountToEnd());
+  const std::int32_t earned = launch.ui().GoldEarned();
+  ASSERT_TRUE(launch.Press("RetryButton"));
+  launch.Frames(5);
+  EXPECT_EQ(LookAtFile(dir.storeFile()).gold, earned);
+  EXPECT_EQ(launch.ui().GoldAtStart(), earned);
+  EXPECT_EQ(ErrorLines(), 1);
+  EXPECT_EQ(test::ErrorLines(log, "\"Gold\""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, DamagedBalanceTest,
+                         ::testing::Values(StoredEntry{std::string("lots")}, StoredEntry{std::string("500")},
+                                           StoredEntry{-50}));
 
 }  // namespace
 }  // namespace ll::test

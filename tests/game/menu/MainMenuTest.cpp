@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildSettings.h"
@@ -11,6 +13,7 @@
 #include "engine/platform/RecordingUrlOpener.h"
 #include "game/menu/RosterPrices.h"
 #include "tests/game/menu/MenuFixture.h"
+#include "tests/game/ui/SavedEntry.h"
 
 namespace ll::test {
 namespace {
@@ -108,6 +111,74 @@ INSTANTIATE_TEST_SUITE_P(Levels, MainMenuPlayTest,
                          ::testing::Values(PlayCase{"FreshInstall", 0, false, 2}, PlayCase{"Saved5", 5, false, 5},
                                            PlayCase{"AfterReset", 5, true, 1}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Whether every character of the text is whole UTF-8 (a cut in the middle of one is not).
+bool WholeUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80            ? 1
+                               : (lead & 0xe0) == 0xc0 ? 2
+                               : (lead & 0xf0) == 0xe0 ? 3
+                               : (lead & 0xf8) == 0xf0 ? 4
+                                                       : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+struct SavedLevelCase {
+  const char* name;
+  StoredEntry stored;
+  int loads;   // build index Play loads
+  int errors;  // log lines about the saved level
+  friend void PrintTo(const SavedLevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainMenuSavedLevelTest : public MainMenuTest, public ::testing::WithParamInterface<SavedLevelCase> {};
+
+// Play loads whatever level is saved; a saved level that names no level scene plays the first
+// level with one log line, and the entry stays as it was for the reset or the next win to mend.
+TEST_P(MainMenuSavedLevelTest, PlayLoadsASavedLevelAndTheFirstLevelForOneThatNamesNone) {
+  const SavedLevelCase& c = GetParam();
+  SaveEntry("LevelProgression", c.stored);
+  OpenMenuAndDrawRoster();
+  log.Clear();
+  ASSERT_TRUE(UIEventSystem::PressButton("PlayButton"));
+  Frame();
+  EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), c.loads);
+  EXPECT_TRUE(log.Contains(std::to_string(c.loads), LogLevel::Info));
+  EXPECT_EQ(ErrorLines(log), c.errors);
+  EXPECT_EQ(ErrorLines(log, "LevelProgression"), c.errors);
+  EXPECT_EQ(HeldEntry("LevelProgression"), c.stored);
+  for (const LogLine& line : log.lines()) {
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << "one line, whatever the file holds";
+    EXPECT_LT(line.text.size(), 200u) << line.text;
+    EXPECT_TRUE(WholeUtf8(line.text)) << line.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, MainMenuSavedLevelTest,
+    ::testing::Values(SavedLevelCase{"Training", 1, 1, 0}, SavedLevelCase{"First", 2, 2, 0},
+                      SavedLevelCase{"Thirtieth", 30, 30, 0}, SavedLevelCase{"MainMenu", 0, 2, 1},
+                      SavedLevelCase{"Negative", -1, 2, 1},
+                      SavedLevelCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 2, 1},
+                      SavedLevelCase{"TextNumber", std::string("5"), 2, 1},
+                      SavedLevelCase{"EmptyText", std::string(""), 2, 1},
+                      SavedLevelCase{"TextOverTwoLines", std::string("4\n5"), 2, 1},
+                      SavedLevelCase{"LongText", std::string(5000, '9'), 2, 1},
+                      SavedLevelCase{"LongAccentedText", "x" + Repeated("\u00e9", 60), 2, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainMenuTest, TheResetOnlyWritesTheLevelAndPlaysNoClick) {
   OpenMenuAndDrawRoster();
@@ -321,9 +392,21 @@ TEST_F(MainMenuTest, AddAndRemoveGoldChangeTheBalanceAndTheCounter) {
   OpenMenu();
   menu->AddGold(25);
   EXPECT_EQ(CoinCounter(), "35");
+  menu->RemoveGold(30);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 5);
+  EXPECT_EQ(CoinCounter(), "5");
+}
+
+// The game never saves a debt: taking more than the balance leaves nothing, and no log line
+// about a damaged save follows from the game's own write.
+TEST_F(MainMenuTest, RemovingMoreThanTheBalanceLeavesNothing) {
+  PlayerPrefs::SetInt("Gold", 35);
+  OpenMenu();
+  log.Clear();
   menu->RemoveGold(40);
-  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), -5);
-  EXPECT_EQ(CoinCounter(), "-5");
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 0);
+  EXPECT_EQ(CoinCounter(), "0");
+  EXPECT_FALSE(log.Contains("Gold", LogLevel::Error));
 }
 
 // Only a damaged save holds such a balance: a reward on top of it stays at the top of the range.
@@ -363,26 +446,71 @@ TEST_F(MainMenuTest, QuitGameChangesNothing) {
 
 struct DamagedChoice {
   const char* name;
-  int saved;
+  StoredEntry saved;
+  friend void PrintTo(const DamagedChoice& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainMenuDamagedChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<DamagedChoice> {};
 
 TEST_P(MainMenuDamagedChoiceTest, ACharacterOutsideTheRosterShowsTheGoalkeeperWithOneLogLine) {
-  PlayerPrefs::SetInt("ChoosenCharacter", GetParam().saved);
+  SaveEntry("ChoosenCharacter", GetParam().saved);
   OpenMenuAndDrawRoster();
-  int errors = 0;
-  for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(ErrorLines(log), 1);
   EXPECT_TRUE(AnErrorMentions("ChoosenCharacter"));
   EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
-  EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), GetParam().saved);  // nothing is lost
+  EXPECT_EQ(HeldEntry("ChoosenCharacter"), GetParam().saved);  // nothing is lost
 }
 
+// Text read as a number would be 0, the amazon, whom nobody unlocked at the first start.
 INSTANTIATE_TEST_SUITE_P(Values, MainMenuDamagedChoiceTest,
                          ::testing::Values(DamagedChoice{"Seventeen", 17}, DamagedChoice{"Negative", -1},
-                                           DamagedChoice{"Huge", 1 << 30}),
+                                           DamagedChoice{"Huge", 1 << 30}, DamagedChoice{"Letter", std::string("x")},
+                                           DamagedChoice{"TextNumber", std::string("3")},
+                                           DamagedChoice{"EmptyText", std::string("")}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct SavedGoldCase {
+  const char* name;
+  StoredEntry stored;
+  std::int32_t balance;  // as the menu counts it
+  int errors;            // log lines about the balance
+  friend void PrintTo(const SavedGoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainMenuSavedGoldTest : public MainMenuTest, public ::testing::WithParamInterface<SavedGoldCase> {};
+
+// A balance the game never writes (text, a debt) counts as nothing with one log line, however
+// often the menu reads it; the entry stays until the menu writes a balance of its own, which a
+// watched advertisement adds on top of nothing and a purchase cannot be paid from.
+TEST_P(MainMenuSavedGoldTest, ADamagedBalanceCountsAsNothingWithOneLogLine) {
+  const SavedGoldCase& c = GetParam();
+  SaveEntry("Gold", c.stored);
+  OpenMenuAndDrawRoster();
+  EXPECT_EQ(CoinCounter(), std::to_string(c.balance));
+  EXPECT_EQ(HeldEntry("Gold"), c.stored);
+
+  Select(ModelIDs::footballer);
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+  ASSERT_TRUE(UIEventSystem::PressButton("UnlockYesButton"));
+  EXPECT_TRUE(Shown(menu->popUpMessage)) << "not enough coins";
+  EXPECT_NE(PlayerPrefs::GetString("Footballer"), "True");
+  EXPECT_EQ(HeldEntry("Gold"), c.stored);
+
+  menu->GiveCoins();
+  EXPECT_EQ(HeldEntry("Gold"), StoredEntry{c.balance + menu->CoinsForRewardedAd()});
+  EXPECT_EQ(CoinCounter(), std::to_string(c.balance + menu->CoinsForRewardedAd()));
+  EXPECT_EQ(ErrorLines(log), c.errors);
+  EXPECT_EQ(ErrorLines(log, "\"Gold\""), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, MainMenuSavedGoldTest,
+    ::testing::Values(SavedGoldCase{"Nothing", 0, 0, 0}, SavedGoldCase{"Some", 40, 40, 0},
+                      SavedGoldCase{"Debt", -50, 0, 1},
+                      SavedGoldCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 0, 1},
+                      SavedGoldCase{"TextNumber", std::string("500"), 0, 1},
+                      SavedGoldCase{"Text", std::string("lots"), 0, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainMenuTest, TheFirstMenuStaysTheInstance) {
   OpenMenu();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/RaceFixture.h"
+#include "tests/game/ui/SavedEntry.h"
 
 namespace ll::test {
 namespace {
@@ -39,9 +42,22 @@ class RaceInterfaceTest : public RaceFixture {
   void Open(std::optional<int> levelProgression, int gold) {
     if (levelProgression) PlayerPrefs::SetInt("LevelProgression", *levelProgression);
     PlayerPrefs::SetInt("Gold", gold);
+    OpenAsSaved();
+  }
+  // A level scene opened with whatever the store holds.
+  void OpenAsSaved() {
     Floor();
     ui = &game::SpawnRaceInterface(*scene);
     Begin();
+  }
+  // A fresh scene over a fresh store holding these entries, the log cleared.
+  void OpenWith(const StoredEntry& level, const StoredEntry& gold) {
+    ResetScene();
+    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+    SaveEntry("LevelProgression", level);
+    SaveEntry("Gold", gold);
+    log.Clear();
+    OpenAsSaved();
   }
   void Start() { ASSERT_TRUE(UIEventSystem::PressButton("StartButton")); }
   // The runner crosses the finish in `place`.
@@ -436,6 +452,94 @@ TEST_F(RaceInterfaceTest, InterstitialsAreAskedForFromLevelSevenAtStartAndFromLe
     Start();
     FinishNow(2);
     EXPECT_EQ(ui->interstitialRequests() - before, c.asksAtEnd ? 1 : 0);
+  }
+}
+
+// Saved levels that name no level scene: the main menu's index, anything below it, and text.
+const StoredEntry kLevelsNamingNoLevel[] = {0, -1, std::numeric_limits<std::int32_t>::min(), std::string("3"),
+                                            std::string("")};
+
+// Such a level is raced as the first level. A loss retries the first level with one log line and
+// leaves the entry for the reset or a win to mend; a win moves on from the first level and so
+// saves the second, with nothing to report.
+TEST_F(RaceInterfaceTest, ASavedLevelNamingNoLevelIsRacedAsTheFirstAndTheEndWindowLoadsFromThere) {
+  struct Outcome {
+    int place;
+    const char* button;
+    int loads;
+    int errors;
+  };
+  const Outcome outcomes[] = {{2, "RetryButton", 2, 1}, {1, "NextButton", 3, 0}};
+  for (const StoredEntry& stored : kLevelsNamingNoLevel) {
+    for (const Outcome& o : outcomes) {
+      SCOPED_TRACE(Describe(stored) + ", " + o.button);
+      OpenWith(stored, 0);
+      EXPECT_EQ(ui->CurrentLevel(), 1);
+      EXPECT_EQ(log.Count("level = 1"), 1);
+      Start();
+      EXPECT_EQ(ui->levelInfo->text, "1");
+      FinishNow(o.place);
+      Until(6.5);
+      EXPECT_EQ(HeldEntry("LevelProgression"), o.place == 1 ? StoredEntry{3} : stored);
+      ASSERT_TRUE(UIEventSystem::PressButton(o.button));
+      Frames(3);
+      EXPECT_EQ(ActiveBuildIndex(), o.loads);
+      EXPECT_EQ(HeldEntry("LevelProgression"), o.place == 1 ? StoredEntry{3} : stored);
+      EXPECT_EQ(ErrorLines(log), o.errors);
+      EXPECT_EQ(ErrorLines(log, "LevelProgression"), o.errors);
+    }
+  }
+}
+
+// The last build index there is stays the saved level after a win, with one log line, instead of
+// wrapping round to a negative index that neither next nor play could load.
+TEST_F(RaceInterfaceTest, AWinAtTheLastLevelThereIsKeepsItThereWithOneLogLine) {
+  constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t stored;
+    int errors;
+  };
+  const Case cases[] = {{kLast - 1, 0}, {kLast, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    OpenWith(c.stored, 0);
+    EXPECT_EQ(ui->CurrentLevel(), c.stored - 1);
+    Start();
+    EXPECT_EQ(ui->levelInfo->text, std::to_string(c.stored - 1));
+    FinishNow(1);
+    Until(3.02);
+    ASSERT_TRUE(Shown(ui->nextButton));
+    EXPECT_EQ(Level(), kLast);
+    Until(6.0);
+    EXPECT_EQ(ErrorLines(log), c.errors);
+    EXPECT_EQ(ErrorLines(log, std::to_string(kLast)), c.errors);
+  }
+}
+
+// A saved balance the game never writes (text, a debt) starts the race at nothing with one log
+// line; the entry is left alone until the count writes the coins won on top of nothing.
+TEST_F(RaceInterfaceTest, ADamagedBalanceCountsAsNothingWithOneLogLineUntilTheCountWritesIt) {
+  const StoredEntry damaged[] = {std::string("500"), std::string("lots"), -50,
+                                 std::numeric_limits<std::int32_t>::min()};
+  for (const StoredEntry& stored : damaged) {
+    SCOPED_TRACE(Describe(stored));
+    OpenWith(3, stored);
+    EXPECT_EQ(ui->GoldAtStart(), 0);
+    EXPECT_EQ(ui->coinInfo->text, "0");
+    Start();
+    FinishNow(2);
+    Until(4.9);
+    EXPECT_EQ(HeldEntry("Gold"), stored) << "nothing is written before the count";
+    const int earned = ui->GoldEarned();
+    ASSERT_GT(earned, 0);
+    Until(6.5);
+    EXPECT_EQ(HeldEntry("Gold"), StoredEntry{earned});
+    EXPECT_EQ(ui->coinInfo->text, std::to_string(earned));
+    ASSERT_TRUE(UIEventSystem::PressButton("RetryButton"));
+    Frames(3);
+    EXPECT_EQ(HeldEntry("Gold"), StoredEntry{earned});
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(ErrorLines(log, "\"Gold\""), 1);
   }
 }
 
