@@ -23,7 +23,7 @@ const char* HomeFromPasswordDatabase() {
   return entry ? entry->pw_dir : nullptr;
 }
 
-std::unique_ptr<KeyValueStore> InMemory() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<KeyValueStore> InMemory() { return std::make_unique<MemoryStore>(SaveTrouble::Unavailable); }
 
 }  // namespace
 

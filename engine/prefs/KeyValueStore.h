@@ -6,6 +6,14 @@
 
 namespace ll {
 
+// Why a store's writes are not being kept.
+enum class SaveTrouble {
+  None,
+  DiskFull,     // the disk has no room for the file to grow
+  ReadOnly,     // the file or its folder cannot be written; what it held is read
+  Unavailable,  // no file can be kept (no data folder, a lock held elsewhere, a failing disk)
+};
+
 // A persistent record of named entries, each an integer or a string. Keys are case-sensitive
 // and never removed. A store reports no failures to its caller: it keeps every write it can
 // and logs what it cannot.
@@ -22,6 +30,23 @@ class KeyValueStore {
   // Creates or overwrites the entry, whatever type it held before.
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+  // Whether writes are being kept right now, and if not, why. A store whose writes fail keeps the
+  // values readable in memory and tries again with every write and every Settle.
+  virtual SaveTrouble Trouble() const { return SaveTrouble::None; }
+  // A trouble that nobody has been told about yet, handed out once; it is handed out again only
+  // after the writes were kept in between. The interface polls it to tell the player.
+  std::optional<SaveTrouble> TakeNewTrouble();
+  // Tries again what the store holds back and tidies its file. Called at quiet moments (a count
+  // that ended, a scene change), never in the middle of a burst of writes.
+  virtual void Settle() {}
+  // What the store's file holds under the key, read back from it: a value a refused write keeps
+  // in memory does not count. A store without a file answers as GetInt and GetString.
+  virtual std::optional<std::int32_t> ReadBackInt(std::string_view key) const { return GetInt(key); }
+  virtual std::optional<std::string> ReadBackString(std::string_view key) const { return GetString(key); }
+
+ private:
+  SaveTrouble announced_ = SaveTrouble::None;
 };
 
 }  // namespace ll

@@ -26,4 +26,14 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   entries_.insert_or_assign(std::string(key), Entry{std::string(value)});
 }
 
+std::optional<std::int32_t> MemoryStore::ReadBackInt(std::string_view key) const {
+  if (trouble_ != SaveTrouble::None) return std::nullopt;
+  return GetInt(key);
+}
+
+std::optional<std::string> MemoryStore::ReadBackString(std::string_view key) const {
+  if (trouble_ != SaveTrouble::None) return std::nullopt;
+  return GetString(key);
+}
+
 }  // namespace ll

@@ -31,6 +31,8 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { store().Set
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }
 
+void PlayerPrefs::Settle() { store().Settle(); }
+
 void PlayerPrefs::UseStore(std::unique_ptr<KeyValueStore> store) {
   CurrentStore() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }

@@ -17,6 +17,8 @@ class PlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue);
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetString(std::string_view key, std::string_view value);
+  // A quiet moment: the store retries what it holds back and tidies its file.
+  static void Settle();
 
   // Replaces the current store; null puts a fresh MemoryStore in its place.
   static void UseStore(std::unique_ptr<KeyValueStore> store);

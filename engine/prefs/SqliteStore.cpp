@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -44,19 +45,26 @@ constexpr const char* kUpsert =
 // cost the frame a sync too: the commit that follows one starts the WAL over and syncs its
 // header, and with a checkpoint after every commit that was nearly every counting frame (median
 // 2.5 ms, p99 28 ms). So the game commits with NORMAL and no checkpoints of its
-// own, and a thread of the store's syncs the WAL right after each commit and checkpoints it once
-// per thousand commits: a power cut loses at most the commits of the last few milliseconds, the
-// file itself is never damaged by it, and the frame waits for the disk only once per thousand
-// commits.
+// own, and a thread of the store's syncs the WAL right after each commit and checkpoints it every
+// few dozen commits and whenever the game settles the store: a power cut loses at most the
+// commits of the last few milliseconds, the file itself is never damaged by it, and the frame
+// waits for the disk only once per few dozen commits.
 const char* SynchronousPragma(SqliteSync sync) {
   return sync == SqliteSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
 }
 
 // A failed sync is tried again after this long.
 constexpr auto kFlushRetryDelay = std::chrono::milliseconds(100);
-// Commits between two copies of the WAL into the database: SQLite's own default size of a WAL
-// (1000 pages, about 4 MB here, one page a commit).
-constexpr std::uint64_t kWritesPerCheckpoint = 1000;
+// Commits between two copies of the WAL into the database, one page each: the WAL stays under
+// about 260 KB, which a nearly full phone still has room for. SQLite's own default, a thousand
+// pages, let a long session grow it to 4 MB and fill a small disk with progress that then could
+// not be saved at all.
+constexpr std::uint64_t kWritesPerCheckpoint = 64;
+// Pages of WAL at which the game's own thread copies it into the database: well past the
+// flusher's bound, reached only when commits come faster than the flusher can keep up with.
+constexpr const char* kGameThreadCheckpoint = "PRAGMA wal_autocheckpoint = 160";
+// A WAL that grew past this (a checkpoint a reader held up) is cut back when it starts over.
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 266240";
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -97,12 +105,13 @@ struct OpenError {
 };
 
 // Codes that say the bytes on disk are not a sound store of ours; anything else (no access, a
-// read-only place, a lock held elsewhere) leaves the file alone.
+// read-only place, a lock held elsewhere, a full disk, a disk that fails to write) leaves the
+// file alone: moving a sound save aside because the disk had no room would lose it to the player.
 OpenFailure Classify(int code) {
+  if (code == SQLITE_IOERR_SHORT_READ) return OpenFailure::Damaged;  // a file cut short
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
     case SQLITE_FORMAT:
     case SQLITE_ERROR:
       return OpenFailure::Damaged;
@@ -186,6 +195,15 @@ class SqliteStore::DiskFlusher {
   DiskFlusher(const DiskFlusher&) = delete;
   DiskFlusher& operator=(const DiskFlusher&) = delete;
 
+  // The WAL goes into the database at the next chance, however few commits it holds.
+  void CheckpointSoon() {
+    {
+      std::lock_guard lock(mutex_);
+      checkpointRequested_ = true;
+    }
+    changed_.notify_all();
+  }
+
   // The store committed one more transaction.
   void Written() {
     {
@@ -254,10 +272,11 @@ class SqliteStore::DiskFlusher {
   void Loop() {
     std::unique_lock lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return stopping_ || attempted_ < written_; });
-      if (attempted_ >= written_) return;  // stopping, and every write was synced or given up on
+      changed_.wait(lock, [&] { return stopping_ || attempted_ < written_ || checkpointRequested_; });
+      if (attempted_ >= written_ && !checkpointRequested_) return;  // stopping, every write synced or given up on
       const std::uint64_t target = written_;
-      const bool checkpointDue = target - checkpointedAt_ >= kWritesPerCheckpoint;
+      const bool checkpointDue = target - checkpointedAt_ >= kWritesPerCheckpoint || checkpointRequested_;
+      checkpointRequested_ = false;
       lock.unlock();
       std::string failure;
       const bool synced = SyncWal(failure);
@@ -286,6 +305,7 @@ class SqliteStore::DiskFlusher {
   std::uint64_t attempted_ = 0;       // commits a finished sync attempt covered
   std::uint64_t durable_ = 0;         // commits known to be on the disk
   std::uint64_t checkpointedAt_ = 0;  // commits when the WAL last went into the database
+  bool checkpointRequested_ = false;
   bool stopping_ = false;
   std::string error_;
   std::thread thread_;  // last, so it starts once everything above exists
@@ -329,7 +349,15 @@ std::optional<OpenError> CheckExisting(sqlite3* db) {
   std::string found;
   int code = Run(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &found);
   if (code != SQLITE_OK) return ErrorOf(db, code);
-  if (found.empty()) return std::nullopt;
+  if (found.empty()) {
+    // A file with no table of ours but tables of its own belongs to some other program: writing
+    // our table into it would change that program's data.
+    std::string other;
+    code = Run(db, "SELECT name FROM sqlite_schema LIMIT 1", &other);
+    if (code != SQLITE_OK) return ErrorOf(db, code);
+    if (!other.empty()) return OpenError{OpenFailure::Damaged, "a database of another program"};
+    return std::nullopt;
+  }
   for (const char* sql : {kSelect, kUpsert}) {
     sqlite3_stmt* raw = nullptr;
     code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
@@ -362,6 +390,7 @@ ConnectionResult Connect(const std::filesystem::path& file, SqliteSync sync) {
   if (auto damage = CheckExisting(db.get())) return *damage;
   if ((code = Run(db.get(), "PRAGMA journal_mode = WAL")) != SQLITE_OK) return ErrorOf(db.get(), code);
   if ((code = Run(db.get(), SynchronousPragma(sync))) != SQLITE_OK) return ErrorOf(db.get(), code);
+  if ((code = Run(db.get(), kWalSizeLimit)) != SQLITE_OK) return ErrorOf(db.get(), code);
   if ((code = Run(db.get(), kCreateTable)) != SQLITE_OK) return ErrorOf(db.get(), code);
   if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenError{OpenFailure::Unavailable, "the file is read-only"};
 
@@ -375,6 +404,79 @@ ConnectionResult Connect(const std::filesystem::path& file, SqliteSync sync) {
   return connection;
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += suffix;
+  return result;
+}
+
+// A file: URI for the path, every byte outside the unreserved set escaped, so no character of a
+// folder's name can pass for a URI parameter.
+std::string FileUri(const std::filesystem::path& file, std::string_view parameters) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  uri += '?';
+  uri += parameters;
+  return uri;
+}
+
+bool HasCommitsInItsWal(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
+  return !ec && size > 0;
+}
+
+ConnectionResult ConnectForReading(const std::string& uri) {
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  DatabaseHandle db(raw);
+  if (code != SQLITE_OK) return OpenError{OpenFailure::Unavailable, raw ? OneLine(sqlite3_errmsg(raw)) : "out of memory"};
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (auto damage = CheckExisting(db.get())) return *damage;
+  auto connection = std::make_unique<SqliteStore::Connection>();
+  connection->select = PrepareCached(db.get(), kSelect, code);
+  // A file with no table yet holds nothing: every key reads as absent.
+  if (code != SQLITE_OK && !std::string_view(sqlite3_errmsg(db.get())).starts_with("no such table")) {
+    return ErrorOf(db.get(), code);
+  }
+  connection->db = std::move(db);
+  return connection;
+}
+
+// A sound store that cannot be written (a read-only file or folder, a disk with no room for the
+// WAL's index to grow), opened only to read what it holds. When even a read needs a write
+// (SQLite grows the WAL index), a file whose WAL holds nothing is read as it stands on the disk;
+// one whose WAL holds commits is not read at all, since that would show older progress.
+ConnectionResult ConnectReadOnly(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return OpenError{OpenFailure::Unavailable, "no file to read"};
+  if (auto damage = CheckHeader(file)) return *damage;
+  ConnectionResult shared = ConnectForReading(FileUri(file, "mode=ro"));
+  if (std::holds_alternative<std::unique_ptr<SqliteStore::Connection>>(shared) || HasCommitsInItsWal(file)) {
+    return shared;
+  }
+  return ConnectForReading(FileUri(file, "mode=ro&immutable=1"));
+}
+
+// Why a sound file could not be opened for writing: a disk with hardly a page free is full.
+SaveTrouble TroubleOfUnwritable(const std::filesystem::path& file) {
+  constexpr std::uintmax_t kRoomForAWrite = 128 * 1024;  // bytes: the WAL's index and a few commits
+  std::error_code ec;
+  const std::filesystem::space_info space = std::filesystem::space(file.parent_path().empty() ? "." : file.parent_path(), ec);
+  if (!ec && space.available < kRoomForAWrite) return SaveTrouble::DiskFull;
+  return SaveTrouble::ReadOnly;
+}
+
 std::string UtcTimestamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -382,12 +484,6 @@ std::string UtcTimestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
   return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path result = file;
-  result += suffix;
-  return result;
 }
 
 // A name next to the file that nothing holds yet; two recoveries in one second get -2, -3...
@@ -439,6 +535,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   }
   const OpenError& error = std::get<OpenError>(first);
   if (error.kind == OpenFailure::Unavailable) {
+    ConnectionResult readOnly = ConnectReadOnly(file);
+    if (auto* connection = std::get_if<0>(&readOnly)) {
+      Log::Error("Saved progress " + file.string() + " cannot be written (" + error.reason +
+                 "); the game plays with the progress it holds, and saves it once the file can be written again");
+      auto store = std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection), SqliteSync::ReadOnly));
+      store->writableSync_ = sync;
+      store->trouble_ = TroubleOfUnwritable(file);
+      return store;
+    }
     Log::Error("Cannot open saved progress " + file.string() + " (" + error.reason +
                "); progress is kept in memory for this run");
     return nullptr;
@@ -465,14 +570,31 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
 SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, SqliteSync sync)
     : file_(std::move(file)), connection_(std::move(connection)), sync_(sync) {
   if (sync_ == SqliteSync::Background) StartDiskFlusher();
+  if (sync_ == SqliteSync::ReadOnly) trouble_ = SaveTrouble::ReadOnly;
+}
+
+// A file that could only be read when the game started may be writable now (space was freed, the
+// folder's permissions mended): the game's writes since then go into it.
+bool SqliteStore::TryToWriteAgain() {
+  ConnectionResult writable = Connect(file_, writableSync_);
+  auto* connection = std::get_if<0>(&writable);
+  if (!connection) return false;
+  connection_ = std::move(*connection);
+  sync_ = writableSync_;
+  trouble_ = SaveTrouble::None;
+  if (sync_ == SqliteSync::Background) StartDiskFlusher();
+  Log::Info("Saved progress " + file_.string() + " can be written again");
+  return true;
 }
 
 // Without the flusher every commit waits for the disk itself: slower frames, nothing lost.
 void SqliteStore::StartDiskFlusher() {
   std::string error;
   flusher_ = DiskFlusher::Start(file_, error);
-  // The flusher checkpoints; one on the game's thread would make its next commit sync.
-  if (flusher_ && Run(connection_->db.get(), "PRAGMA wal_autocheckpoint = 0") == SQLITE_OK) return;
+  // The flusher checkpoints; one on the game's thread would make its next commit sync. The game's
+  // thread checkpoints only when the flusher falls far behind (a burst of writes with no frame
+  // between them), so that the WAL never outgrows a small disk.
+  if (flusher_ && Run(connection_->db.get(), kGameThreadCheckpoint) == SQLITE_OK) return;
   if (flusher_) error = OneLine(sqlite3_errmsg(connection_->db.get()));
   flusher_.reset();
   sync_ = SqliteSync::Full;
@@ -482,6 +604,7 @@ void SqliteStore::StartDiskFlusher() {
 }
 
 bool SqliteStore::WaitUntilDurable() {
+  if (sync_ == SqliteSync::ReadOnly) return false;
   if (sync_ == SqliteSync::Full) return unsaved_.empty();
   return flusher_ && unsaved_.empty() && flusher_->WaitUntilDurable();
 }
@@ -489,6 +612,11 @@ bool SqliteStore::WaitUntilDurable() {
 // One last try for writes a lock or a full disk refused earlier; after this they are gone.
 SqliteStore::~SqliteStore() {
   if (unsaved_.empty()) return;
+  if (sync_ == SqliteSync::ReadOnly && (writableSync_ == SqliteSync::ReadOnly || !TryToWriteAgain())) {
+    Log::Error("Saved progress " + file_.string() + " closed with " + std::to_string(unsaved_.size()) +
+               " unsaved entries (the file cannot be written)");
+    return;
+  }
   writeError_.clear();
   if (WriteUnsaved()) {
     if (flusher_) flusher_->Written();
@@ -514,6 +642,20 @@ std::optional<std::string> SqliteStore::GetString(std::string_view key) const {
   return std::nullopt;
 }
 
+std::optional<std::int32_t> SqliteStore::ReadBackInt(std::string_view key) const {
+  std::optional<Entry> entry = Load(key);
+  if (!entry) return std::nullopt;
+  if (const auto* value = std::get_if<std::int32_t>(&*entry)) return *value;
+  return std::nullopt;
+}
+
+std::optional<std::string> SqliteStore::ReadBackString(std::string_view key) const {
+  std::optional<Entry> entry = Load(key);
+  if (!entry) return std::nullopt;
+  if (auto* value = std::get_if<std::string>(&*entry)) return std::move(*value);
+  return std::nullopt;
+}
+
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Save(key, Entry{value}); }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Save(key, Entry{std::string(value)}); }
@@ -525,6 +667,7 @@ std::optional<SqliteStore::Entry> SqliteStore::Find(std::string_view key) const 
 
 std::optional<SqliteStore::Entry> SqliteStore::Load(std::string_view key) const {
   sqlite3_stmt* select = connection_->select.get();
+  if (!select) return std::nullopt;  // a read-only file with no table yet
   StatementUse use(select);
   if (BindKey(select, key) != SQLITE_OK || sqlite3_step(select) != SQLITE_ROW) return std::nullopt;
   switch (sqlite3_column_type(select, 0)) {
@@ -553,18 +696,32 @@ std::optional<SqliteStore::Entry> SqliteStore::Load(std::string_view key) const 
 
 void SqliteStore::Save(std::string_view key, Entry value) {
   unsaved_.insert_or_assign(std::string(key), std::move(value));
+  if (sync_ != SqliteSync::ReadOnly) TryWriteUnsaved();
+}
+
+void SqliteStore::Settle() {
+  if (sync_ == SqliteSync::ReadOnly && (writableSync_ == SqliteSync::ReadOnly || !TryToWriteAgain())) return;
+  if (!unsaved_.empty()) TryWriteUnsaved();
+  if (flusher_) {
+    flusher_->CheckpointSoon();
+  } else {
+    sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+}
+
+void SqliteStore::TryWriteUnsaved() {
   writeError_.clear();
   if (WriteUnsaved()) {
-    if (failing_) Log::Info("Saved progress is written to " + file_.string() + " again");
-    failing_ = false;
+    if (trouble_ != SaveTrouble::None) Log::Info("Saved progress is written to " + file_.string() + " again");
+    trouble_ = SaveTrouble::None;
     if (flusher_) NoteCommitForTheDisk();
     return;
   }
-  if (!failing_) {
+  if (trouble_ == SaveTrouble::None) {
     Log::Error("Cannot write saved progress to " + file_.string() + " (" + writeError_ +
                "); the values stay in memory and are written at the next save that succeeds");
   }
-  failing_ = true;
+  trouble_ = writeTrouble_;
 }
 
 void SqliteStore::NoteCommitForTheDisk() {
@@ -624,7 +781,20 @@ bool SqliteStore::Execute(const char* sql) {
 
 // Taken at the failure itself: the rollback that follows would put its own message in place.
 void SqliteStore::NoteWriteError() {
-  if (writeError_.empty()) writeError_ = OneLine(sqlite3_errmsg(connection_->db.get()));
+  if (!writeError_.empty()) return;
+  sqlite3* db = connection_->db.get();
+  writeError_ = OneLine(sqlite3_errmsg(db));
+  switch (sqlite3_extended_errcode(db) & 0xff) {
+    case SQLITE_FULL:
+      writeTrouble_ = SaveTrouble::DiskFull;
+      break;
+    case SQLITE_READONLY:
+      writeTrouble_ = SaveTrouble::ReadOnly;
+      break;
+    default:
+      writeTrouble_ = SaveTrouble::Unavailable;
+      break;
+  }
 }
 
 }  // namespace ll

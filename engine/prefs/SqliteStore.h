@@ -26,15 +26,20 @@ enum class SqliteSync {
   // Set returns once the operating system has the commit and nothing hurries the disk: a power
   // cut may lose the commits since the last checkpoint. For benchmark comparisons only.
   Normal,
+  // Nothing reaches the disk yet: a file that cannot be written is read, and the game's writes
+  // stay in memory until Settle finds the file writable. Open chooses it by itself.
+  ReadOnly,
 };
 
 // Saved progress in one small SQLite file (WAL journal). Every Set is one committed
 // transaction that has left the game before the call returns.
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens the file, creating it when absent. A damaged file is moved aside with its -wal/-shm
-  // companions (never deleted) and an empty store starts in a fresh file, with one error line.
-  // Null, with one error line, when no file can be kept there at all.
+  // Opens the file, creating it when absent. A damaged file, or another program's database, is
+  // moved aside with its -wal/-shm companions (never deleted) and an empty store starts in a
+  // fresh file, with one error line. A sound file that cannot be written is read as it is and
+  // nothing is saved (SqliteSync::ReadOnly), with one error line. Null, with one error line,
+  // when no file can be kept or read there at all.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
                                            SqliteSync sync = SqliteSync::Background);
 
@@ -47,6 +52,11 @@ class SqliteStore final : public KeyValueStore {
   std::optional<std::string> GetString(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
   void SetString(std::string_view key, std::string_view value) override;
+  SaveTrouble Trouble() const override { return trouble_; }
+  // Retries refused writes and has the WAL copied into the database soon.
+  void Settle() override;
+  std::optional<std::int32_t> ReadBackInt(std::string_view key) const override;
+  std::optional<std::string> ReadBackString(std::string_view key) const override;
 
   const std::filesystem::path& file() const { return file_; }
   SqliteSync sync() const { return sync_; }
@@ -65,10 +75,12 @@ class SqliteStore final : public KeyValueStore {
 
   SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, SqliteSync sync);
   void StartDiskFlusher();
+  bool TryToWriteAgain();
 
   std::optional<Entry> Find(std::string_view key) const;
   std::optional<Entry> Load(std::string_view key) const;
   void Save(std::string_view key, Entry value);
+  void TryWriteUnsaved();
   bool WriteUnsaved();
   bool WriteEntry(const std::string& key, const Entry& value);
   bool Execute(const char* sql);
@@ -78,12 +90,14 @@ class SqliteStore final : public KeyValueStore {
   std::filesystem::path file_;
   std::unique_ptr<Connection> connection_;
   SqliteSync sync_;
+  SqliteSync writableSync_ = SqliteSync::ReadOnly;  // what a file opened only to read is written with once it can be
   std::unique_ptr<DiskFlusher> flusher_;  // Background only
   bool reportedFlushError_ = false;
   // Writes the disk refused (another instance holding the file, a full disk). They stay readable
   // here and go out with the next write that succeeds.
   std::map<std::string, Entry, std::less<>> unsaved_;
-  bool failing_ = false;
+  SaveTrouble trouble_ = SaveTrouble::None;
+  SaveTrouble writeTrouble_ = SaveTrouble::Unavailable;  // what the last refused write said
   std::string writeError_;
   mutable std::set<std::string, std::less<>> reportedBadKeys_;
 };

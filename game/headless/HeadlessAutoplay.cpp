@@ -87,11 +87,13 @@ bool LeaveTheEndWindow(Engine& engine, const HeadlessAutoplayOptions& options, c
 
 AutoplayProgress ReadAutoplayProgress() {
   AutoplayProgress progress;
-  progress.gold = PlayerPrefs::GetInt("Gold");
-  progress.level = PlayerPrefs::GetInt("LevelProgression", kLevelWhenAbsent);
-  progress.chosen = PlayerPrefs::GetInt("ChoosenCharacter");
+  // Read back from the save file, as the result lines are.
+  const KeyValueStore& store = PlayerPrefs::store();
+  progress.gold = store.ReadBackInt("Gold").value_or(0);
+  progress.level = store.ReadBackInt("LevelProgression").value_or(kLevelWhenAbsent);
+  progress.chosen = store.ReadBackInt("ChoosenCharacter").value_or(0);
   for (const CharacterInfo& character : Characters()) {
-    progress.unlocked += PlayerPrefs::GetString(character.unlockKey) == "True" ? 1 : 0;
+    progress.unlocked += store.ReadBackString(character.unlockKey) == "True" ? 1 : 0;
   }
   return progress;
 }

@@ -124,9 +124,12 @@ void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult
              " frames after the finish; the result shows the saved progress as it is");
 }
 
+// What the save file holds, not what the game holds in memory after a refused write: a line that
+// says "saved" must be true of the file.
 void ReadSavedProgress(HeadlessRaceResult& result) {
-  result.savedGold = PlayerPrefs::GetInt(kGoldKey);
-  result.savedLevel = PlayerPrefs::GetInt(kLevelKey, kLevelWhenAbsent);
+  const KeyValueStore& store = PlayerPrefs::store();
+  result.savedGold = store.ReadBackInt(kGoldKey).value_or(0);
+  result.savedLevel = store.ReadBackInt(kLevelKey).value_or(kLevelWhenAbsent);
 }
 
 }  // namespace ll::game

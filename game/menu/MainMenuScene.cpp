@@ -287,6 +287,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   RectTransform& canvasRect = *root.GetComponent<RectTransform>();
   menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
   menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);
+  AddSaveTroubleNotice(canvas);
   SpawnRewards(scene, menu);
   SpawnAdService(scene);
   return menu;

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIControllers.h"
+#include "game/ui/SaveTroubleNotice.h"
 
 namespace ll::game {
 
@@ -74,5 +76,23 @@ RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 pan
 }
 
 GameObject& WindowOf(RectTransform& panel) { return panel.transform().parent()->gameObject(); }
+
+SaveTroubleNotice& AddSaveTroubleNotice(Transform& canvas) {
+  // Below the top row of labels and clear of the banner at the bottom, where a glance finds it.
+  constexpr Vector2 kCardPosition{0.0f, -420.0f};  // reference px from the top edge
+  constexpr Vector2 kCardSize{960.0f, 210.0f};
+  constexpr Color kCard{0.55f, 0.12f, 0.12f, 0.92f};
+  constexpr int kFontSize = 40;
+  RectTransform& holder = AddElement(canvas, "SaveTroubleNotice", {0.5f, 1.0f}, kCardPosition, kCardSize);
+  auto& notice = holder.gameObject().AddComponent<SaveTroubleNotice>();
+  RectTransform& card = AddStretched(holder.transform(), "Card");
+  AddImage(card, ImageShape::Rounded, kCard).raycastTarget = false;
+  notice.card = card.gameObject();
+  notice.fade = card.gameObject().AddComponent<CanvasGroup>();
+  notice.fade->blocksRaycasts = false;
+  notice.message = AddText(AddStretched(card.transform(), "Message"), "", kFontSize);
+  card.gameObject().SetActive(false);
+  return notice;
+}
 
 }  // namespace ll::game

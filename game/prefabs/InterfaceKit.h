@@ -10,6 +10,8 @@
 
 namespace ll::game {
 
+class SaveTroubleNotice;
+
 // The pieces every screen of the game is built from: elements placed on the 1080×1920 portrait
 // canvas (reference px), solid and rounded shapes, icons, labels and pill-shaped buttons. The
 // screens' own prefabs choose the colours and sizes.
@@ -63,5 +65,9 @@ RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector
 RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 panelSize);
 // The window object (the one to open and close) of a panel made by AddWindow.
 GameObject& WindowOf(RectTransform& panel);
+
+// The card that tells the player their progress is not being saved, over everything else on the
+// canvas: add it last. Hidden until the saved progress reports a trouble.
+SaveTroubleNotice& AddSaveTroubleNotice(Transform& canvas);
 
 }  // namespace ll::game

@@ -207,6 +207,7 @@ UIManager& SpawnRaceInterface(Scene& scene) {
   AddPauseMenu(canvas, ui);
   AddWarningPopUp(canvas, ui);
   AddCoinShower(canvas, ui, coinIcon);
+  AddSaveTroubleNotice(canvas);
   return ui;
 }
 

@@ -233,6 +233,8 @@ Routine UIManager::ShowEndGameDetails() {
     AddGold(1);
     co_await NextFrame{};
   }
+  // The count wrote once a frame; now the journal of those writes goes into the file.
+  PlayerPrefs::Settle();
 }
 
 void UIManager::LoadLevel() {

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "tests/engine/prefs/PrefsTestSupport.h"
+#include "tests/engine/prefs/SmallDisk.h"
 
 namespace ll::test {
 namespace {
@@ -117,8 +119,8 @@ TEST_F(SqliteStoreTest, AProcessKilledRightAfterSetKeepsTheValue) {
 
 // A player who races all evening: thirty end-of-race counts of a hundred coins, each a commit,
 // with the frames' pauses between them. The store's thread syncs every commit and now and then
-// copies the WAL into the database, so the WAL stops growing at about a thousand commits;
-// without those copies it would hold all three thousand.
+// copies the WAL into the database, so the WAL stops growing after a few dozen commits; without
+// those copies it would hold all three thousand.
 TEST_F(SqliteStoreTest, ALongSessionOfSyncedCommitsKeepsTheWalSmall) {
   auto store = Open();
   ASSERT_EQ(store->sync(), SqliteSync::Background);
@@ -129,7 +131,7 @@ TEST_F(SqliteStoreTest, ALongSessionOfSyncedCommitsKeepsTheWalSmall) {
   }
   constexpr std::uintmax_t kFrameBytes = 4096 + 24;  // a page and its frame header
   const std::uintmax_t walBytes = std::filesystem::file_size(file.string() + "-wal");
-  EXPECT_LT(walBytes, 1500 * kFrameBytes);
+  EXPECT_LT(walBytes, 200 * kFrameBytes);
   EXPECT_GT(walBytes, 0u);
   store.reset();
   EXPECT_EQ(Open()->GetInt("Gold"), 3000);
@@ -213,8 +215,23 @@ TEST_P(SqliteStoreDamageTest, IsMovedAsideWithItsBytesAndPlayGoesOnInAFreshFile)
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(SqliteStoreTest, ADatabaseOfAnotherLayoutIsMovedAsideToo) {
-  { OtherConnection(file).Exec("CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)"); }
+struct ForeignDatabase {
+  const char* name;
+  const char* sql;
+};
+
+const ForeignDatabase kForeignDatabases[] = {
+    {"OurTableInAnotherLayout", "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)"},
+    {"AnotherProgramsTables", "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')"},
+    {"AnotherProgramsEmptyTable", "CREATE TABLE settings (key TEXT)"},
+    {"OnlyAView", "CREATE VIEW answer AS SELECT 42"},
+};
+
+class SqliteStoreForeignTest : public SqliteStoreTest, public ::testing::WithParamInterface<ForeignDatabase> {};
+
+// Another program's database is never written into: our table in it would change its data.
+TEST_P(SqliteStoreForeignTest, IsMovedAsideUntouched) {
+  { OtherConnection(file).Exec(GetParam().sql); }
   const std::string original = ReadBytes(file);
   auto store = Open();
   ASSERT_NE(store, nullptr);
@@ -223,6 +240,18 @@ TEST_F(SqliteStoreTest, ADatabaseOfAnotherLayoutIsMovedAsideToo) {
   EXPECT_EQ(ReadBytes(DamagedCopies()[0]), original);
   store->SetInt("Gold", 3);
   EXPECT_EQ(store->GetInt("Gold"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreForeignTest, ::testing::ValuesIn(kForeignDatabases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, ADatabaseWithNoTablesYetIsOurs) {
+  { OtherConnection(file).Exec("PRAGMA user_version = 3"); }
+  auto store = Open();
+  store->SetInt("Gold", 4);
+  EXPECT_EQ(store->GetInt("Gold"), 4);
+  EXPECT_TRUE(DamagedCopies().empty());
+  EXPECT_EQ(ErrorLines(log), 0);
 }
 
 TEST_F(SqliteStoreTest, TwoRecoveriesInARowKeepBothCopies) {
@@ -295,6 +324,116 @@ TEST_F(SqliteStoreTest, AValueNoSetCouldWriteReadsAsAbsentWithOneErrorLine) {
   EXPECT_EQ(ErrorLines(log), 2);
   store->SetInt("Gold", 8);
   EXPECT_EQ(store->GetInt("Gold"), 8);
+}
+
+// The save on a disk of its own that the test fills, frees and locks.
+class SqliteStoreOnSmallDiskTest : public PrefsFixture {
+ protected:
+  void SetUp() override {
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+  }
+  std::unique_ptr<SqliteStore> Open() { return SqliteStore::Open(file); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(disk.root())) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  SmallDisk disk;
+  std::filesystem::path file = disk / "progress.sqlite";
+};
+
+TEST_F(SqliteStoreOnSmallDiskTest, ACountOfThousandsOfCoinsFitsOnAOneMegabyteDisk) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  for (std::int32_t gold = 1; gold <= 3000; ++gold) {
+    store->SetInt("Gold", gold);
+    if (gold % 150 == 0) store->Settle();  // the end of a count
+  }
+  EXPECT_EQ(store->Trouble(), SaveTrouble::None);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 3000);
+  EXPECT_EQ(ErrorLines(log), 0);
+}
+
+// Values the disk refuses stay in play, the player is told once, and the file gets them as soon as
+// there is room; until then nothing claims they were saved.
+TEST_F(SqliteStoreOnSmallDiskTest, WritesAFullDiskRefusesAreKeptToldOnceAndSavedWhenThereIsRoom) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Gold", 10);
+  store->Settle();
+  ASSERT_TRUE(store->WaitUntilDurable());
+  disk.Fill();
+  for (std::int32_t gold = 11; gold <= 400; ++gold) store->SetInt("Gold", gold);
+  store->SetInt("LevelProgression", 5);
+  EXPECT_EQ(store->GetInt("Gold"), 400);
+  EXPECT_EQ(store->Trouble(), SaveTrouble::DiskFull);
+  EXPECT_EQ(store->TakeNewTrouble(), SaveTrouble::DiskFull);
+  EXPECT_EQ(store->TakeNewTrouble(), std::nullopt);
+  EXPECT_LT(store->ReadBackInt("Gold"), 400);
+  EXPECT_EQ(store->ReadBackInt("LevelProgression"), std::nullopt);
+  EXPECT_EQ(ErrorLines(log), 1);
+
+  store->Settle();  // still no room: nothing changes, nothing new is said
+  EXPECT_EQ(store->Trouble(), SaveTrouble::DiskFull);
+  EXPECT_EQ(ErrorLines(log), 1);
+
+  disk.Free();
+  store->Settle();
+  EXPECT_EQ(store->Trouble(), SaveTrouble::None);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 400);
+  EXPECT_EQ(store->ReadBackInt("LevelProgression"), 5);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Gold"), 400);
+  EXPECT_EQ(reopened->GetInt("LevelProgression"), 5);
+}
+
+// A sound save that the full disk keeps from being opened for writing is read, played with and
+// never moved aside as if it were damaged.
+TEST_F(SqliteStoreOnSmallDiskTest, ASaveOpenedOnAFullDiskIsReadAndSavedIntoOnceThereIsRoom) {
+  Open()->SetInt("Gold", 5);
+  disk.Fill();
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("Gold"), 5);
+  EXPECT_EQ(store->Trouble(), SaveTrouble::DiskFull);
+  EXPECT_EQ(ErrorLines(log), 1);
+  store->SetInt("Gold", 6);
+  EXPECT_EQ(store->GetInt("Gold"), 6);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 5);
+  for (const std::string& name : Names()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+
+  disk.Free();
+  store->Settle();
+  EXPECT_EQ(store->Trouble(), SaveTrouble::None);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 6);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Gold"), 6);
+}
+
+TEST_F(SqliteStoreOnSmallDiskTest, ASaveInAReadOnlyFolderIsReadAndNothingIsWrittenBesideIt) {
+  {
+    auto store = Open();
+    store->SetInt("Gold", 9);
+    store->SetString("Clown", "True");
+  }
+  const std::vector<std::string> before = Names();
+  if (!disk.MakeReadOnly()) GTEST_SKIP() << "cannot make the disk read-only here";
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("Gold"), 9);
+  EXPECT_EQ(store->GetString("Clown"), "True");
+  EXPECT_EQ(store->Trouble(), SaveTrouble::ReadOnly);
+  EXPECT_EQ(ErrorLines(log), 1);
+  store->SetInt("Gold", 10);
+  store->Settle();
+  EXPECT_EQ(store->GetInt("Gold"), 10);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 9);
+  store.reset();
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(ErrorLines(log), 2);  // the close says what it could not keep
 }
 
 }  // namespace
