@@ -93,6 +93,9 @@ CLI::Validator NotEmpty(const std::string& what) {
       [what](std::string& text) { return text.empty() ? "an empty path names no " + what : std::string{}; }, "");
 }
 
+// A session of a day's play at most; more would only look like a hang.
+constexpr int kMostAutoplayRaces = 10000;
+
 struct Options {
   bool headless = false;
   long frames = 0;
@@ -108,26 +111,35 @@ struct Options {
   int seeds = 20;               // the report's seeds per level and player
 };
 
+// The balance report's build indices: a level's races take a second or so on each core.
+constexpr int kLastReportedLevel = 1000;
+
 // "A-B" or "A" into the report's first and last build index; false when it names no range.
 bool ParseLevelRange(const std::string& text, ll::game::BalanceOptions& report) {
-  int first = 0, last = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &extra) == 2 ||
-      (std::sscanf(text.c_str(), "%d%c", &first, &extra) == 1 && (last = first) >= 0)) {
-    if (first < 1 || last < first) return false;
-    report.firstLevel = first;
-    report.lastLevel = last;
-    return true;
-  }
-  return false;
+  const std::size_t dash = text.find('-');
+  const std::optional<int> first = ReadWholeNumber<int>(text.substr(0, dash));
+  const std::optional<int> last = dash == std::string::npos ? first : ReadWholeNumber<int>(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first || *last > kLastReportedLevel) return false;
+  report.firstLevel = *first;
+  report.lastLevel = *last;
+  return true;
+}
+
+// Checks --levels where every other option is checked, so a bad range exits as they do.
+CLI::Validator LevelRange() {
+  const std::string bounds = "1 to " + std::to_string(kLastReportedLevel);
+  return CLI::Validator(
+      [bounds](std::string& text) {
+        ll::game::BalanceOptions unused;
+        if (ParseLevelRange(text, unused)) return std::string{};
+        return "'" + text + "' is not a build index or a range such as 2-13 within " + bounds;
+      },
+      bounds);
 }
 
 int RunBalance(const Options& options) {
   ll::game::BalanceOptions report{.seeds = options.seeds, .progressBar = isatty(STDERR_FILENO) == 1};
-  if (!ParseLevelRange(options.levels, report)) {
-    std::fprintf(stderr, "--levels takes a build index or a range such as 2-13, not '%s'\n", options.levels.c_str());
-    return 2;
-  }
+  ParseLevelRange(options.levels, report);  // checked with the other options
   return ll::game::RunBalanceReport(report, std::cout, report.progressBar ? &std::cerr : nullptr);
 }
 
@@ -142,14 +154,16 @@ std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
   if (fs::exists(status) && !fs::is_directory(status)) return directory.string() + " is not a directory";
   fs::create_directories(directory, error);
   if (error) return "cannot make the directory " + directory.string() + " (" + error.message() + ")";
-  // The store writes its journal next to its file, so the directory itself must take new files.
-  if (access(directory.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write in the directory " + directory.string() + " (" + std::strerror(errno) + ")";
-  }
   const fs::path store = directory / ll::DataDirectory::kStoreFileName;
   const fs::file_status storeStatus = fs::status(store, error);
-  if (fs::exists(storeStatus) && (!fs::is_regular_file(storeStatus) || access(store.c_str(), R_OK | W_OK) != 0)) {
+  const bool hasStore = fs::exists(storeStatus);
+  if (hasStore && (!fs::is_regular_file(storeStatus) || access(store.c_str(), R_OK) != 0)) {
     return "cannot use " + store.string() + " as the saved progress";
+  }
+  // The store writes its journal next to its file, so the directory itself must take new files.
+  // A save already there is still played with when it cannot (the game says it is not saving).
+  if (!hasStore && access(directory.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in the directory " + directory.string() + " (" + std::strerror(errno) + ")";
   }
   return {};
 }
@@ -281,9 +295,10 @@ int main(int argc, char** argv) {
   app.add_option("--player", options.player, "With --headless: who steers the runner (idle, casual or expert)")
       ->check(CLI::IsMember({"idle", "casual", "expert"}));
   app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
-      ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
+      ->transform(WholeNumberFrom(0, kMostAutoplayRaces));
   app.add_flag("--balance", options.balance, "Race levels x seeds x players without a window and report the balance");
-  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13");
+  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13")
+      ->check(LevelRange());
   app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
       ->transform(WholeNumberFrom(1, 10000));
   std::string screenshot;

@@ -709,9 +709,33 @@ void SqliteStore::Settle() {
   }
 }
 
+// A disk with no room for the WAL to grow may still have room in the WAL: once its commits are
+// copied into the database, the next commit starts it over from the top and fits. The store's
+// own thread may be copying at that moment (the copy is a few pages and a sync), so a busy copy
+// is tried again a few times, briefly: this is a full disk's path, never a normal frame's.
+bool SqliteStore::WriteUnsavedFoldingWhenFull() {
+  constexpr int kFoldAttempts = 5;
+  constexpr auto kFoldPause = std::chrono::milliseconds(2);
+  if (WriteUnsaved()) return true;
+  if (writeTrouble_ != SaveTrouble::DiskFull) return false;
+  for (int attempt = 0; attempt < kFoldAttempts; ++attempt) {
+    int logFrames = -1, copiedFrames = -1;
+    const int code = sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                               &copiedFrames);
+    if (code == SQLITE_OK && logFrames == 0) return false;  // nothing to fold: the disk is full
+    if (code == SQLITE_OK && copiedFrames >= logFrames) {
+      writeError_.clear();
+      return WriteUnsaved();
+    }
+    if (code != SQLITE_OK && code != SQLITE_BUSY) return false;  // the copy itself needs room
+    std::this_thread::sleep_for(kFoldPause);
+  }
+  return false;
+}
+
 void SqliteStore::TryWriteUnsaved() {
   writeError_.clear();
-  if (WriteUnsaved()) {
+  if (WriteUnsavedFoldingWhenFull()) {
     if (trouble_ != SaveTrouble::None) Log::Info("Saved progress is written to " + file_.string() + " again");
     trouble_ = SaveTrouble::None;
     if (flusher_) NoteCommitForTheDisk();

@@ -81,6 +81,7 @@ class SqliteStore final : public KeyValueStore {
   std::optional<Entry> Load(std::string_view key) const;
   void Save(std::string_view key, Entry value);
   void TryWriteUnsaved();
+  bool WriteUnsavedFoldingWhenFull();
   bool WriteUnsaved();
   bool WriteEntry(const std::string& key, const Entry& value);
   bool Execute(const char* sql);

@@ -87,7 +87,8 @@ bool LeaveTheEndWindow(Engine& engine, const HeadlessAutoplayOptions& options, c
 
 AutoplayProgress ReadAutoplayProgress() {
   AutoplayProgress progress;
-  // Read back from the save file, as the result lines are.
+  // Read back from the save file, as the result lines are, after the last chance to write.
+  PlayerPrefs::Settle();
   const KeyValueStore& store = PlayerPrefs::store();
   progress.gold = store.ReadBackInt("Gold").value_or(0);
   progress.level = store.ReadBackInt("LevelProgression").value_or(kLevelWhenAbsent);

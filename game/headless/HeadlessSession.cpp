@@ -127,6 +127,7 @@ void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult
 // What the save file holds, not what the game holds in memory after a refused write: a line that
 // says "saved" must be true of the file.
 void ReadSavedProgress(HeadlessRaceResult& result) {
+  PlayerPrefs::Settle();  // a write a full disk refused gets its last chance before the line is printed
   const KeyValueStore& store = PlayerPrefs::store();
   result.savedGold = store.ReadBackInt(kGoldKey).value_or(0);
   result.savedLevel = store.ReadBackInt(kLevelKey).value_or(kLevelWhenAbsent);

@@ -82,7 +82,7 @@ SaveTroubleNotice& AddSaveTroubleNotice(Transform& canvas) {
   constexpr Vector2 kCardPosition{0.0f, -420.0f};  // reference px from the top edge
   constexpr Vector2 kCardSize{960.0f, 210.0f};
   constexpr Color kCard{0.55f, 0.12f, 0.12f, 0.92f};
-  constexpr int kFontSize = 40;
+  constexpr int kFontSize = 36;
   RectTransform& holder = AddElement(canvas, "SaveTroubleNotice", {0.5f, 1.0f}, kCardPosition, kCardSize);
   auto& notice = holder.gameObject().AddComponent<SaveTroubleNotice>();
   RectTransform& card = AddStretched(holder.transform(), "Card");

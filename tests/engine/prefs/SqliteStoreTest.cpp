@@ -365,6 +365,9 @@ TEST_F(SqliteStoreOnSmallDiskTest, WritesAFullDiskRefusesAreKeptToldOnceAndSaved
   store->Settle();
   ASSERT_TRUE(store->WaitUntilDurable());
   disk.Fill();
+  // Bigger than the WAL the small writes before left: no copy into the database makes room.
+  const std::string notes(300 * 1024, 'n');
+  store->SetString("Notes", notes);
   for (std::int32_t gold = 11; gold <= 400; ++gold) store->SetInt("Gold", gold);
   store->SetInt("LevelProgression", 5);
   EXPECT_EQ(store->GetInt("Gold"), 400);
@@ -388,6 +391,21 @@ TEST_F(SqliteStoreOnSmallDiskTest, WritesAFullDiskRefusesAreKeptToldOnceAndSaved
   auto reopened = Open();
   EXPECT_EQ(reopened->GetInt("Gold"), 400);
   EXPECT_EQ(reopened->GetInt("LevelProgression"), 5);
+  EXPECT_EQ(reopened->GetString("Notes"), notes);
+}
+
+// The WAL's file keeps its size when it starts over, so small saves go on fitting into a disk that
+// another program filled, with nothing to tell the player.
+TEST_F(SqliteStoreOnSmallDiskTest, SmallSavesGoOnFittingIntoTheWalOnADiskThatFilledUp) {
+  Open()->SetInt("Gold", 0);  // a save from an earlier session: its pages are all in the file
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  for (std::int32_t gold = 1; gold <= 20; ++gold) store->SetInt("Gold", gold);
+  disk.Fill();
+  for (std::int32_t gold = 21; gold <= 500; ++gold) store->SetInt("Gold", gold);
+  EXPECT_EQ(store->Trouble(), SaveTrouble::None);
+  EXPECT_EQ(store->ReadBackInt("Gold"), 500);
+  EXPECT_EQ(ErrorLines(log), 0);
 }
 
 // A sound save that the full disk keeps from being opened for writing is read, played with and
