@@ -9,11 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/menu/RosterCard.h"
 #include "game/progress/SavedProgress.h"
 #include "game/ui/CoinBalance.h"
 
@@ -35,6 +38,7 @@ constexpr std::int32_t kFirstStartGold = 0;
 // The menu's waits.
 constexpr float kWindowCloseDelay = 0.2f;  // s between a window's "Out" and switching it off
 constexpr float kPopUpShowTime = 2.0f;     // s a purchase pop-up stays before it closes itself
+constexpr float kToastShowTime = 2.0f;     // s the reset's confirmation stays before it fades
 
 constexpr std::array<std::string_view, kCharacterCount> kUnlockMessages{
     "You Have Unlocked The Amazon!",
@@ -114,7 +118,17 @@ void MainMenu::Start() {
   WriteIfAbsent(kGoldKey, kFirstStartGold);
 
   ReplaceDisplayModel(SavedCharacterForDisplay());
+  RefreshPlayLevelInfo();
   loadingDone = true;
+}
+
+void MainMenu::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (IsShown(resetQuestion)) {
+    CancelReplayTraining();
+  } else if (IsShown(privacyPopUp)) {
+    ClosePrivacyPopUp();
+  }
 }
 
 Routine MainMenu::InitializeUI() {
@@ -122,14 +136,15 @@ Routine MainMenu::InitializeUI() {
   SetShown(unlockButton, false);
   // Copied, so a roster rewired while the routine runs cannot pull the list from under it.
   const std::vector<Ref<ChangeAnimator>> roster = allModels;
-  for (const Ref<ChangeAnimator>& entry : roster) {
-    if (entry) {
+  for (std::size_t index = 0; index < roster.size(); ++index) {
+    if (const Ref<ChangeAnimator>& entry = roster[index]) {
       if (PlayerPrefs::GetString(entry->gameObject().name()) == kUnlocked) {
         entry->AlreadyUnlocked();
       } else {
         entry->LockThisCharacter();
       }
     }
+    RefreshRosterCard(index, ChosenCharacter());
     co_await NextFrame{};
   }
 }
@@ -158,10 +173,44 @@ void MainMenu::LoadLevel() {
 
 void MainMenu::ResertLevelProgression() { PlayerPrefs::SetInt(kLevelKey, kResetLevelBuildIndex); }
 
+void MainMenu::AskToReplayTraining() {
+  PlayClick();
+  OpenWindow(resetQuestion);
+}
+
+void MainMenu::ReplayTraining() {
+  PlayClick();
+  ResertLevelProgression();
+  CloseWindow(resetQuestion);
+  RefreshPlayLevelInfo();
+  if (!resetDoneToast) return;
+  OpenWindow(resetDoneToast);
+  StartCoroutine(HideToastLater(++toastShows_));
+}
+
+void MainMenu::CancelReplayTraining() {
+  PlayClick();
+  CloseWindow(resetQuestion);
+}
+
+std::string MainMenu::PlayLevelCaption(std::int32_t buildIndex) {
+  if (buildIndex == kTrainingBuildIndex) return "Training";
+  // The race shows a level's number as its build index less one: index 2 is level 1.
+  return "Level " + std::to_string(static_cast<std::int64_t>(buildIndex) - 1);
+}
+
 // The game has no quit on phones: leaving is the platform's home button.
 void MainMenu::QuitGame() {}
 
-void MainMenu::PP() { Application::OpenURL(build_settings::kPrivacyPolicyUrl); }
+void MainMenu::PP() {
+  if (Application::OpenURL(build_settings::kPrivacyPolicyUrl)) return;
+  OpenWindow(privacyPopUp);
+}
+
+void MainMenu::ClosePrivacyPopUp() {
+  PlayClick();
+  CloseWindow(privacyPopUp);
+}
 
 void MainMenu::ShowPopupMorecoins() { SetShown(popupMoreCoins, true); }
 
@@ -200,7 +249,6 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   PlayClick();
   currentlySelectedModel = id;
   currentlySelectedModelOBJ = ReplaceDisplayModel(static_cast<int>(id));
-  ChangeCostToUnlockText(entry.costToUnlock);
 
   const std::string key = UnlockKeyOf(id);
   if (!PlayerPrefs::HasKey(key)) {
@@ -209,13 +257,18 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   } else if (PlayerPrefs::GetString(key) == kUnlocked) {
     PlayerPrefs::SetInt(kChosenKey, static_cast<std::int32_t>(id));
     SetShown(unlockButton, false);
+    RefreshRosterCards();
   } else {
     SetShown(unlockButton, true);
   }
+  ShowSelectedPrice(id, entry.costToUnlock);
 }
 
-void MainMenu::ChangeCostToUnlockText(int cost) {
-  if (unlockCost) unlockCost->text = "$" + std::to_string(cost);
+// A locked character's price, after a coin; an owned one has nothing left to pay.
+void MainMenu::ShowSelectedPrice(ModelIDs id, int cost) {
+  const bool locked = !IsOwned(id);
+  if (unlockCost) unlockCost->text = locked ? std::to_string(cost) : std::string();
+  SetShown(unlockCostIcon, locked);
 }
 
 void MainMenu::ToggleAcknowledgement() {
@@ -267,6 +320,8 @@ void MainMenu::Unlock() {
   entry->UnlockThisCharacter();
   RemoveGold(entry->costToUnlock);
   PlayerPrefs::SetInt(kChosenKey, id);
+  RefreshRosterCards();
+  ShowSelectedPrice(bought, price);
   if (popUpMessage2Text) popUpMessage2Text->text = std::string(UnlockMessage(bought));
   if (popUpMessage2) {
     popUpMessage2->SetActive(true);
@@ -305,6 +360,25 @@ void MainMenu::Invoke(std::string_view methodName, float seconds) {
     return;
   }
   Log::Error("MainMenu has no operation named \"" + std::string(methodName) + "\" to call later");
+}
+
+Routine MainMenu::HideToastLater(int show) {
+  co_await WaitForSeconds{kToastShowTime};
+  // A later confirmation keeps the toast up for its own full time.
+  if (show != toastShows_) co_return;
+  if (resetDoneToast) FireTrigger(*resetDoneToast, "Out");
+  co_await WaitForSeconds{kWindowCloseDelay};
+  if (show == toastShows_) SetShown(resetDoneToast, false);
+}
+
+void MainMenu::OpenWindow(const Ref<GameObject>& window) {
+  if (!window) return;
+  window->SetActive(true);
+  FireTrigger(*window, "In");
+}
+
+void MainMenu::CloseWindow(const Ref<GameObject>& window) {
+  if (IsShown(window)) StartCoroutine(DisableWindow(window));
 }
 
 Routine MainMenu::DisableWindow(Ref<GameObject> window) { return DisableWindow(std::move(window), kWindowCloseDelay); }
@@ -346,6 +420,34 @@ int MainMenu::SavedCharacterForDisplay() const {
   if (IsCharacter(saved)) return saved;
   Log::Error("Saved \"ChoosenCharacter\" " + std::to_string(saved) + " names no character; showing the goalkeeper");
   return kFirstStartCharacter;
+}
+
+int MainMenu::ChosenCharacter() const {
+  // Quiet: the display model's read has reported a damaged choice already, and shows the
+  // goalkeeper for it, as the cards do.
+  const SavedInt chosen = ReadSavedInt(kChosenKey);
+  if (chosen.number && IsCharacter(*chosen.number)) return *chosen.number;
+  return kFirstStartCharacter;
+}
+
+bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(UnlockKeyOf(id)) == kUnlocked; }
+
+void MainMenu::RefreshRosterCard(std::size_t index, int chosen) {
+  if (index >= rosterCards.size() || !rosterCards[index]) return;
+  const auto id = static_cast<ModelIDs>(index);
+  const ChangeAnimator* entry = index < allModels.size() ? allModels[index].get() : nullptr;
+  CardMark mark = CardMark::Locked;
+  if (IsOwned(id)) mark = chosen == static_cast<int>(index) ? CardMark::Selected : CardMark::Owned;
+  rosterCards[index]->Show(mark, entry ? entry->costToUnlock : 0);
+}
+
+void MainMenu::RefreshRosterCards() {
+  const int chosen = ChosenCharacter();
+  for (std::size_t index = 0; index < rosterCards.size(); ++index) RefreshRosterCard(index, chosen);
+}
+
+void MainMenu::RefreshPlayLevelInfo() {
+  if (playLevelInfo) playLevelInfo->text = PlayLevelCaption(savedLevelLog_(ReadSavedLevel()));
 }
 
 void MainMenu::PlayClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,14 @@ class Text;
 namespace ll::game {
 
 class ChangeAnimator;
+class RosterCard;
 
 // The main menu of build index 0: the menu music, the first-start defaults of the saved
 // progress, the chosen character on display, the roster with its lock states, selecting and
 // buying characters, the move between the main window and the character-selection window,
-// starting a race at the saved level, the progress reset, the privacy-policy link and the coins
-// of a watched rewarded advertisement.
+// starting a race at the saved level (which the play button names), the progress reset after a
+// question, the privacy-policy link (or its address, where no browser opens) and the coins of a
+// watched rewarded advertisement.
 class MainMenu : public Behaviour {
  public:
   using ModelIDs = game::ModelIDs;
@@ -51,9 +54,18 @@ class MainMenu : public Behaviour {
   Ref<Text> unlockCost;                      // price label of the selected character
   Ref<GameObject> popupMoreCoins;            // the more-coins pop-up
   Ref<GameObject> popupTyForWatchingAd;      // thank-you pop-up, shown once a reward has arrived
+  Ref<Text> playLevelInfo;                   // the play button's second line: the level it starts
+  Ref<GameObject> resetQuestion;             // asks before the training course is put next, with its own Animator
+  Ref<GameObject> resetDoneToast;            // says the training course is next, with its own Animator
+  Ref<GameObject> privacyPopUp;              // the privacy policy's address, when no browser opened
+  Ref<Text> privacyAddress;                  // the address, in lines the pop-up can hold
+  Ref<GameObject> unlockCostIcon;            // the coin before the selected character's price
+  std::vector<Ref<RosterCard>> rosterCards;  // 17 card labels, ModelIDs order
 
   void Awake() override;
   void Start() override;
+  // The back key answers an open question or pop-up of this menu with its "no".
+  void Update() override;
 
   // Draws the coin counter, hides the unlock button and the roster's lock states, one entry a frame.
   Routine InitializeUI();
@@ -63,8 +75,14 @@ class MainMenu : public Behaviour {
   void GoBackToMainMenu();
   void LoadLevel();
   void ResertLevelProgression();
+  // The reset button asks first; only the replay answer moves the level back, and says so.
+  void AskToReplayTraining();
+  void ReplayTraining();
+  void CancelReplayTraining();
   void QuitGame();
+  // Opens the privacy policy; where no browser opens, a pop-up shows its address instead.
   void PP();
+  void ClosePrivacyPopUp();
   void ShowPopupMorecoins();
   void GiveCoins();
 
@@ -103,6 +121,10 @@ class MainMenu : public Behaviour {
   using Behaviour::Invoke;
   void Invoke(std::string_view methodName, float seconds);
 
+  // What the play button says it starts for a level's build index ("Training", "Level 5"), as
+  // the race names its level.
+  static std::string PlayLevelCaption(std::int32_t buildIndex);
+
   // The unlock message of a character, as the unlocked pop-up shows it.
   static std::string_view UnlockMessage(ModelIDs id);
   // Coins a watched rewarded advertisement grants.
@@ -110,9 +132,17 @@ class MainMenu : public Behaviour {
 
  private:
   void SelectCharacter(ModelIDs id, ChangeAnimator& entry);
-  void ChangeCostToUnlockText(int cost);
+  void ShowSelectedPrice(ModelIDs id, int cost);
+  void RefreshPlayLevelInfo();
+  void RefreshRosterCard(std::size_t index, int chosen);
+  void RefreshRosterCards();
+  bool IsOwned(ModelIDs id) const;
+  int ChosenCharacter() const;
+  void OpenWindow(const Ref<GameObject>& window);
+  void CloseWindow(const Ref<GameObject>& window);
   Routine DisableWindow(Ref<GameObject> window);
   Routine DisableWindow(Ref<GameObject> window, float delay);
+  Routine HideToastLater(int show);
   GameObject* ReplaceDisplayModel(int modelIndex);
   int SavedCharacterForDisplay() const;
   void PlayClick();
@@ -122,6 +152,7 @@ class MainMenu : public Behaviour {
   std::int32_t coinsForRewardedAd = kRewardedAdCoins;
   LoggedOnce savedGoldLog_;   // a damaged saved balance is reported once per menu
   LoggedOnce savedLevelLog_;  // and so is a saved level Play cannot load
+  int toastShows_ = 0;        // confirmations shown so far; only the last one hides the toast
 };
 
 }  // namespace ll::game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BuildSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -15,8 +16,10 @@
 #include "game/characters/ChangeAnimator.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/characters/CharacterRoster.h"
+#include "game/menu/AddressLines.h"
 #include "game/menu/FigureOnCard.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/RosterCard.h"
 #include "game/menu/RosterPrices.h"
 #include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/InterfaceKit.h"
@@ -29,13 +32,34 @@ namespace {
 // The menu's look and feel, in reference px of the 1080×1920 portrait canvas, and where its 3D
 // figures stand.
 struct MenuStyle : InterfacePalette {
-  static constexpr Color kCard{1.0f, 1.0f, 1.0f, 0.16f};  // see-through: the figure stands behind it
   static constexpr Color kGrey{0.45f, 0.48f, 0.55f, 1.0f};
   static constexpr Color kLock{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Vector2 kCanvasSize = Canvas::kDefaultReferenceResolution;
   static constexpr float kTopRow = -110.0f;            // px below the top edge
   static constexpr Vector2 kButtonSize{620.0f, 150.0f};
   static constexpr Vector2 kSmallButtonSize{440.0f, 110.0f};
+
+  // The play button: "Play" over the level it starts.
+  static constexpr Vector2 kPlayButtonSize{660.0f, 190.0f};
+  static constexpr int kPlayFont = 80;
+  static constexpr float kPlayCaptionRaise = 26.0f;  // px above the button's middle
+  static constexpr Vector2 kPlayLevelPosition{0.0f, -52.0f};
+  static constexpr int kPlayLevelFont = 44;
+
+  // The small windows over the menu and the reset's confirmation.
+  static constexpr Vector2 kQuestionSize{860.0f, 600.0f};
+  static constexpr int kQuestionFont = 56;
+  static constexpr Vector2 kAnswerSize{340.0f, 140.0f};
+  static constexpr float kSmallButtonRow = 350.0f;  // px above the bottom edge: privacy and reset
+  // Under the reset, clear of the ad banner along the bottom edge (px above it).
+  static constexpr Vector2 kToastPosition{0.0f, 220.0f};
+  static constexpr Vector2 kToastSize{720.0f, 80.0f};
+  static constexpr Color kToast{0.13f, 0.15f, 0.22f, 0.92f};
+  static constexpr int kToastFont = 44;
+  static constexpr Vector2 kPrivacySize{900.0f, 600.0f};
+  static constexpr int kPrivacyFont = 48;
+  static constexpr int kAddressFont = 40;
+  static constexpr std::size_t kAddressLineLength = 34;  // characters of the address on one line of the pop-up
 
   // The display model stands in the upper screen, above the windows' controls.
   static constexpr Vector2 kDisplayCentre{540.0f, 1500.0f};  // px from the bottom left
@@ -50,7 +74,15 @@ struct MenuStyle : InterfacePalette {
   static constexpr float kGridTop = 620.0f;             // px below the top edge
   static constexpr float kRosterFigureDistance = 6.0f;  // units in front of the camera
   static constexpr float kRosterFigureShare = 0.55f;    // of the card's height
-  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between banner and price
+  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between lock and price
+  // Inside the card, clear of its edges: the price row or the badge along the bottom.
+  static constexpr float kCardLabelRaise = 28.0f;  // px from the card's bottom edge to the labels' middle
+  static constexpr Vector2 kPriceSize{210.0f, 44.0f};
+  static constexpr Vector2 kPriceCoinSize{40.0f, 40.0f};
+  static constexpr float kPriceCoinX = -34.0f;  // px from the row's middle, the amount follows it
+  static constexpr int kPriceFont = 36;
+  static constexpr Vector2 kBadgeSize{176.0f, 42.0f};
+  static constexpr int kBadgeFont = 28;
 };
 
 using S = MenuStyle;
@@ -147,8 +179,16 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   menu.mainMenuWindow = window.gameObject().GetComponent<Animator>();
   Transform& w = window.transform();
   AddText(AddElement(w, "Title", {0.5f, 1.0f}, {0.0f, -740.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130, S::kGold);
-  AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu, &MainMenu::LoadLevel,
-            {660.0f, 180.0f}, 80);
+  Button& play = AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu,
+                           &MainMenu::LoadLevel, S::kPlayButtonSize, S::kPlayFont);
+  if (Transform* label = play.transform().Find("Label")) {
+    if (auto* rect = label->gameObject().GetComponent<RectTransform>()) {
+      rect->setAnchoredPosition({0.0f, S::kPlayCaptionRaise});
+    }
+  }
+  menu.playLevelInfo = AddText(AddElement(play.transform(), "LevelInfo", {0.5f, 0.5f}, S::kPlayLevelPosition,
+                                          {S::kPlayButtonSize.x - 80.0f, 60.0f}),
+                               "", S::kPlayLevelFont);
   AddButton(w, "CharactersButton", {0.5f, 0.0f}, {0.0f, 700.0f}, S::kBlue, "Characters", menu,
             &MainMenu::EnableCharacterSelectionWindow);
   Button& moreCoins = AddButton(w, "MoreCoinsButton", {0.5f, 0.0f}, {0.0f, 520.0f}, S::kOrange, "More coins", menu,
@@ -158,15 +198,25 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   if (Transform* label = moreCoins.transform().Find("Label")) {
     if (auto* rect = label->gameObject().GetComponent<RectTransform>()) rect->setAnchoredPosition({45.0f, 0.0f});
   }
-  AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, 330.0f}, S::kGrey, "Privacy policy", menu, &MainMenu::PP,
-            S::kSmallButtonSize, 44);
-  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, 330.0f}, S::kGrey, "Reset progress", menu,
-            &MainMenu::ResertLevelProgression, S::kSmallButtonSize, 44);
+  AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, S::kSmallButtonRow}, S::kGrey, "Privacy policy", menu,
+            &MainMenu::PP, S::kSmallButtonSize, 44);
+  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, S::kSmallButtonRow}, S::kGrey, "Reset progress", menu,
+            &MainMenu::AskToReplayTraining, S::kSmallButtonSize, 44);
 }
 
-// One roster entry: a card in the grid with its lock icon, unlocked banner and price, and the
-// character's own animated figure standing on it. The figure's object carries the character's
-// saved key as its name.
+// The row along a locked card's bottom: a coin and the price.
+Text& AddPriceRow(RectTransform& row, std::int32_t cost) {
+  AddIcon(AddElement(row.transform(), "CoinIcon", {0.5f, 0.5f}, {S::kPriceCoinX, 0.0f}, S::kPriceCoinSize), Icon::Coin);
+  const float amountLeft = S::kPriceCoinX + S::kPriceCoinSize.x * 0.5f + 8.0f;
+  const float amountWidth = S::kPriceSize.x * 0.5f - amountLeft;
+  RectTransform& amount = AddElement(row.transform(), "Amount", {0.5f, 0.5f},
+                                     {amountLeft + amountWidth * 0.5f, 0.0f}, {amountWidth, S::kPriceSize.y});
+  return AddText(amount, std::to_string(cost), S::kPriceFont, S::kGold, TextAlignment::MiddleLeft);
+}
+
+// One roster entry: a card in the grid with its lock icon, its price row (locked) or badge
+// (owned, selected), and the character's own animated figure standing on it. The figure's
+// object carries the character's saved key as its name.
 ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& camera, MainMenu& menu, int index) {
   const auto id = static_cast<ModelIDs>(index);
   const CharacterInfo& character = CharacterOf(id);
@@ -176,15 +226,18 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
                          -S::kCardSize.y * 0.5f - row * S::kCardPitch.y};
 
   RectTransform& card = AddElement(grid, key + "Card", {0.0f, 1.0f}, position, S::kCardSize);
-  AddImage(card, ImageShape::Rounded, S::kCard).cornerRadius = 28.0f;
+  Image& face = AddImage(card, ImageShape::Rounded, RosterCardStyle::kCard);
+  face.cornerRadius = 28.0f;
   Transform& c = card.transform();
-  RectTransform& banner = AddElement(c, "UnlockedBanner", {0.5f, 1.0f}, {0.0f, -4.0f}, {170.0f, 36.0f});
-  AddImage(banner, ImageShape::Rounded, S::kGreen).raycastTarget = false;
-  AddText(AddStretched(banner.transform(), "Label"), "Unlocked", 26);
+  RectTransform& badge = AddElement(c, "Badge", {0.5f, 0.0f}, {0.0f, S::kCardLabelRaise}, S::kBadgeSize);
+  Image& badgeFace = AddImage(badge, ImageShape::Rounded, RosterCardStyle::kOwnedBadge);
+  badgeFace.cornerRadius = S::kBadgeSize.y * 0.5f;
+  badgeFace.raycastTarget = false;
+  Text& badgeLabel = AddText(AddStretched(badge.transform(), "Label"), RosterCardStyle::kOwnedLabel, S::kBadgeFont);
   RectTransform& lock = AddElement(c, "Lock", {1.0f, 1.0f}, {-34.0f, -34.0f}, {54.0f, 54.0f});
   AddIcon(lock, Icon::Lock, S::kLock);
-  RectTransform& price = AddElement(c, "Price", {0.5f, 0.0f}, {0.0f, 24.0f}, {220.0f, 44.0f});
-  Text& priceLabel = AddText(price, "$0", 36, S::kGold);
+  RectTransform& price = AddElement(c, "Price", {0.5f, 0.0f}, {0.0f, S::kCardLabelRaise}, S::kPriceSize);
+  Text& priceAmount = AddPriceRow(price, RosterPrices::Of(id));
 
   const Prefab& model = CharacterModels()[static_cast<std::size_t>(index)];
   GameObject& figure = card.gameObject().scene().Instantiate(model, &figures);
@@ -199,9 +252,17 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
 
   ChangeAnimator& entry = *figure.GetComponent<ChangeAnimator>();
   entry.locker = lock.gameObject().GetComponent<Image>();
-  entry.unlockedBanner = banner.gameObject();
-  entry.textCost = priceLabel;
+  entry.unlockedBanner = badge.gameObject();
   entry.costToUnlock = RosterPrices::Of(id);
+
+  auto& labels = card.gameObject().AddComponent<RosterCard>();
+  labels.face = face;
+  labels.price = price.gameObject();
+  labels.priceAmount = priceAmount;
+  labels.badge = badge.gameObject();
+  labels.badgeFace = badgeFace;
+  labels.badgeLabel = badgeLabel;
+  menu.rosterCards.push_back(labels);
 
   const Ref<MainMenu> handle(menu);
   const Ref<ChangeAnimator> entryHandle(entry);
@@ -220,8 +281,13 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
   AddButton(w, "BackButton", {1.0f, 1.0f}, {-150.0f, S::kTopRow}, S::kBlue, "Back", menu, &MainMenu::GoBackToMainMenu,
             {220.0f, 110.0f}, 48);
 
-  menu.unlockCost =
-      AddText(AddElement(w, "UnlockCost", {0.5f, 1.0f}, {330.0f, -330.0f}, {300.0f, 90.0f}), "", 72, S::kGold);
+  RectTransform& cost = AddElement(w, "UnlockCost", {0.5f, 1.0f}, {330.0f, -330.0f}, {300.0f, 90.0f});
+  RectTransform& coin = AddElement(cost.transform(), "CoinIcon", {0.5f, 0.5f}, {-80.0f, 0.0f}, {72.0f, 72.0f});
+  AddIcon(coin, Icon::Coin);
+  coin.gameObject().SetActive(false);
+  menu.unlockCostIcon = coin.gameObject();
+  menu.unlockCost = AddText(AddElement(cost.transform(), "Amount", {0.5f, 0.5f}, {55.0f, 0.0f}, {190.0f, 90.0f}), "",
+                            72, S::kGold, TextAlignment::MiddleLeft);
   Button& unlock = AddButton(w, "UnlockButton", {0.5f, 1.0f}, {330.0f, -460.0f}, S::kGreen, "Unlock", menu,
                              &MainMenu::ToggleAcknowledgement, {300.0f, 120.0f}, 56);
   menu.unlockButton = unlock.gameObject();
@@ -246,6 +312,45 @@ void AddAcknowledgementWindow(Transform& canvas, MainMenu& menu) {
   GameObject& window = WindowOf(panel);
   menu.acknowledgementGameObject = window;
   menu.acknowledgementAnimator = window.GetComponent<Animator>();
+}
+
+// Asks before the reset: the level moves back to the training course, nothing else changes.
+void AddResetQuestion(Transform& canvas, MainMenu& menu) {
+  RectTransform& panel = AddWindow(canvas, "ResetQuestion", S::kQuestionSize);
+  Transform& p = panel.transform();
+  AddText(AddElement(p, "Question", {0.5f, 1.0f}, {0.0f, -190.0f}, {780.0f, 280.0f}),
+          "Replay the training course? Coins and characters stay.", S::kQuestionFont);
+  AddButton(p, "ResetReplayButton", {0.5f, 0.0f}, {-200.0f, 120.0f}, S::kGreen, "Replay", menu,
+            &MainMenu::ReplayTraining, S::kAnswerSize);
+  AddButton(p, "ResetCancelButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kGrey, "Cancel", menu,
+            &MainMenu::CancelReplayTraining, S::kAnswerSize);
+  menu.resetQuestion = WindowOf(panel);
+}
+
+// Says that the reset is done, near the button that asked for it; touches pass through it.
+void AddResetDoneToast(Transform& canvas, MainMenu& menu) {
+  RectTransform& toast = AddElement(canvas, "ResetDoneToast", {0.5f, 0.0f}, S::kToastPosition, S::kToastSize);
+  Image& face = AddImage(toast, ImageShape::Rounded, S::kToast);
+  face.cornerRadius = S::kToastSize.y * 0.5f;
+  face.raycastTarget = false;
+  AddText(AddStretched(toast.transform(), "Message"), "Training course next", S::kToastFont);
+  UIControllers::Attach(toast.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
+  toast.gameObject().SetActive(false);
+  menu.resetDoneToast = toast.gameObject();
+}
+
+// Where no browser opens, the privacy policy's address for the player to read.
+void AddPrivacyPopUp(Transform& canvas, MainMenu& menu) {
+  RectTransform& panel = AddWindow(canvas, "PrivacyPopUp", S::kPrivacySize);
+  Transform& p = panel.transform();
+  AddText(AddElement(p, "Message", {0.5f, 1.0f}, {0.0f, -150.0f}, {800.0f, 200.0f}),
+          "No browser could be opened. The privacy policy is at:", S::kPrivacyFont);
+  menu.privacyAddress =
+      AddText(AddElement(p, "Address", {0.5f, 0.5f}, {0.0f, 10.0f}, {840.0f, 150.0f}),
+              AddressInLines(build_settings::kPrivacyPolicyUrl, S::kAddressLineLength), S::kAddressFont, S::kGold);
+  AddButton(p, "PrivacyOkButton", {0.5f, 0.0f}, {0.0f, 110.0f}, S::kGreen, "OK", menu, &MainMenu::ClosePrivacyPopUp,
+            {300.0f, 130.0f});
+  menu.privacyPopUp = WindowOf(panel);
 }
 
 // A purchase pop-up with its message and a button that closes it before its time is up.
@@ -284,6 +389,9 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   menu.popUpMessageText = AddPurchasePopUp(canvas, "NotEnoughCoinsPopUp", "NotEnoughCoinsOkButton", kNotEnoughCoins,
                                            menu, menu.popUpMessage);
   menu.popUpMessage2Text = AddPurchasePopUp(canvas, "UnlockedPopUp", "UnlockedOkButton", "", menu, menu.popUpMessage2);
+  AddResetQuestion(canvas, menu);
+  AddResetDoneToast(canvas, menu);
+  AddPrivacyPopUp(canvas, menu);
   RectTransform& canvasRect = *root.GetComponent<RectTransform>();
   menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
   menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);

@@ -151,6 +151,7 @@ TEST(MainMenuFlowTest, TheResetSendsTheNextLaunchToTheTrainingLevel) {
   {
     MenuLaunch launch(data.path());
     ASSERT_TRUE(launch.Press("ResetButton"));
+    ASSERT_TRUE(launch.Press("ResetReplayButton"));
   }
   MenuLaunch launch(data.path());
   ASSERT_TRUE(launch.Press("PlayButton"));

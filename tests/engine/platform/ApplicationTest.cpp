@@ -90,6 +90,15 @@ TEST_F(ApplicationTest, AnswersFalseWhenTheSystemHasNoBrowser) {
   EXPECT_TRUE(recorder->opened().empty());
 }
 
+// A desktop without xdg-open: the caller hears that nothing opened, so it can say where the
+// page is instead.
+TEST_F(ApplicationTest, AnswersFalseWhenTheDesktopLauncherCannotStart) {
+  Application::SetUrlOpener(std::make_shared<DesktopUrlOpener>(std::vector<std::string>{"ledgeline-no-such-launcher"}));
+  EXPECT_FALSE(Application::OpenURL("https://ledgeline.example/privacy"));
+  ASSERT_EQ(ErrorLines(), 1);
+  EXPECT_NE(log.lines().back().text.find("starting ledgeline-no-such-launcher failed"), std::string::npos);
+}
+
 TEST(ApplicationFocusTest, CountsEachLossOnceAndNeverARegain) {
   struct Step {
     bool focused;

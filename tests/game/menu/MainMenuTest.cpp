@@ -28,11 +28,6 @@ class MainMenuTest : public MenuFixture {
     }
     return false;
   }
-  // Seconds of game time from now, frame by frame.
-  void Wait(double seconds) {
-    const double until = engine->time().time + seconds;
-    while (engine->time().time < until) Frame();
-  }
 };
 
 TEST_F(MainMenuTest, AFreshInstallWritesExactlyTheFourDefaultsAndShowsTheGoalkeeper) {
@@ -99,6 +94,8 @@ TEST_P(MainMenuPlayTest, PlayLoadsTheSavedLevelAndLogsItsIndex) {
   OpenMenu();
   if (c.reset) {
     ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+    Frame();
+    ASSERT_TRUE(UIEventSystem::PressButton("ResetReplayButton"));
   }
   log.Clear();
   ASSERT_TRUE(UIEventSystem::PressButton("PlayButton"));
@@ -148,19 +145,28 @@ class MainMenuSavedLevelTest : public MainMenuTest, public ::testing::WithParamI
 
 // Play loads whatever level is saved; a saved level that names no level scene plays the first
 // level with one log line, and the entry stays as it was for the reset or the next win to mend.
+// The one line is all the menu says about it, though the play button has read the level too.
 TEST_P(MainMenuSavedLevelTest, PlayLoadsASavedLevelAndTheFirstLevelForOneThatNamesNone) {
   const SavedLevelCase& c = GetParam();
   SaveEntry("LevelProgression", c.stored);
   OpenMenuAndDrawRoster();
+  std::vector<LogLine> lines = log.lines();
   log.Clear();
   ASSERT_TRUE(UIEventSystem::PressButton("PlayButton"));
   Frame();
   EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), c.loads);
   EXPECT_TRUE(log.Contains(std::to_string(c.loads), LogLevel::Info));
-  EXPECT_EQ(ErrorLines(log), c.errors);
-  EXPECT_EQ(ErrorLines(log, "LevelProgression"), c.errors);
+  lines.insert(lines.end(), log.lines().begin(), log.lines().end());
+  int errors = 0, levelErrors = 0;
+  for (const LogLine& line : lines) {
+    if (line.level != LogLevel::Error) continue;
+    ++errors;
+    levelErrors += line.text.find("LevelProgression") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(errors, c.errors);
+  EXPECT_EQ(levelErrors, c.errors);
   EXPECT_EQ(HeldEntry("LevelProgression"), c.stored);
-  for (const LogLine& line : log.lines()) {
+  for (const LogLine& line : lines) {
     EXPECT_EQ(line.text.find('\n'), std::string::npos) << "one line, whatever the file holds";
     EXPECT_LT(line.text.size(), 200u) << line.text;
     EXPECT_TRUE(WholeUtf8(line.text)) << line.text;
@@ -180,14 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedLevelCase{"LongAccentedText", "x" + Repeated("\u00e9", 60), 2, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The reset itself plays no click: the buttons of its question do.
 TEST_F(MainMenuTest, TheResetOnlyWritesTheLevelAndPlaysNoClick) {
   OpenMenuAndDrawRoster();
   const std::size_t writesBefore = store->writeCount();
   Click().Stop();
-  ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+  menu->ResertLevelProgression();
   EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 1);
   EXPECT_EQ(store->writeCount(), writesBefore + 1);
   EXPECT_FALSE(Click().isPlaying());
+}
+
+TEST_F(MainMenuTest, TheResetButtonAsksFirstAndOnlyReplayWritesTheLevel) {
+  PlayerPrefs::SetInt("LevelProgression", 6);
+  OpenMenuAndDrawRoster();
+  const std::size_t writesBefore = store->writeCount();
+  const int levelWritesBefore = store->WritesOf("LevelProgression");
+  ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+  EXPECT_TRUE(Shown(menu->resetQuestion));
+  Wait(0.5);
+  EXPECT_EQ(store->writeCount(), writesBefore);
+  ASSERT_TRUE(UIEventSystem::PressButton("ResetReplayButton"));
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 1);
+  EXPECT_EQ(store->writeCount(), writesBefore + 1);
+  EXPECT_EQ(store->WritesOf("LevelProgression"), levelWritesBefore + 1);
+  Wait(0.3);
+  EXPECT_FALSE(Shown(menu->resetQuestion));
 }
 
 TEST_F(MainMenuTest, SelectingALockedCharacterMarksItSeenOnceAndOffersTheUnlockButton) {
@@ -199,7 +223,8 @@ TEST_F(MainMenuTest, SelectingALockedCharacterMarksItSeenOnceAndOffersTheUnlockB
   EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::hero));
   EXPECT_EQ(menu->currentlySelectedModel, ModelIDs::hero);
   EXPECT_EQ(menu->currentlySelectedModelOBJ.get(), DisplayModel());
-  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
+  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
+  EXPECT_TRUE(Shown(menu->unlockCostIcon));
 
   Select(ModelIDs::goalkeeper);
   Select(ModelIDs::hero);
@@ -295,7 +320,7 @@ TEST_F(MainMenuTest, ThePriceChargedIsTheSelectedEntrysWhateverEntryTheHandlerGo
   PlayerPrefs::SetInt("Gold", 5000);
   OpenMenuAndDrawRoster();
   menu->ChangeToRoller(Entry(ModelIDs::amazon));
-  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
+  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
   menu->Unlock();
   EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 5000 - game::RosterPrices::Of(ModelIDs::roller));
   EXPECT_EQ(PlayerPrefs::GetString("Roller"), "True");

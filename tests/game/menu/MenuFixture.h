@@ -9,6 +9,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
@@ -128,11 +130,24 @@ class MenuFixture : public SceneFixture {
     Frame();
   }
 
+  // Seconds of game time from now, frame by frame.
+  void Wait(double seconds) {
+    const double until = engine->time().time + seconds;
+    while (engine->time().time < until) Frame();
+  }
+  // The back key (Escape), pressed and let go before the next frame, which sees it.
+  void PressBackKey() {
+    if (!keys) keys = &engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();
+    keys->TapKey(KeyCode::Escape);
+    Frame();
+  }
+
   AudioSource& Click() { return *game::SoundManager::Instance->audioSource.at(3); }
   std::string CoinCounter() { return menu->coinInfo->text; }
 
   WriteCountingStore* store = nullptr;
   game::MainMenu* menu = nullptr;
+  ScriptedInput* keys = nullptr;
 };
 
 }  // namespace ll::test
