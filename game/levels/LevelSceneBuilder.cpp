@@ -9,9 +9,11 @@
 #include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
+#include "game/course/HintPanel.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/CoursePrefabs.h"
+#include "game/prefabs/HintPanelPrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -35,30 +37,6 @@ Obstacles::ObstaclesTypes ToObstacleType(ObstacleKind kind) {
     case ObstacleKind::Vaultable: return Obstacles::ObstaclesTypes::Vaultable;
   }
   return Obstacles::ObstaclesTypes::JumpOver;
-}
-
-struct HintPanel {
-  Ref<Animator> animator;
-  Ref<Text> text;
-};
-
-// The panel the training zones slide in and out, with the standard hint animations; the race
-// interface gives it its place on screen.
-HintPanel SpawnHintPanel(Scene& scene, Transform& interfaceRoot) {
-  GameObject& panel = scene.CreateGameObject("TutorialPanel", &interfaceRoot);
-  // A rounded card across the upper screen, in reference pixels of the portrait canvas.
-  panel.AddComponent<RectTransform>().Place({0.5f, 1.0f}, {0.0f, -520.0f}, {760.0f, 150.0f});
-  Image& card = panel.AddComponent<Image>();
-  card.shape = ImageShape::Rounded;
-  card.color = {0.1f, 0.1f, 0.2f, 0.75f};
-  Animator& animator = panel.AddComponent<Animator>();
-  animator.setRuntimeAnimatorController(UIControllers::Hint(false));
-  GameObject& label = scene.CreateGameObject("HintText", &panel.transform());
-  label.AddComponent<RectTransform>().Stretch(12.0f);
-  Text& text = label.AddComponent<Text>();
-  text.fontSize = 64;
-  text.alignment = TextAlignment::MiddleCenter;
-  return {animator, text};
 }
 
 void SpawnBoxes(Scene& scene, const char* name, const std::vector<CourseBox>& boxes, Color color,
@@ -154,9 +132,9 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
   for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
   SpawnEndFlag(scene, level.finish.position, level.finish.volumeSize, *objects.race.racers);
   if (!level.tutorialZones.empty()) {
-    const HintPanel panel = SpawnHintPanel(scene, ui.transform());
+    HintPanel& panel = SpawnHintPanel(scene, ui);
     for (const TutorialZonePlacement& z : level.tutorialZones) {
-      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.animator, panel.text);
+      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.GetComponent<Animator>(), panel.text);
     }
   }
   // Sunlight from behind the start, over the runner's shoulder and down the course.

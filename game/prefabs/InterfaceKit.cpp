@@ -78,8 +78,9 @@ RectTransform& AddWindow(Transform& canvas, const std::string& name, Vector2 pan
 GameObject& WindowOf(RectTransform& panel) { return panel.transform().parent()->gameObject(); }
 
 SaveTroubleNotice& AddSaveTroubleNotice(Transform& canvas) {
-  // Below the top row of labels and clear of the banner at the bottom, where a glance finds it.
-  constexpr Vector2 kCardPosition{0.0f, -420.0f};  // reference px from the top edge
+  // Below the race HUD's rank label and the training hints, above the start button, where a
+  // glance finds it.
+  constexpr Vector2 kCardPosition{0.0f, -800.0f};  // reference px from the top edge
   constexpr Vector2 kCardSize{960.0f, 210.0f};
   constexpr Color kCard{0.55f, 0.12f, 0.12f, 0.92f};
   constexpr int kFontSize = 36;
