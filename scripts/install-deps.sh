@@ -13,6 +13,11 @@ if [[ "${LEDGELINE_WITH_DISPLAY_TOOLS:-0}" == 1 ]]; then
   # Mesa draws the window offscreen; python3 reads the pictures in scripts/screenshot-check.sh.
   packages+=(xvfb libgl1-mesa-dri libegl-mesa0 python3)
 fi
+if [[ "${LEDGELINE_WITH_FUZZ_TOOLS:-0}" == 1 ]]; then
+  # libFuzzer and clang's sanitizer runtimes for scripts/fuzz.sh (clang does not pull them in
+  # itself); llvm-14 brings llvm-symbolizer, which puts file and line into a crash's stack.
+  packages+=(clang libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "game/levels/LevelLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <initializer_list>
 #include <sstream>
 #include <nlohmann/json.hpp>
+
+#include "game/progress/SavedProgress.h"
 
 namespace ll::game {
 namespace {
@@ -53,7 +56,7 @@ class Reader {
     for (auto it = value_.begin(); it != value_.end(); ++it) {
       bool found = false;
       for (const char* k : known) found = found || it.key() == k;
-      if (!found) Fail(Child(it.key().c_str()), "is not a field of this object");
+      if (!found) Fail(Child(PrintableName(it.key()).c_str()), "is not a field of this object");
     }
   }
   std::size_t Size() const {
@@ -75,6 +78,10 @@ class Reader {
   }
   int Integer(int lowest, int highest) const {
     if (!value_.is_number_integer()) Fail(path_, "must be a whole number");
+    if (value_.is_number_unsigned() && value_.get<unsigned long long>() > static_cast<unsigned long long>(highest)) {
+      Fail(path_, "must lie between " + std::to_string(lowest) + " and " + std::to_string(highest) + ", not " +
+                      std::to_string(value_.get<unsigned long long>()));
+    }
     const long long v = value_.get<long long>();
     if (v < lowest || v > highest) {
       Fail(path_, "must lie between " + std::to_string(lowest) + " and " + std::to_string(highest) + ", not " +
@@ -108,6 +115,14 @@ class Reader {
     if (!value_.is_object()) Fail(path_, "must be an object");
   }
   std::string Child(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
+  // A field name is the file's own text: a plain name reads as it is, anything else quoted, on one
+  // line and cut short, so it cannot break or forge the log line.
+  static std::string PrintableName(const std::string& name) {
+    constexpr std::size_t kLongestPlainName = 40;
+    const bool plain = !name.empty() && name.size() <= kLongestPlainName &&
+                       std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    return plain ? name : QuotedForLog(name);
+  }
   static std::string Format(double v) {
     std::ostringstream s;
     s << v;
@@ -115,12 +130,12 @@ class Reader {
   }
   Color HexColour() const {
     const std::string s = value_.get<std::string>();
-    unsigned r = 0, g = 0, b = 0;
-    int used = 0;
-    if (s.size() != 7 || std::sscanf(s.c_str(), "#%2x%2x%2x%n", &r, &g, &b, &used) != 3 || used != 7) {
-      Fail(path_, "must be \"#rrggbb\", not \"" + s + "\"");
-    }
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+    // Six hex digits exactly: sscanf's %x alone would take a sign or spaces ("#-1-1-1").
+    const bool sixDigits = s.size() == 7 && s[0] == '#' &&
+                           std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    if (!sixDigits) Fail(path_, "must be \"#rrggbb\", not " + QuotedForLog(s));
+    const auto channel = [&s](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+    return {channel(1), channel(3), channel(5), 1.0f};
   }
 
   const json& value_;
@@ -149,7 +164,7 @@ ObstacleKind ReadKind(const Reader& r) {
                          ObstacleKind::SideBooster, ObstacleKind::Vaultable}) {
     if (name == ObstacleKindName(k)) return k;
   }
-  r.Fail("must be one of JumpOver, GoUnder, Booster, SideBooster, Vaultable, not \"" + name + "\"");
+  r.Fail("must be one of JumpOver, GoUnder, Booster, SideBooster, Vaultable, not " + QuotedForLog(name));
 }
 
 LevelPalette ReadPalette(const Reader& r) {

@@ -130,10 +130,22 @@ TEST(LevelLoaderTest, OverflowingNumbersAndHugeFilesFailWithTheirLine) {
       {"a list of thousands", withPieces("platforms", 1001).dump(), "platforms must hold at most 1000 entries, not 1001"},
       {"thousands of pieces together", tooManyPieces.dump(), "course pieces, more than the 3000 a level may hold"},
       {"megabytes of file", SmallLevel().dump() + std::string(1u << 20, ' '), "bytes, more than the 1048576 a level file"},
+      {"a colour with signs", [] { json l = SmallLevel(); l["colors"]["platform"] = "#-1-1-1"; return l.dump(); }(),
+       "must be \"#rrggbb\", not \"#-1-1-1\""},
+      {"a colour with spaces", [] { json l = SmallLevel(); l["colors"]["platform"] = "# 1 2 3"; return l.dump(); }(),
+       "must be \"#rrggbb\""},
+      {"a whole number past 2^63", [] { std::string t = SmallLevel().dump(); return t.replace(t.find("\"tutorialNo\":3"), 14, "\"tutorialNo\":18446744073709551615"); }(),
+       "not 18446744073709551615"},
+      {"a field name across lines", [] { json l = SmallLevel(); l["fake\n[error] line"] = 1; return l.dump(); }(),
+       "\"fake?[error] line\" is not a field"},
+      {"an obstacle kind across lines",
+       [] { json l = SmallLevel(); l["obstacles"][0]["kind"] = "Jump\nOver"; return l.dump(); }(),
+       "not \"Jump?Over\""},
   };
   for (const Case& c : cases) {
     const game::LevelLoadResult r = game::ParseLevel(c.text, "wild.json");
     EXPECT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.what << ": " << r.error;
     EXPECT_EQ(r.error.rfind("Level file wild.json: ", 0), 0u) << c.what << ": " << r.error;
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.what << ": " << r.error;
   }
