@@ -12,8 +12,13 @@ Quaternion FromEulerDegrees(Vector3 d) {
 
 }  // namespace
 
-AnimationClip::AnimationClip(std::string name, bool loop, std::vector<JointTrack> tracks, std::vector<float> rootLift)
-    : name_(std::move(name)), loop_(loop), tracks_(std::move(tracks)), rootLift_(std::move(rootLift)) {
+AnimationClip::AnimationClip(std::string name, bool loop, std::vector<JointTrack> tracks, std::vector<float> rootLift,
+                             float holdTime)
+    : name_(std::move(name)),
+      loop_(loop),
+      tracks_(std::move(tracks)),
+      rootLift_(std::move(rootLift)),
+      holdTime_(holdTime) {
   keys_.reserve(tracks_.size());
   for (const JointTrack& track : tracks_) {
     std::vector<Quaternion> keys;

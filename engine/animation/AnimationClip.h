@@ -18,10 +18,14 @@ struct JointTrack {
 // per animation state; what a clip shows is content.
 class AnimationClip {
  public:
-  AnimationClip(std::string name, bool loop, std::vector<JointTrack> tracks, std::vector<float> rootLift = {});
+  // `holdTime`: the normalised time of the key pose the clip shows while its animator is held
+  // still (a paused race, the finish), so a stopped figure never stands caught between two keys.
+  AnimationClip(std::string name, bool loop, std::vector<JointTrack> tracks, std::vector<float> rootLift = {},
+                float holdTime = 0.0f);
 
   const std::string& name() const { return name_; }
   bool loop() const { return loop_; }
+  float holdTime() const { return holdTime_; }
   const std::vector<JointTrack>& tracks() const { return tracks_; }
 
   // The rotation of track `index` at normalised time `t` (looping clips wrap, others clamp).
@@ -38,6 +42,7 @@ class AnimationClip {
   std::vector<JointTrack> tracks_;
   std::vector<std::vector<Quaternion>> keys_;  // per track, converted once
   std::vector<float> rootLift_;
+  float holdTime_;
 };
 
 }  // namespace ll

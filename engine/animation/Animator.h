@@ -34,7 +34,8 @@ class Animator final : public Component {
 
   // Playback-rate factor for this animator; 0 freezes clip time and blends (paused racers).
   // Transitions that wait only for parameters still fire at 0, so the machine is in step when
-  // play resumes; the frozen blend keeps showing the old pose meanwhile.
+  // play resumes; meanwhile the blend stays frozen and a SkeletonPoser shows the current state's
+  // hold pose.
   float speed = 1.0f;
   // Off: switching the object off returns it to the default state and parameter defaults.
   bool keepAnimatorStateOnDisable = false;

@@ -42,6 +42,12 @@ void SkeletonPoser::Pose() {
   const AnimatorBlend blend = animator->blend();
   const AnimationClip* current = ClipOf(blend.toState);
   if (!current) return;
+  // A stopped animator would freeze wherever its clip and blend were; the figure shows the
+  // state's key pose instead, so a paused or finished racer stands in a pose that reads.
+  if (!(animator->speed > 0.0f)) {
+    Apply(*current, current->holdTime(), nullptr, 0.0f, 1.0f);
+    return;
+  }
   const AnimationClip* fading = blend.active() ? ClipOf(blend.fromState) : nullptr;
   Apply(*current, animator->normalizedTime(), fading, blend.fromNormalizedTime, blend.active() ? blend.weight : 1.0f);
 }

@@ -14,8 +14,9 @@ namespace ll {
 class Animator;
 
 // Poses a figure's joints from the Animator on the same object: the clip of the current state's
-// motion, blended with the clip of the state fading out. Runs after LateUpdate through the
-// pose system, only while frames are drawn (nobody sees a pose in a headless race).
+// motion, blended with the clip of the state fading out; while the animator's speed is 0, the
+// current clip's hold pose alone. Runs after LateUpdate through the pose system, only while
+// frames are drawn (nobody sees a pose in a headless race).
 class SkeletonPoser final : public Component {
  public:
   // Clips by the motion name of the controller's states; a state without a clip holds the pose.

@@ -12,47 +12,97 @@ constexpr float kSnap = 0.05f;
 constexpr float kQuick = 0.1f;
 constexpr float kSoft = 0.2f;
 
-std::shared_ptr<const AnimatorController> BuildRacer() {
-  AnimatorController::Builder b("Racer");
-  b.AddBool("Grounded").AddBool("LeftWall").AddBool("RightWall").AddBool("FrontWall");
-  b.AddBool("CanRun").AddBool("NotMainMenu");
-  b.AddTrigger("Jump").AddTrigger("Slide").AddTrigger("JumpOverObstacles").AddTrigger("Vault");
+// Clip time an airborne move plays before touching ground counts as its landing: the ground ray
+// still reaches the floor for a step or two after the take-off.
+constexpr float kTakeOffSeconds = 0.3f;
 
+struct MoveClip {
+  const char* name;
+  float length;  // s
+};
+constexpr MoveClip kJump{"Jump", 0.9f};
+constexpr MoveClip kHurdleJump{"HurdleJump", 0.55f};
+// Long enough that the hand comes down on the block, not in front of it.
+constexpr MoveClip kVault{"Vault", 0.6f};
+
+void AddRacerStates(AnimatorController::Builder& b) {
   b.AddState("Idle", {.length = 2.0f});
   b.AddState("Run", {.length = 0.6f});
-  b.AddState("Jump", {.loop = false, .length = 0.5f});
-  b.AddState("HurdleJump", {.loop = false, .length = 0.55f});
+  b.AddState(kJump.name, {.loop = false, .length = kJump.length});
+  b.AddState(kHurdleJump.name, {.loop = false, .length = kHurdleJump.length});
   b.AddState("Slide", {.loop = false, .length = 0.5f});
-  b.AddState("Vault", {.loop = false, .length = 0.45f});
+  b.AddState(kVault.name, {.loop = false, .length = kVault.length});
   b.AddState("Climb", {.length = 0.7f});
   b.AddState("WallRunLeft", {.length = 0.6f});
   b.AddState("WallRunRight", {.length = 0.6f});
   b.AddState("Fall", {.length = 0.8f});
+  b.AddState("Land", {.loop = false, .length = 0.25f});
+  b.AddState("Victory", {.length = 0.8f});
+  b.AddState("Defeat", {.length = 1.6f});
+}
 
-  // Moves fired by the racer's routines come from anywhere.
-  b.AddAnyStateTransition("Jump").When("Jump", Mode::If).Blend(kSnap);
-  b.AddAnyStateTransition("HurdleJump").When("JumpOverObstacles", Mode::If).Blend(kSnap);
-  b.AddAnyStateTransition("Vault").When("Vault", Mode::If).Blend(kSnap);
-  b.AddAnyStateTransition("Slide").When("Slide", Mode::If).Blend(kSnap);
-  b.AddAnyStateTransition("Climb").When("FrontWall", Mode::If).Blend(kQuick);
-  b.AddAnyStateTransition("WallRunLeft").When("LeftWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
-  b.AddAnyStateTransition("WallRunRight").When("RightWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
+// After the finish the racers still on the course show how their race went. A racer caught in
+// the air keeps its airborne pose rather than bowing its head in mid-air.
+void AddFinish(AnimatorController::Builder& b) {
+  b.AddAnyStateTransition("Victory").When("Finished", Mode::If).When("Won", Mode::If).Blend(kSoft);
+  b.AddAnyStateTransition("Defeat")
+      .When("Finished", Mode::If)
+      .When("Won", Mode::IfNot)
+      .When("Grounded", Mode::If)
+      .Blend(kSoft);
+}
 
+// Moves fired by the racer's routines come from anywhere, until the finish.
+void AddMoves(AnimatorController::Builder& b) {
+  auto move = [&b](const char* state) -> AnimatorController::TransitionBuilder& {
+    return b.AddAnyStateTransition(state).When("Finished", Mode::IfNot);
+  };
+  move("Jump").When("Jump", Mode::If).Blend(kSnap);
+  move("HurdleJump").When("JumpOverObstacles", Mode::If).Blend(kSnap);
+  move("Vault").When("Vault", Mode::If).Blend(kSnap);
+  move("Slide").When("Slide", Mode::If).Blend(kSnap);
+  move("Climb").When("FrontWall", Mode::If).Blend(kQuick);
+  move("WallRunLeft").When("LeftWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
+  move("WallRunRight").When("RightWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
+}
+
+// Every way back to the ground goes through the landing crouch.
+void AddLandings(AnimatorController::Builder& b) {
+  for (const MoveClip& jump : {kJump, kHurdleJump}) {
+    b.AddTransition(jump.name, "Land").When("Grounded", Mode::If).ExitTime(kTakeOffSeconds / jump.length).Blend(kSnap);
+    b.AddTransition(jump.name, "Fall").ExitTime(1.0f).Blend(kSoft);
+  }
+  // The vault plays through: its racer rides over the top of the block, grounded on it.
+  b.AddTransition(kVault.name, "Land").When("Grounded", Mode::If).ExitTime(1.0f).Blend(kSnap);
+  b.AddTransition(kVault.name, "Fall").ExitTime(1.0f).Blend(kSoft);
+  b.AddTransition("Fall", "Land").When("Grounded", Mode::If).Blend(kSnap);
+  b.AddTransition("Land", "Run").When("CanRun", Mode::If).ExitTime(1.0f).Blend(kQuick);
+  b.AddTransition("Land", "Idle").When("CanRun", Mode::IfNot).ExitTime(1.0f).Blend(kSoft);
+}
+
+void AddRunning(AnimatorController::Builder& b) {
   b.AddTransition("Idle", "Run").When("CanRun", Mode::If).Blend(kSoft);
   b.AddTransition("Run", "Idle").When("CanRun", Mode::IfNot).Blend(kSoft);
   b.AddTransition("Run", "Fall").When("Grounded", Mode::IfNot).Blend(kSoft);
-  for (const char* airborne : {"Jump", "HurdleJump", "Vault"}) {
-    b.AddTransition(airborne, "Run").When("Grounded", Mode::If).When("CanRun", Mode::If).ExitTime(0.6f).Blend(kQuick);
-    b.AddTransition(airborne, "Fall").ExitTime(1.0f).Blend(kSoft);
-  }
   b.AddTransition("Slide", "Run").ExitTime(1.0f).Blend(kQuick);
   b.AddTransition("Climb", "Fall").When("FrontWall", Mode::IfNot).Blend(kQuick);
   b.AddTransition("WallRunLeft", "Fall").When("LeftWall", Mode::IfNot).Blend(kQuick);
   b.AddTransition("WallRunRight", "Fall").When("RightWall", Mode::IfNot).Blend(kQuick);
   b.AddTransition("WallRunLeft", "Run").When("Grounded", Mode::If).Blend(kQuick);
   b.AddTransition("WallRunRight", "Run").When("Grounded", Mode::If).Blend(kQuick);
-  b.AddTransition("Fall", "Run").When("Grounded", Mode::If).When("CanRun", Mode::If).Blend(kQuick);
-  b.AddTransition("Fall", "Idle").When("Grounded", Mode::If).When("CanRun", Mode::IfNot).Blend(kSoft);
+}
+
+std::shared_ptr<const AnimatorController> BuildRacer() {
+  AnimatorController::Builder b("Racer");
+  b.AddBool("Grounded").AddBool("LeftWall").AddBool("RightWall").AddBool("FrontWall");
+  b.AddBool("CanRun").AddBool("NotMainMenu").AddBool("Finished").AddBool("Won");
+  b.AddTrigger("Jump").AddTrigger("Slide").AddTrigger("JumpOverObstacles").AddTrigger("Vault");
+  AddRacerStates(b);
+  // Any-state transitions are tried in this order: the finish first, then the moves.
+  AddFinish(b);
+  AddMoves(b);
+  AddLandings(b);
+  AddRunning(b);
   return b.Build();
 }
 

@@ -7,7 +7,9 @@ namespace ll::game {
 
 // The racer controller every character model carries: the booleans "Grounded", "LeftWall",
 // "RightWall", "FrontWall", "CanRun", "NotMainMenu" and the triggers "Jump", "Slide",
-// "JumpOverObstacles", "Vault", with a state for every move.
+// "JumpOverObstacles", "Vault", with a state for every move and a landing ("Land") after each
+// airborne one; after the race the booleans "Finished" and "Won" bring the "Victory" pose, or
+// "Defeat" once the racer stands on the ground.
 std::shared_ptr<const AnimatorController> RacerAnimatorController();
 
 // The main menu's controller: idle dances chosen by the integer "AnimationID" and a cheer on the

@@ -113,8 +113,20 @@ class ClipBuilder {
     for (float d : degrees) keys.push_back({d, 0, 0});
     return Turn(joint, keys);
   }
+  // Turns a left joint and its right twin the same way, mirrored across the body's middle.
+  ClipBuilder& Both(const char* left, const char* right, std::vector<Vector3> leftDegrees) {
+    std::vector<Vector3> mirrored;
+    for (Vector3 d : leftDegrees) mirrored.push_back({d.x, -d.y, -d.z});
+    Turn(left, std::move(leftDegrees));
+    return Turn(right, std::move(mirrored));
+  }
   ClipBuilder& Lift(std::vector<float> lift) {
     lift_ = std::move(lift);
+    return *this;
+  }
+  // The key a stopped animator shows: the one that reads as the move at a glance.
+  ClipBuilder& HoldOn(std::size_t key) {
+    holdKey_ = key;
     return *this;
   }
   std::shared_ptr<const AnimationClip> Build() {
@@ -123,21 +135,37 @@ class ClipBuilder {
       for (const JointTrack& t : tracks_) named |= t.joint == joint;
       if (!named) tracks_.push_back({joint, std::vector<Vector3>(keys_, Vector3(0.0f))});
     }
-    return std::make_shared<const AnimationClip>(name_, loop_, std::move(tracks_), std::move(lift_));
+    return std::make_shared<const AnimationClip>(name_, loop_, std::move(tracks_), std::move(lift_), HoldTime());
   }
 
  private:
+  // Keys sit evenly over 0..1; a looping clip's last key leads back to the first.
+  float HoldTime() const {
+    const std::size_t spans = loop_ ? keys_ : keys_ - 1;
+    return spans == 0 ? 0.0f : static_cast<float>(holdKey_) / static_cast<float>(spans);
+  }
+
   std::string name_;
   bool loop_;
   std::size_t keys_;
+  std::size_t holdKey_ = 0;
   std::vector<JointTrack> tracks_;
   std::vector<float> lift_;
 };
 
+// How far a running figure banks: the hips and, on top of them, the spine (degrees about the
+// forward axis; positive tips the head toward -X, the racer's left).
+struct Bank {
+  float hips = 0.0f;
+  float spine = 0.0f;
+};
+
 // Positive X swings a limb backwards (and bends a knee); negative X swings it forwards and up.
-std::shared_ptr<const AnimationClip> RunCycle(const char* name, float lean) {
+// Held on the first key, full stride: a stopped runner still looks like a runner.
+std::shared_ptr<const AnimationClip> RunCycle(const char* name, Bank bank) {
   return ClipBuilder(name, true, 4)
-      .Turn("Spine", {{12, 0, lean}, {14, 0, lean}, {12, 0, lean}, {14, 0, lean}})
+      .Turn("Hips", std::vector<Vector3>(4, Vector3(0, 0, bank.hips)))
+      .Turn("Spine", {{12, 0, bank.spine}, {14, 0, bank.spine}, {12, 0, bank.spine}, {14, 0, bank.spine}})
       .Swing("HipL", {-45, 0, 35, 0})
       .Swing("KneeL", {15, 25, 80, 50})
       .Swing("HipR", {35, 0, -45, 0})
@@ -150,10 +178,10 @@ std::shared_ptr<const AnimationClip> RunCycle(const char* name, float lean) {
       .Build();
 }
 
-FigureClips MakeClips() {
-  FigureClips clips;
-  auto add = [&clips](std::shared_ptr<const AnimationClip> clip) { clips[clip->name()] = std::move(clip); };
-  add(ClipBuilder("Idle", true, 4)
+void Add(FigureClips& clips, std::shared_ptr<const AnimationClip> clip) { clips[clip->name()] = std::move(clip); }
+
+void AddRunningClips(FigureClips& clips) {
+  Add(clips, ClipBuilder("Idle", true, 4)
           .Swing("Spine", {0, 3, 0, -1})
           .Turn("ShoulderL", {{0, 0, -8}, {0, 0, -10}, {0, 0, -8}, {0, 0, -6}})
           .Turn("ShoulderR", {{0, 0, 8}, {0, 0, 10}, {0, 0, 8}, {0, 0, 6}})
@@ -161,92 +189,157 @@ FigureClips MakeClips() {
           .Swing("ElbowR", {-10, -12, -10, -8})
           .Lift({0, 0.03f, 0, -0.01f})
           .Build());
-  add(RunCycle("Run", 0));
-  add(RunCycle("WallRunLeft", -18));   // leaning away from a wall on the left
-  add(RunCycle("WallRunRight", 18));
-  add(ClipBuilder("Jump", false, 3)
-          .Swing("HipL", {-30, -70, -40})
-          .Swing("KneeL", {40, 100, 50})
-          .Swing("HipR", {10, -50, -20})
-          .Swing("KneeR", {60, 110, 40})
-          .Swing("ShoulderL", {-60, -160, -120})
-          .Swing("ShoulderR", {-60, -160, -120})
-          .Swing("ElbowL", {-30, -10, -20})
-          .Swing("ElbowR", {-30, -10, -20})
+  Add(clips, RunCycle("Run", {}));
+  // Banked into the wall beside it, some 26 degrees at the shoulders.
+  Add(clips, RunCycle("WallRunLeft", {.hips = 10, .spine = 16}));
+  Add(clips, RunCycle("WallRunRight", {.hips = -10, .spine = -16}));
+}
+
+void AddAirborneClips(FigureClips& clips) {
+  // Push off, tuck (knees to the chest, arms reaching forward and up), open up for the landing.
+  Add(clips, ClipBuilder("Jump", false, 4)
+          .Swing("Spine", {5, 15, 12, 8})
+          .Turn("HipL", {{-50, 0, -5}, {-105, 0, -18}, {-100, 0, -20}, {-55, 0, -8}})
+          .Swing("KneeL", {30, 115, 110, 45})
+          .Turn("HipR", {{25, 0, 5}, {-95, 0, 18}, {-100, 0, 20}, {-40, 0, 8}})
+          .Swing("KneeR", {60, 120, 110, 35})
+          .Both("ShoulderL", "ShoulderR", {{-100, 0, -15}, {-140, 0, -28}, {-135, 0, -32}, {-90, 0, -35}})
+          .Both("ElbowL", "ElbowR", {{-40, 0, 0}, {-25, 0, 0}, {-20, 0, 0}, {-25, 0, 0}})
+          .Lift({0.0f, 0.3f, 0.3f, 0.0f})
+          .HoldOn(1)
           .Build());
-  add(ClipBuilder("HurdleJump", false, 3)
+  // Lead leg straight over the bar, trail leg folded out to the side.
+  Add(clips, ClipBuilder("HurdleJump", false, 3)
           .Swing("Spine", {20, 30, 15})
           .Swing("HipL", {-60, -95, -50})
           .Swing("KneeL", {30, 5, 30})
-          .Swing("HipR", {30, 50, 10})
-          .Swing("KneeR", {90, 110, 60})
+          .Turn("HipR", {{20, 0, 45}, {10, 0, 70}, {5, 0, 35}})
+          .Swing("KneeR", {90, 105, 60})
           .Turn("ShoulderL", {{40, 0, -30}, {60, 0, -50}, {30, 0, -20}})
           .Swing("ShoulderR", {-80, -110, -60})
+          .HoldOn(1)
           .Build());
-  add(ClipBuilder("Slide", false, 3)
-          .Swing("Spine", {-30, -45, -20})
-          .Swing("HipL", {-70, -85, -50})
-          .Swing("KneeL", {20, 10, 40})
-          .Swing("HipR", {-50, -60, -30})
-          .Swing("KneeR", {60, 70, 60})
-          .Turn("ShoulderL", {{20, 0, -70}, {30, 0, -80}, {10, 0, -40}})
-          .Turn("ShoulderR", {{20, 0, 70}, {30, 0, 80}, {10, 0, 40}})
-          .Lift({-0.6f, -0.9f, -0.3f})
+  // Still tucked and reaching, knees up, arms flailing a little.
+  Add(clips, ClipBuilder("Fall", true, 2)
+          .Swing("Spine", {10, 12})
+          .Turn("HipL", {{-100, 0, -15}, {-92, 0, -18}})
+          .Swing("KneeL", {95, 105})
+          .Turn("HipR", {{-92, 0, 15}, {-100, 0, 18}})
+          .Swing("KneeR", {105, 95})
+          .Turn("ShoulderL", {{-125, 0, -35}, {-135, 0, -30}})
+          .Swing("ElbowL", {-20, -25})
+          .Turn("ShoulderR", {{-135, 0, 35}, {-125, 0, 40}})
+          .Swing("ElbowR", {-25, -20})
+          .Lift({0.2f, 0.25f})
           .Build());
-  add(ClipBuilder("Vault", false, 3)
-          .Swing("Spine", {30, 50, 20})
-          .Swing("ShoulderL", {-70, -40, -80})
-          .Swing("ShoulderR", {-70, -40, -80})
-          .Turn("HipL", {{-40, 0, -30}, {-70, 0, -40}, {-30, 0, -10}})
-          .Turn("HipR", {{-40, 0, 30}, {-70, 0, 40}, {-30, 0, 10}})
-          .Swing("KneeL", {70, 100, 40})
-          .Swing("KneeR", {70, 100, 40})
+  // The touch-down: a deep crouch that springs back up into the run.
+  Add(clips, ClipBuilder("Land", false, 2)
+          .Swing("Spine", {35, 15})
+          .Both("HipL", "HipR", {{-80, 0, -10}, {-40, 0, -6}})
+          .Both("KneeL", "KneeR", {{115, 0, 0}, {60, 0, 0}})
+          .Both("ShoulderL", "ShoulderR", {{-45, 0, -25}, {-20, 0, -15}})
+          .Both("ElbowL", "ElbowR", {{-30, 0, 0}, {-30, 0, 0}})
+          .Lift({-0.85f, -0.25f})
           .Build());
-  add(ClipBuilder("Climb", true, 4)
-          .Swing("Spine", {-5, -5, -5, -5})
-          .Swing("ShoulderL", {-170, -130, -110, -150})
-          .Swing("ShoulderR", {-110, -150, -170, -130})
-          .Swing("ElbowL", {-10, -50, -70, -30})
-          .Swing("ElbowR", {-70, -30, -10, -50})
-          .Swing("HipL", {-50, -20, -5, -30})
-          .Swing("KneeL", {90, 50, 20, 60})
-          .Swing("HipR", {-5, -30, -50, -20})
-          .Swing("KneeR", {20, 60, 90, 50})
+}
+
+void AddObstacleClips(FigureClips& clips) {
+  // Down low on the hips: the left leg out in front, the right folded under, the torso back and
+  // the right hand trailing on the floor.
+  Add(clips, ClipBuilder("Slide", false, 3)
+          .Swing("Spine", {-20, -40, -25})
+          .Swing("HipL", {-60, -75, -60})
+          .Swing("KneeL", {15, 5, 20})
+          .Turn("HipR", {{-20, 0, 25}, {-15, 0, 35}, {-25, 0, 25}})
+          .Swing("KneeR", {90, 110, 90})
+          .Turn("ShoulderL", {{-60, 0, -30}, {-70, 0, -35}, {-50, 0, -30}})
+          .Swing("ElbowL", {-20, -20, -20})
+          .Turn("ShoulderR", {{30, 0, 45}, {40, 0, 50}, {20, 0, 40}})
+          .Swing("ElbowR", {-10, -10, -10})
+          .Lift({-0.8f, -1.2f, -0.8f})
+          .HoldOn(1)
           .Build());
-  add(ClipBuilder("Fall", true, 2)
-          .Turn("ShoulderL", {{-40, 0, -70}, {-50, 0, -80}})
-          .Turn("ShoulderR", {{-40, 0, 70}, {-50, 0, 80}})
-          .Swing("HipL", {-30, -20})
-          .Swing("KneeL", {50, 40})
-          .Swing("HipR", {-10, -25})
-          .Swing("KneeR", {30, 45})
+  // A side vault: reach, the left arm planted straight down on the block, both legs kicked out
+  // to the right over it with the right arm up for balance, then down to the landing.
+  Add(clips, ClipBuilder("Vault", false, 5)
+          .Turn("Hips", {{0, 0, 0}, {5, 0, 20}, {10, 0, 50}, {5, 0, 60}, {0, 0, 10}})
+          .Turn("Spine", {{20, 0, 0}, {25, 0, -15}, {20, 0, -35}, {15, 0, -40}, {15, 0, 0}})
+          .Turn("HipL", {{-35, 0, 0}, {-60, 0, 10}, {-80, 0, 15}, {-85, 0, 20}, {-40, 0, 5}})
+          .Swing("KneeL", {40, 80, 70, 50, 40})
+          .Turn("HipR", {{20, 0, 0}, {-50, 0, 15}, {-80, 0, 15}, {-85, 0, 20}, {-20, 0, 10}})
+          .Swing("KneeR", {60, 80, 80, 60, 50})
+          .Turn("ShoulderL", {{-70, 0, -5}, {-60, 0, -15}, {-30, 0, -20}, {-20, 0, -25}, {-50, 0, -20}})
+          .Swing("ElbowL", {-20, -5, 0, 0, -30})
+          .Turn("ShoulderR", {{-20, 0, 20}, {-20, 0, 60}, {-10, 0, 110}, {-20, 0, 120}, {-40, 0, 50}})
+          .Swing("ElbowR", {-40, -30, -20, -20, -30})
+          .Lift({0.0f, -0.3f, -0.6f, -0.4f, 0.0f})
+          .HoldOn(2)
           .Build());
-  add(ClipBuilder("MenuIdle", true, 4)
+  // Both hands up on the edge, pulling in turn, while the legs push off the wall in turn: one
+  // knee drawn up and out, the other leg straight.
+  Add(clips, ClipBuilder("Climb", true, 2)
+          .Swing("Spine", {5, 5})
+          .Turn("ShoulderL", {{-175, 0, -10}, {-150, 0, -15}})
+          .Swing("ElbowL", {-20, -60})
+          .Turn("ShoulderR", {{-150, 0, 15}, {-175, 0, 10}})
+          .Swing("ElbowR", {-60, -20})
+          .Turn("HipL", {{-70, 0, -40}, {-5, 0, -8}})
+          .Swing("KneeL", {110, 20})
+          .Turn("HipR", {{-5, 0, 8}, {-70, 0, 40}})
+          .Swing("KneeR", {20, 110})
+          .Lift({0.0f, 0.05f})
+          .Build());
+}
+
+void AddFinishClips(FigureClips& clips) {
+  // The winner: both fists up in a V, chest out, chin up.
+  Add(clips, ClipBuilder("Victory", true, 2)
+          .Swing("Spine", {-8, -10})
+          .Swing("Head", {-15, -20})
+          .Both("ShoulderL", "ShoulderR", {{0, 0, -155}, {0, 0, -165}})
+          .Both("ElbowL", "ElbowR", {{-15, 0, 0}, {-5, 0, 0}})
+          .Both("HipL", "HipR", {{0, 0, -6}, {0, 0, -6}})
+          .Lift({0.0f, 0.15f})
+          .Build());
+  // The others: bent over, hands on the knees, head hanging.
+  Add(clips, ClipBuilder("Defeat", true, 2)
+          .Swing("Spine", {45, 48})
+          .Swing("Head", {25, 30})
+          .Both("HipL", "HipR", {{-40, 0, -6}, {-40, 0, -6}})
+          .Both("KneeL", "KneeR", {{45, 0, 0}, {45, 0, 0}})
+          .Both("ShoulderL", "ShoulderR", {{-30, 0, 10}, {-28, 0, 10}})
+          .Both("ElbowL", "ElbowR", {{-10, 0, 0}, {-12, 0, 0}})
+          .Lift({-0.3f, -0.32f})
+          .Build());
+}
+
+void AddMenuClips(FigureClips& clips) {
+  Add(clips, ClipBuilder("MenuIdle", true, 4)
           .Swing("Spine", {0, 2, 0, -1})
           .Turn("ShoulderL", {{0, 0, -6}, {0, 0, -9}, {0, 0, -6}, {0, 0, -4}})
           .Turn("ShoulderR", {{0, 0, 6}, {0, 0, 9}, {0, 0, 6}, {0, 0, 4}})
           .Build());
-  add(ClipBuilder("Dance0", true, 4)  // waving both arms overhead in turn
+  Add(clips, ClipBuilder("Dance0", true, 4)  // waving both arms overhead in turn
           .Turn("ShoulderL", {{0, 0, -160}, {0, 0, -120}, {0, 0, -160}, {0, 0, -120}})
           .Turn("ShoulderR", {{0, 0, 120}, {0, 0, 160}, {0, 0, 120}, {0, 0, 160}})
           .Turn("Hips", {{0, 0, 6}, {0, 0, -6}, {0, 0, 6}, {0, 0, -6}})
           .Lift({0, 0.1f, 0, 0.1f})
           .Build());
-  add(ClipBuilder("Dance1", true, 4)  // hip sway with arms out
+  Add(clips, ClipBuilder("Dance1", true, 4)  // hip sway with arms out
           .Turn("Hips", {{0, 15, 10}, {0, 0, 0}, {0, -15, -10}, {0, 0, 0}})
           .Turn("ShoulderL", {{0, 0, -85}, {0, 0, -95}, {0, 0, -85}, {0, 0, -75}})
           .Turn("ShoulderR", {{0, 0, 85}, {0, 0, 75}, {0, 0, 85}, {0, 0, 95}})
           .Swing("ElbowL", {-40, -60, -40, -20})
           .Swing("ElbowR", {-40, -20, -40, -60})
           .Build());
-  add(ClipBuilder("Dance2", true, 2)  // jumping jacks
+  Add(clips, ClipBuilder("Dance2", true, 2)  // jumping jacks
           .Turn("ShoulderL", {{0, 0, -20}, {0, 0, -165}})
           .Turn("ShoulderR", {{0, 0, 20}, {0, 0, 165}})
           .Turn("HipL", {{0, 0, -4}, {0, 0, -22}})
           .Turn("HipR", {{0, 0, 4}, {0, 0, 22}})
           .Lift({0, 0.35f})
           .Build());
-  add(ClipBuilder("Dance3", true, 4)  // the robot
+  Add(clips, ClipBuilder("Dance3", true, 4)  // the robot
           .Swing("ShoulderL", {-90, -60, -90, -30})
           .Swing("ShoulderR", {-30, -90, -60, -90})
           .Swing("ElbowL", {-90, -90, -45, -90})
@@ -255,13 +348,22 @@ FigureClips MakeClips() {
           .Swing("KneeL", {0, 20, 0, 20})
           .Swing("KneeR", {20, 0, 20, 0})
           .Build());
-  add(ClipBuilder("Cheer", false, 4)
+  Add(clips, ClipBuilder("Cheer", false, 4)
           .Turn("ShoulderL", {{0, 0, -40}, {0, 0, -170}, {0, 0, -150}, {0, 0, -170}})
           .Turn("ShoulderR", {{0, 0, 40}, {0, 0, 170}, {0, 0, 150}, {0, 0, 170}})
           .Swing("KneeL", {40, 0, 30, 0})
           .Swing("KneeR", {40, 0, 30, 0})
           .Lift({-0.2f, 0.5f, 0.0f, 0.4f})
           .Build());
+}
+
+FigureClips MakeClips() {
+  FigureClips clips;
+  AddRunningClips(clips);
+  AddAirborneClips(clips);
+  AddObstacleClips(clips);
+  AddFinishClips(clips);
+  AddMenuClips(clips);
   return clips;
 }
 

@@ -21,7 +21,9 @@ namespace ll::game {
 void BuildCharacterFigure(GameObject& root, const CharacterInfo& character);
 
 // The clips of every figure, by motion name: the racer states (Idle, Run, Jump, HurdleJump,
-// Slide, Vault, Climb, WallRunLeft, WallRunRight, Fall) and the menu's (MenuIdle, Dance0..3, Cheer).
+// Slide, Vault, Climb, WallRunLeft, WallRunRight, Fall, Land, Victory, Defeat) and the menu's
+// (MenuIdle, Dance0..3, Cheer). Each clip holds its own key poses and the one it shows when its
+// animator stops.
 using FigureClips = std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>;
 std::shared_ptr<const FigureClips> CharacterFigureClips();
 

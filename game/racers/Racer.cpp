@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/course/DistanceMeter.h"
 #include "game/race/GameManager.h"
 
 namespace ll::game {
@@ -17,6 +18,16 @@ constexpr float kWallSlideCeiling = 30.0f;
 constexpr float kVaultPush = 3.0f;          // N·s, whatever the racer's jump strength
 const Vector3 kAwayFromLeftWall{0.2f, 1.0f, 0.0f};
 const Vector3 kAwayFromRightWall{-0.2f, 1.0f, 0.0f};
+const int kAnimatorFinished = Animator::StringToHash("Finished");
+const int kAnimatorWon = Animator::StringToHash("Won");
+
+// The end window's rule: the runner won when it finished first. No rival ever has: one that
+// finishes leaves the course at the flag, and the others had not got there.
+bool WonTheRace(const Racer& racer) {
+  if (!racer.CompareTag("Player")) return false;
+  const auto* meter = racer.GetComponent<DistanceMeter>();
+  return meter && meter->positionInRace == 1;
+}
 
 }  // namespace
 
@@ -48,6 +59,10 @@ bool Racer::Ray(Vector3 origin, Vector3 direction, float length) const {
 }
 
 void Racer::Update() {
+  if (RaceEnded()) {
+    SetAnimatorBool(kAnimatorWon, WonTheRace(*this));
+    SetAnimatorBool(kAnimatorFinished, true);
+  }
   GameObject* lower = LowerSensor();
   if (!lower) return;
   if (Ray(lower->transform().position(), kForward, racer::kAutoJumpProbeLength) && grounded && canJump) {

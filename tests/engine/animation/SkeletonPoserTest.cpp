@@ -69,5 +69,25 @@ TEST_F(SkeletonPoserTest, BlendsFromTheFadingStateIntoTheNewOne) {
   EXPECT_NEAR(ArmDegrees(), 80.0f, 0.01f);
 }
 
+TEST_F(SkeletonPoserTest, AStoppedAnimatorShowsItsStatesHoldPoseAndPlaysOnFromWhereItWas) {
+  auto clips = std::make_shared<std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>>();
+  (*clips)["rest"] = std::make_shared<AnimationClip>("rest", true, std::vector<JointTrack>{{"Arm", {{0, 0, 0}}}});
+  // Raised over the clip, held on its last key.
+  (*clips)["wave"] = std::make_shared<AnimationClip>(
+      "wave", false, std::vector<JointTrack>{{"Arm", {{0, 0, 0}, {90, 0, 0}}}}, std::vector<float>{}, 1.0f);
+  animator->GetComponent<SkeletonPoser>()->clips = clips;
+  engine->SetRenderCallback([] {});
+  animator->SetTrigger("Wave");
+  Frames(15, 1.0f / 60.0f);  // a quarter second into the clip and into its half-second blend
+  const float playing = ArmDegrees();
+  EXPECT_LT(playing, 30.0f);
+  animator->speed = 0.0f;
+  Frame();
+  EXPECT_NEAR(ArmDegrees(), 90.0f, 0.01f);
+  animator->speed = 1.0f;
+  Frame();
+  EXPECT_NEAR(ArmDegrees(), playing, 5.0f);
+}
+
 }  // namespace
 }  // namespace ll::test
