@@ -151,6 +151,8 @@ void AdMobManager::OnDestroy() {
   for (const auto& ad : {rewardedAd, rewardedOnScreen_}) {
     if (ad) ad->Destroy();
   }
+  // A freed ad sends no closed notification: the game must not stay held for it.
+  adPause_.Uncover();
 }
 
 void AdMobManager::LoadBannerAd() {
@@ -212,6 +214,7 @@ void AdMobManager::OnInterstitialLoaded(std::shared_ptr<ads::InterstitialAd> ad,
     if (!live) return;
     Log::Info("Interstitial ad failed to show: " + showError.GetMessage());
     LeaveScreen(live->interstitialOnScreen_, weak.lock(), live->interstitialAd);
+    live->ReleaseGameWhenNoAdOnScreen();
   });
 }
 
@@ -221,12 +224,16 @@ void AdMobManager::OnInterstitialClosed(const std::shared_ptr<ads::InterstitialA
     if (interstitialOnScreen_ == closed) interstitialOnScreen_.reset();
     closed->Destroy();
   }
+  ReleaseGameWhenNoAdOnScreen();
   LoadInterstitialAd();
 }
 
 void AdMobManager::ShowInterstialAd() {
   if (interstitialAd && interstitialAd->CanShowAd()) {
     interstitialOnScreen_ = interstitialAd;
+    // The ad covers the screen from this frame's picture on; a show that fails lets go again
+    // with its failure notice, a frame later.
+    adPause_.Cover();
     interstitialAd->Show();
     return;
   }
@@ -270,7 +277,10 @@ void AdMobManager::OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad, const s
   });
   // A rewarded ad that cannot show is not reported; the next show attempt asks for a new one.
   ad->OnAdFullScreenContentFailed = OnMainQueue<const ads::AdError&>([self, weak](const ads::AdError&) {
-    if (AdMobManager* live = Live(self)) LeaveScreen(live->rewardedOnScreen_, weak.lock(), live->rewardedAd);
+    if (AdMobManager* live = Live(self)) {
+      LeaveScreen(live->rewardedOnScreen_, weak.lock(), live->rewardedAd);
+      live->ReleaseGameWhenNoAdOnScreen();
+    }
   });
 }
 
@@ -279,12 +289,18 @@ void AdMobManager::OnRewardedClosed(const std::shared_ptr<ads::RewardedAd>& clos
     if (rewardedOnScreen_ == closed) rewardedOnScreen_.reset();
     closed->Destroy();
   }
+  ReleaseGameWhenNoAdOnScreen();
   LoadRewardedAd();
+}
+
+void AdMobManager::ReleaseGameWhenNoAdOnScreen() {
+  if (!interstitialOnScreen_ && !rewardedOnScreen_) adPause_.Uncover();
 }
 
 void AdMobManager::ShowRewardedAd() {
   if (rewardedAd && rewardedAd->CanShowAd()) {
     rewardedOnScreen_ = rewardedAd;
+    adPause_.Cover();
     rewardedAd->Show(OnMainQueue<const ads::Reward&>(&GrantRewardFromAd));
     return;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/AdTypes.h"
+#include "game/ads/FullScreenAdPause.h"
 
 namespace ll::ads {
 class BannerView;
@@ -18,7 +19,8 @@ namespace ll::game {
 // between screens and rewarded ads that the player watches for coins. The first one created
 // registers itself and outlives every scene; a later one removes itself at once. It keeps at most
 // one interstitial and one rewarded ad loaded in advance and asks for the next one when the last
-// was closed or found not ready. Every event goes to the log in fixed wording.
+// was closed or found not ready. While an interstitial or rewarded ad is on screen the game holds
+// still (see FullScreenAdPause). Every event goes to the log in fixed wording.
 class AdMobManager : public Behaviour {
  public:
   static inline Ref<AdMobManager> Instance;
@@ -47,6 +49,8 @@ class AdMobManager : public Behaviour {
   void ShowRewardedAd();
 
   bool registered() const { return registered_; }
+  // An interstitial or rewarded ad covers the screen and the game's time stands.
+  bool holdsGameForAd() const { return adPause_.covered(); }
 
  protected:
   void OnDestroy() override;
@@ -56,6 +60,8 @@ class AdMobManager : public Behaviour {
   void OnInterstitialClosed(const std::shared_ptr<ads::InterstitialAd>& closed);
   void OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad, const std::optional<ads::LoadAdError>& error);
   void OnRewardedClosed(const std::shared_ptr<ads::RewardedAd>& closed);
+  // Lets the game run again once neither full-screen ad is on screen.
+  void ReleaseGameWhenNoAdOnScreen();
 
   bool registered_ = false;
   bool bannerAnswered_ = false;  // the banner's load has answered, loaded or failed
@@ -64,6 +70,7 @@ class AdMobManager : public Behaviour {
   // the player's ad short, and with a rewarded ad lose the reward.
   std::shared_ptr<ads::InterstitialAd> interstitialOnScreen_;
   std::shared_ptr<ads::RewardedAd> rewardedOnScreen_;
+  FullScreenAdPause adPause_;
 };
 
 }  // namespace ll::game

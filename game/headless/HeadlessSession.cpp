@@ -28,11 +28,8 @@ namespace {
 constexpr const char* kGoldKey = "Gold";
 constexpr const char* kLevelKey = "LevelProgression";
 constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
-// The end window comes 3 s after the finish, the coins burst a second later and the count starts
-// a second after that; it then adds at most 159 coins, one per frame. A count that has not ended
-// well after that never will (no interface, a broken count).
-constexpr float kEndWindowSecondsBeforeCount = 5.0f;
-constexpr int kMostCoinsEarned = 159;
+// A count that has not ended this long after its last coin was due never will (no interface, a
+// broken count).
 constexpr float kEndWindowSlackSeconds = 2.0f;
 
 // What the level's time limit was read from: its file as it was then, or the generator alone.
@@ -58,6 +55,15 @@ LevelSource SourceOf(int buildIndex) {
 
 bool EndWindowShown(const UIManager& ui) {
   return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
+}
+
+// The end window's count starts a fixed stretch of game time after the finish and adds a coin a
+// frame. The interstitial shown at the finish stops game time until it closes itself, after its
+// creative's countdown in real time, so that countdown comes on top.
+int EndWindowCountBudget(float frameSeconds) {
+  const float adSeconds = ads::LocalAdNetwork::Current().settings().creativeSeconds;
+  const float seconds = UIManager::SecondsFromFinishToCount() + adSeconds + kEndWindowSlackSeconds;
+  return static_cast<int>(std::ceil(seconds / frameSeconds)) + UIManager::MostCoinsARacePays();
 }
 
 // The balance at the start plus the reward, held within range as the count holds it.
@@ -104,9 +110,7 @@ int PlaceAtFinish(const PlayerScript& runner, int rivalsFinished) {
 }
 
 void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult& result) {
-  const int budget =
-      static_cast<int>(std::ceil((kEndWindowSecondsBeforeCount + kEndWindowSlackSeconds) / frameSeconds)) +
-      kMostCoinsEarned;
+  const int budget = EndWindowCountBudget(frameSeconds);
   for (int frame = 0; frame < budget; ++frame) {
     engine.Tick(frameSeconds);
     const UIManager* ui = UIManager::Instance.get();

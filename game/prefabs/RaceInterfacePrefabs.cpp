@@ -33,6 +33,10 @@ struct RaceInterfaceStyle : InterfacePalette {
   static constexpr float kPanelSlide = 320.0f;         // px the race panel waits above the screen
   static constexpr Vector2 kButtonSize{420.0f, 140.0f};
   static constexpr float kProgressRange = 100.0f;      // percent of the course, as the finish flag fills it
+  // The race's coins, "+N", to the right of the coin counter while the end window is up.
+  static constexpr float kGoldEarnedGap = 24.0f;       // px between the counter's edge and the text
+  static constexpr Vector2 kGoldEarnedSize{300.0f, 110.0f};
+  static constexpr int kGoldEarnedFontSize = 64;
 };
 
 // The coin shower's settings: screen px of the interface layer, seconds.
@@ -100,6 +104,10 @@ void AddCoinCounter(Transform& canvas, UIManager& ui, Ref<RectTransform>& coinIc
   coinIcon = icon;
   ui.coinInfo = AddText(AddElement(pill.transform(), "CoinInfo", {0.0f, 0.5f}, {190.0f, 0.0f}, {170.0f, 100.0f}), "0",
                         56, {}, TextAlignment::MiddleLeft);
+  RectTransform& earned = AddElement(pill.transform(), "GoldEarned", {1.0f, 0.5f}, {S::kGoldEarnedGap, 0.0f},
+                                     S::kGoldEarnedSize, {0.0f, 0.5f});
+  ui.goldEarnedInfo = AddText(earned, "+0", S::kGoldEarnedFontSize, S::kGold, TextAlignment::MiddleLeft);
+  earned.gameObject().SetActive(false);  // the end window shows it with the coin burst
   pill.gameObject().SetActive(false);  // the interface shows it when the scene starts
   ui.coinCounter = pill.gameObject();
 }

@@ -1,6 +1,7 @@
 #include "game/race/GameManager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -39,6 +40,34 @@ void SetConstraints(Component& racer, RigidbodyConstraints constraints) {
   if (auto* body = racer.GetComponent<Rigidbody>()) body->constraints = constraints;
 }
 
+// The rivals' characters, dealt like cards: never the runner's, and no character twice until
+// every other one has been dealt (then the deck is gathered up again). One draw of the game's
+// random sequence per rival, as many as a free pick takes, so a seeded race replays as before.
+class RivalWardrobe {
+ public:
+  RivalWardrobe(int modelCount, int runnerModel) : modelCount_(modelCount), runnerModel_(runnerModel) {}
+
+  int Deal() {
+    if (deck_.empty()) Gather();
+    const auto at = static_cast<std::ptrdiff_t>(Random::Range(0, static_cast<int>(deck_.size())));
+    const int model = deck_[static_cast<std::size_t>(at)];
+    deck_.erase(deck_.begin() + at);
+    return model;
+  }
+
+ private:
+  void Gather() {
+    for (int i = 0; i < modelCount_; ++i) {
+      if (i != runnerModel_) deck_.push_back(i);
+    }
+    if (deck_.empty()) deck_.push_back(0);  // the runner's is the only character there is
+  }
+
+  int modelCount_;
+  int runnerModel_;  // -1: no runner to keep apart from
+  std::vector<int> deck_;
+};
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -72,9 +101,11 @@ GameObject& GameManager::DressRacer(GameObject& racer, const Prefab& model) {
 void GameManager::Start() {
   if (SoundManager::Instance) SoundManager::Instance->PlayerBGMusicTwo();
   player = FindObjectOfType<PlayerScript>();
+  int runnerModel = -1;
   if (player && !availableModels.empty()) {
     player->canMove = false;
-    GameObject& model = DressRacer(player->gameObject(), availableModels[ChosenModelIndex()]);
+    runnerModel = ChosenModelIndex();
+    GameObject& model = DressRacer(player->gameObject(), availableModels[runnerModel]);
     spawnedModel = model;
     player->playerAnimator = model.GetComponent<Animator>();
     SetPlaybackSpeed(player->playerAnimator, kRacePlaybackSpeed);
@@ -82,14 +113,14 @@ void GameManager::Start() {
     if (auto* look = model.GetComponent<ChangeAnimator>()) StartCoroutine(look->EnableTrails());
   }
   if (!allPlayersTransform) return;
+  RivalWardrobe wardrobe(static_cast<int>(availableModels.size()), runnerModel);
   for (Transform* child : allPlayersTransform->transform().children()) {
     auto* enemy = child->gameObject().GetComponent<Enemy>();
     if (!enemy) continue;
     enemies.push_back(*enemy);
     enemy->canMove = false;
     if (availableModels.empty()) continue;
-    const int pick = Random::Range(0, static_cast<int>(availableModels.size()));
-    GameObject& model = DressRacer(enemy->gameObject(), availableModels[pick]);
+    GameObject& model = DressRacer(enemy->gameObject(), availableModels[static_cast<std::size_t>(wardrobe.Deal())]);
     enemy->playerBody = model;
     enemy->playerAnimator = model.GetComponent<Animator>();
     SetPlaybackSpeed(enemy->playerAnimator, kRacePlaybackSpeed);
@@ -175,7 +206,9 @@ Routine GameManager::StopPlayer() {
 }
 
 void GameManager::Update() {
-  if (!gameEnded) return;
+  // The end shot settles frame by frame; while game time stands (a full-screen ad covers the
+  // screen) it waits, so the player comes back to it where it was.
+  if (!gameEnded || Time::deltaTime() <= 0.0f) return;
   if (mainCamera) {
     const float s = mainCamera->cameraSmoothing;
     mainCamera->cameraSmoothing = s + (0.0f - s) * kCameraSmoothingDecay;

@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -202,6 +204,16 @@ std::int32_t UIManager::HeldBalance(std::int32_t balance, std::int32_t coins) {
 
 void UIManager::EnableEndWindowUI() { StartCoroutine(ShowEndGameDetails()); }
 
+float UIManager::SecondsFromFinishToCount() { return kEndWindowDelay + kCoinBurstDelay + kCountDelay; }
+
+std::int32_t UIManager::MostCoinsARacePays() { return std::max(kWinCoinsEnd, kLossCoinsEnd) - 1; }
+
+void UIManager::ShowGoldEarned() {
+  if (!goldEarnedInfo) return;
+  goldEarnedInfo->text = "+" + std::to_string(goldEarned);
+  goldEarnedInfo->gameObject().SetActive(true);
+}
+
 Routine UIManager::ShowEndGameDetails() {
   SetShown(buttonPause, false);
   if (currentLevel >= kEndInterstitialFromLevel) RequestInterstitial();
@@ -227,10 +239,16 @@ Routine UIManager::ShowEndGameDetails() {
   co_await WaitForSeconds{kCoinBurstDelay};
 
   SetObjectShown(coinExplosion, true);
+  ShowGoldEarned();
   co_await WaitForSeconds{kCountDelay};
 
-  for (std::int32_t added = 0; added < goldEarned && !goldCountStopped_; ++added) {
-    AddGold(1);
+  // One coin a frame of running game time: while the clock stands (a full-screen ad covers the
+  // window) the count holds, and plays on in view once the ad has gone.
+  for (std::int32_t added = 0; added < goldEarned && !goldCountStopped_;) {
+    if (Time::deltaTime() > 0.0f) {
+      AddGold(1);
+      ++added;
+    }
     co_await NextFrame{};
   }
   // The count wrote once a frame; now the journal of those writes goes into the file.

@@ -45,6 +45,7 @@ class UIManager : public Behaviour {
   Ref<Text> levelInfo;                  // the level number
   Ref<Text> coinInfo;                   // the coin balance
   Ref<GameObject> coinCounter;          // the counter that holds coinInfo
+  Ref<Text> goldEarnedInfo;             // "+N" beside the counter: this race's coins, from the coin burst on
   Ref<GameObject> buttonPause;          // the pause button
   Ref<ParticleSystem> coinExplosion;    // the coin burst; showing its object starts the coin flight
   Ref<ParticleControlScript> coinExplosionSettings;  // the flight on coinExplosion; told how many coins fly
@@ -81,10 +82,16 @@ class UIManager : public Behaviour {
   // How often this scene asked the ad service for an interstitial.
   int interstitialRequests() const { return interstitialRequests_; }
 
+  // The end sequence as it runs on game time, for whoever follows it from outside: seconds from
+  // the finish to the first counted coin, and the most coins a race pays (one is counted a frame).
+  static float SecondsFromFinishToCount();
+  static std::int32_t MostCoinsARacePays();
+
  private:
   void RequestInterstitial();
   void OpenPauseMenu();
   void PlayClick();
+  void ShowGoldEarned();
   void WireRunner();
   std::int32_t HeldBalance(std::int32_t balance, std::int32_t coins);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/headless/HeadlessSession.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelSceneBuilder.h"
 #include "game/race/GameManager.h"
@@ -73,6 +74,9 @@ GameLaunch::GameLaunch(const std::filesystem::path& dataDirectory, std::uint64_t
   engine_->GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
   input_ = &engine_->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();
+  // A full-screen ad holds the game's time while it is up; this player closes each one as soon
+  // as its countdown lets them.
+  game::CloseAdsByThemselves();
   InstallLevelsAndMenuStandIn(engine_->sceneManager());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "game/course/DistanceMeter.h"
 #include "game/prefabs/CoursePrefabs.h"
+#include "game/prefabs/InterfaceKit.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
@@ -405,6 +406,52 @@ TEST_F(RaceInterfaceTest, CoinsOfTheEndWindowLandOnTheCoinCounter) {
   for (const Particle& coin : live) {
     EXPECT_EQ(Vector2(coin.position), counter);
     EXPECT_EQ(coin.startColor.a, 0);
+  }
+}
+
+// What the race paid stands beside the coin counter, in the interface's gold, from the coin
+// burst on: through the count and after it, unchanged while the counter climbs.
+TEST_F(RaceInterfaceTest, TheCoinsEarnedStandBesideTheCounterFromTheBurstOn) {
+  struct Case {
+    int place;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {{1, 3}, {1, 4}, {4, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.place) + " seed " + std::to_string(c.seed));
+    ResetScene();
+    Random::InitState(c.seed);
+    Open(3, 600);
+    Text& earned = *ui->goldEarnedInfo;
+    EXPECT_FALSE(Shown(earned.gameObject()));
+    Start();
+    FinishNow(c.place);
+    Until(3.95);
+    ASSERT_TRUE(Shown(ui->coinCounter));
+    EXPECT_FALSE(Shown(earned.gameObject())) << "not before the burst";
+    Until(4.02);
+    ASSERT_TRUE(Shown(ui->coinExplosion->gameObject()));
+    const std::string plus = "+" + std::to_string(ui->GoldEarned());
+    EXPECT_TRUE(Shown(earned.gameObject()));
+    EXPECT_EQ(earned.text, plus);
+    EXPECT_EQ(earned.color, game::InterfacePalette::kGold);
+
+    Until(5.05);
+    ASSERT_GT(Gold(), 600);
+    ASSERT_LT(Gold(), 600 + ui->GoldEarned());
+    EXPECT_TRUE(Shown(earned.gameObject()));
+    EXPECT_EQ(earned.text, plus);
+    Until(9.0);
+    ASSERT_EQ(Gold(), 600 + ui->GoldEarned());
+    EXPECT_TRUE(Shown(earned.gameObject()));
+    EXPECT_EQ(earned.text, plus);
+
+    // Beside the counter: to its right, on its line, on the screen.
+    const Rect counter = ui->coinCounter->GetComponent<RectTransform>()->screenRect();
+    const Rect label = earned.rectTransform()->screenRect();
+    EXPECT_GE(label.xMin(), counter.xMax());
+    EXPECT_NEAR(label.center().y, counter.center().y, 1.0f);
+    EXPECT_LE(label.xMax(), static_cast<float>(Screen::width()));
   }
 }
 
