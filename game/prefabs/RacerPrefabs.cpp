@@ -13,6 +13,8 @@
 #include "game/course/DistanceMeter.h"
 #include "game/course/GameLayers.h"
 #include "game/prefabs/EffectPrefabs.h"
+#include "game/prefabs/RivalLabelPrefabs.h"
+#include "game/prefabs/RunnerMarkerPrefabs.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
 
@@ -24,10 +26,6 @@ const std::vector<std::string> kRivalDisplayNames = {
     "Ledge Lord", "Captain Hop", "Wall-E Runner", "Sir Vaults-a-Lot", "Zippy", "Parkour Pete", "Roof Rat",
     "Dash Dynamo", "Bouncy Bea", "Slide Vader", "Gap Jumper", "Flip Flop", "Turbo Toes", "Skyline Sam",
 };
-
-// Labels floating above a rival's head: its name, and its rank beneath it.
-constexpr Vector3 kNameLabelOffset{0.0f, 1.6f, 0.0f};      // units above the racer's centre
-constexpr Vector3 kPositionLabelOffset{0.0f, 1.3f, 0.0f};  // units above the racer's centre
 
 // No friction against walls or floors: forward running is a direct step, and a racer pushed
 // into a side wall must slide along it rather than stick.
@@ -73,14 +71,6 @@ GameObject& MakeSensor(Scene& scene, GameObject& racer, const char* name, Vector
   return sensor;
 }
 
-Text& SpawnLabel(Scene& scene, GameObject& racer, const char* name, Vector3 local) {
-  GameObject& label = scene.CreateGameObject(name, &racer.transform());
-  label.transform().setLocalPosition(local);
-  Text& text = label.AddComponent<Text>();
-  text.alignment = TextAlignment::MiddleCenter;
-  return text;
-}
-
 // What every racer carries: the upper sensor point and the take-off and landing dust.
 void AddSharedParts(Scene& scene, GameObject& racer, Racer& script, const RacerTuning& tuning) {
   script.raycastPositionTop = MakeSensor(scene, racer, "RaycastTop", tuning.upperSensor);
@@ -106,6 +96,7 @@ PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, 
                                        {0, 5.0f, 1.0f});
   runner.trailEffect = SpawnSpeedTrail(scene, racer.transform(), {0, -0.2f, -0.2f});
   racer.AddComponent<DistanceMeter>();  // its position label is the race screen's, handed over later
+  SpawnRunnerMarker(scene, racer, tuning);
   return runner;
 }
 
@@ -120,8 +111,9 @@ Enemy& SpawnRival(Scene& scene, Transform& container, Vector3 position, const st
   AddSharedParts(scene, racer, rival, tuning);
   DistanceMeter& meter = racer.AddComponent<DistanceMeter>();
   meter.playerNames = kRivalDisplayNames;
-  meter.playerName = SpawnLabel(scene, racer, "NameLabel", kNameLabelOffset);
-  meter.playerPos = SpawnLabel(scene, racer, "PositionLabel", kPositionLabelOffset);
+  const RivalLabelParts label = SpawnRivalLabel(scene, racer);  // over its head, on screen
+  meter.playerName = label.name;
+  meter.playerPos = label.rank;
   return rival;
 }
 

@@ -1,3 +1,8 @@
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/Random.h"
 #include "engine/particles/TrailRenderer.h"
 #include "game/characters/ChangeAnimator.h"
 #include "game/characters/CharacterRoster.h"
@@ -140,6 +145,38 @@ TEST_F(GameManagerTest, AfterTheEndSmoothingAndSpeedLinesDecayPerFrame) {
   Frames(100);
   EXPECT_NEAR(race.camera->cameraSmoothing, 0.2f * std::pow(0.99f, 100), 1e-4f);
   EXPECT_NEAR(runner().speedEffect->main().simulationSpeed, std::pow(0.995f, 100), 1e-4f);
+}
+
+TEST_F(GameManagerTest, RivalsNeverWearTheRunnersCharacterNorOneAnotherWhileThereAreEnough) {
+  const game::ModelIDs chosen[] = {game::ModelIDs::skier, game::ModelIDs::goalkeeper, game::ModelIDs::amazon,
+                                   game::ModelIDs::tennis};
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    for (const game::ModelIDs character : chosen) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", runner " + std::to_string(static_cast<int>(character)));
+      ResetScene();
+      PlayerPrefs::SetInt("ChoosenCharacter", static_cast<int>(character));
+      Random::InitState(seed);
+      BeginWithRivals(7);
+      std::set<std::string> worn{runner().playerBody->name()};
+      for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_TRUE(worn.insert(rival(i).playerBody->name()).second) << rival(i).playerBody->name();
+      }
+    }
+  }
+}
+
+TEST_F(GameManagerTest, AFieldLargerThanTheRosterWearsEveryOtherCharacterEvenly) {
+  PlayerPrefs::SetInt("ChoosenCharacter", static_cast<int>(game::ModelIDs::hero));
+  const int rivals = 2 * (game::kCharacterCount - 1) + 3;  // every other character twice, three a third time
+  BeginWithRivals(rivals);
+  std::map<std::string, int> worn;
+  for (int i = 0; i < rivals; ++i) ++worn[rival(static_cast<std::size_t>(i)).playerBody->name()];
+  EXPECT_EQ(worn.count(runner().playerBody->name()), 0u);
+  EXPECT_EQ(static_cast<int>(worn.size()), game::kCharacterCount - 1);
+  for (const auto& [name, count] : worn) {
+    EXPECT_GE(count, 2) << name;
+    EXPECT_LE(count, 3) << name;
+  }
 }
 
 TEST_F(GameManagerTest, LevelWithoutRivalsStartsOnlyTheRunner) {

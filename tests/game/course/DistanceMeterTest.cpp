@@ -1,4 +1,9 @@
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
 
 #include "engine/ui/Text.h"
 #include "game/course/DistanceMeter.h"
@@ -53,6 +58,30 @@ TEST_F(DistanceMeterTest, RivalsGetADisplayNameFromTheirList) {
         << m.playerName->text;
   }
   EXPECT_FALSE(meter(runner()).playerName);
+}
+
+TEST_F(DistanceMeterTest, RivalsRaceUnderDifferentNamesWhileTheListLasts) {
+  struct Case {
+    std::vector<std::string> names;
+    std::size_t rivals;
+  };
+  const Case cases[] = {{{"Ace", "Blaze", "Comet"}, 3}, {{"Ace", "Blaze", "Comet", "Dash", "Echo"}, 4}, {{"Ace", "Blaze"}, 3}};
+  for (const Case& c : cases) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(std::to_string(c.names.size()) + " names, seed " + std::to_string(seed));
+      ResetScene();
+      Random::InitState(seed);
+      Floor();
+      game::RaceSetup setup;
+      for (std::size_t i = 0; i < c.rivals; ++i) setup.rivalStarts.push_back({-3.0f + 2.0f * static_cast<float>(i), 0.8f, 0});
+      race = game::SpawnRace(*scene, setup);  // not started yet: the names are handed out on the first frame
+      for (const Ref<game::Enemy>& r : race.rivals) meter(*r).playerNames = c.names;
+      Frame();
+      std::set<std::string> given;
+      for (const Ref<game::Enemy>& r : race.rivals) given.insert(meter(*r).playerName->text);
+      EXPECT_EQ(given.size(), std::min(c.names.size(), c.rivals));
+    }
+  }
 }
 
 TEST_F(DistanceMeterTest, RivalWithoutNamesSaysSoAndKeepsItsLabel) {
