@@ -137,6 +137,37 @@ CLI::Validator LevelRange() {
       bounds);
 }
 
+// The window's sides in points: from a thumbnail to an 8K screen. Outside that, the number is a
+// slip, and SDL would open whatever it could instead.
+constexpr int kSmallestWindowSide = 160;
+constexpr int kLargestWindowSide = 7680;
+
+// "WxH" into the window's width and height; false when it names no size within the bounds.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t times = text.find('x');
+  if (times == std::string::npos) return false;
+  const std::optional<int> w = ReadWholeNumber<int>(text.substr(0, times));
+  const std::optional<int> h = ReadWholeNumber<int>(text.substr(times + 1));
+  const auto fits = [](const std::optional<int>& side) {
+    return side && *side >= kSmallestWindowSide && *side <= kLargestWindowSide;
+  };
+  if (!fits(w) || !fits(h)) return false;
+  width = *w;
+  height = *h;
+  return true;
+}
+
+CLI::Validator WindowSize() {
+  const std::string bounds = std::to_string(kSmallestWindowSide) + " to " + std::to_string(kLargestWindowSide);
+  return CLI::Validator(
+      [bounds](std::string& text) {
+        int width = 0, height = 0;
+        if (ParseWindowSize(text, width, height)) return std::string{};
+        return "'" + text + "' is not a window size such as 960x540 with sides from " + bounds;
+      },
+      bounds);
+}
+
 int RunBalance(const Options& options) {
   ll::game::BalanceOptions report{.seeds = options.seeds, .progressBar = isatty(STDERR_FILENO) == 1};
   ParseLevelRange(options.levels, report);  // checked with the other options
@@ -308,12 +339,20 @@ int main(int argc, char** argv) {
   app.add_option("--press", presses, "Press this interface button once the first scene has started (repeatable)");
   bool demo = false;
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
+  std::string windowSize;
+  app.add_option("--window", windowSize, "Open the window this many points wide and high, such as 960x540")
+      ->check(WindowSize());
   // Options that are each fine alone but ask together for what no run does.
   app.callback([&] {
     if (!screenshot.empty() && (options.headless || options.balance)) {
       throw CLI::ValidationError("--screenshot", std::string("a screenshot needs the window, and ") +
                                                      (options.headless ? "--headless" : "--balance") +
                                                      " runs without one");
+    }
+    if (!windowSize.empty() && (options.headless || options.balance)) {
+      throw CLI::ValidationError("--window", std::string("a window size needs the window, and ") +
+                                                 (options.headless ? "--headless" : "--balance") +
+                                                 " runs without one");
     }
     if (options.headless && options.level == kMenuBuildIndex) {
       throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");
@@ -341,6 +380,8 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
+  int windowWidth = 0, windowHeight = 0;
+  if (!windowSize.empty()) ParseWindowSize(windowSize, windowWidth, windowHeight);  // checked with the other options
   auto autopilot = std::make_shared<WindowAutopilot>();
   auto presser = std::make_shared<ButtonPresser>(presses);
   const bool pilot = options.autopilot;
@@ -353,6 +394,8 @@ int main(int argc, char** argv) {
                          .seed = options.seed,
                          .demo = demo,
                          .startScene = options.level,
+                         .windowWidth = windowWidth,
+                         .windowHeight = windowHeight,
                          .afterFrame = afterFrame},
                         ll::game::InstallBuildList);
 }

@@ -121,7 +121,12 @@ void WaitForFrameEnd(double frameStart) {
 int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
   const bool screenshotRun = !options.screenshotPath.empty();
   std::string error;
-  std::unique_ptr<SdlWindow> window = SdlWindow::Create({}, error);
+  SdlWindowSettings windowSettings;
+  if (options.windowWidth > 0 && options.windowHeight > 0) {
+    windowSettings.width = options.windowWidth;
+    windowSettings.height = options.windowHeight;
+  }
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create(windowSettings, error);
   if (!window) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

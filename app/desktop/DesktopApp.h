@@ -15,6 +15,8 @@ struct DesktopOptions {
   std::uint64_t seed = 1;      // seeds the game's random choices
   bool demo = false;           // show the demo course even when the game has a first scene
   int startScene = -1;         // build index to open instead of the first scene; -1: the first
+  int windowWidth = 0;         // window points; 0 (either side) opens the default portrait window
+  int windowHeight = 0;        // window points
   // Called after every frame has run, before it is shown: lets the game play for the player
   // (the autopilot of an attract demo). Empty: nobody but the player plays.
   std::function<void(Engine&)> afterFrame;

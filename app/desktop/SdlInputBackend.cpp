@@ -6,6 +6,7 @@
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/render/AdCreatives.h"
+#include "engine/ui/Screen.h"
 
 namespace ll {
 
@@ -77,6 +78,10 @@ void SdlInputBackend::Poll(std::vector<InputEvent>& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, events);
   RouteToShowingAd(events, first);
+  // Resized, turned or switched to or from fullscreen (F11, above: the framebuffer changes at
+  // once, its size-changed event comes a frame later): input comes first in a frame, so the
+  // interface this frame lays out, hits and draws for the size it is drawn at.
+  Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
 }
 
 // A full-screen ad covers the game the way an ad SDK's own screen would: presses go to the ad

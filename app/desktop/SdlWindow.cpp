@@ -84,13 +84,14 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::ToggleFullscreen() {
-  const bool wanted = !fullscreen_;
+  const bool wanted = !fullscreen();
   if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Error(std::string("Fullscreen could not be toggled: ") + SDL_GetError());
-    return;
   }
-  fullscreen_ = wanted;
 }
+
+// Asked of the window each time: the window manager may take it out of fullscreen by itself.
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 int SdlWindow::drawableWidth() const {
   int w = 0, h = 0;

@@ -27,8 +27,9 @@ class SdlWindow {
   // The line shown when SDL cannot open a display, naming the two ways to run without one.
   static std::string NoDisplayMessage(const std::string& sdlError);
 
+  // Between a window and the desktop's full screen (F11); the new size arrives as a size change.
   void ToggleFullscreen();
-  bool fullscreen() const { return fullscreen_; }
+  bool fullscreen() const;
   // Pixels of the framebuffer (may differ from window points on high-density screens).
   int drawableWidth() const;
   int drawableHeight() const;
@@ -42,7 +43,6 @@ class SdlWindow {
   SdlWindow() = default;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool fullscreen_ = false;
   bool vsync_ = false;
 };
 

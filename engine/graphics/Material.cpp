@@ -1,5 +1,6 @@
 #include "engine/graphics/Material.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,10 @@ void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
   }
   baseMapOffset_ = offset;
 }
+
+bool Material::seeThrough() const { return std::isfinite(opacity) && opacity < 1.0f; }
+
+float Material::drawnOpacity() const { return seeThrough() ? std::max(opacity, 0.0f) : 1.0f; }
 
 Vector2 Material::wrappedBaseMapOffset() const {
   return {baseMapOffset_.x - std::floor(baseMapOffset_.x), baseMapOffset_.y - std::floor(baseMapOffset_.y)};

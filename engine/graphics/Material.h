@@ -27,6 +27,15 @@ class Material {
   TextureKind texture = TextureKind::None;
   Vector2 textureTiling{1.0f, 1.0f};   // pattern repeats per face along U and V
   float rimStrength = 0.25f;           // 0..1, the light edge that makes figures stand out
+  // 0..1, how much of the surface covers what lies behind it. Below 1 it is blended over the
+  // opaque surfaces, farthest first, and throws no shadow; the colour's alpha is not drawn.
+  float opacity = 1.0f;
+
+  // Whether the renderer draws this surface see-through: an opacity below 1 (a broken one,
+  // NaN or infinite, draws solid).
+  bool seeThrough() const;
+  // The opacity drawn: 0..1, 1 when broken.
+  float drawnOpacity() const;
 
   // The base map's offset, in tiles. Other property names are not known: reading one returns
   // zero and writing one does nothing, each logged once per name.

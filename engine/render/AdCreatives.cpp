@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/LocalAdNetwork.h"
+#include "engine/render/AdPlacement.h"
 #include "engine/render/UiLayout.h"
 #include "engine/render/UiPass.h"
 
@@ -60,7 +61,7 @@ void AddBubbleBoard(UiPass& pass, const Rect& board) {
 }
 
 void AddBanner(UiPass& pass, const ads::VisibleBanner& banner, int width, int height) {
-  const Rect strip = uilayout::BannerRect(banner.size, banner.position, width, height);
+  const Rect strip = adplacement::BannerRect(banner.size, banner.position, width, height);
   const float h = strip.height;
   pass.AddBox(strip, CreativeLook::kBannerBack);
   pass.AddBox({strip.x, strip.y + h * 0.5f, strip.width, h * 0.5f}, CreativeLook::kBannerStripe);
@@ -92,38 +93,48 @@ void AddCountdown(UiPass& pass, const ads::ShowingAd& ad, int width, int height)
   pass.AddText(label, button, TextAlignment::MiddleCenter, radius * 1.0f, kWhite, {FontFace::Bold, false});
 }
 
+// The backdrop covers the whole window, as an ad SDK's own screen would; what it shows is laid
+// out in the play area, a phone's screen.
 void AddFullScreen(UiPass& pass, const ads::ShowingAd& ad, int width, int height) {
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  pass.AddBox({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, CreativeLook::kBackdrop);
+  const Rect area = adplacement::AdArea(width, height);
+  const float w = area.width, h = area.height;
   const float unit = std::min(w, h);
-  pass.AddBox({0.0f, 0.0f, w, h}, CreativeLook::kBackdrop);
+  // Window px of a point given in px of the area.
+  const auto at = [&area](float x, float y) { return Vector2{area.x + x, area.y + y}; };
+  const auto box = [&at](float x, float y, float boxWidth, float boxHeight) {
+    const Vector2 corner = at(x, y);
+    return Rect{corner.x, corner.y, boxWidth, boxHeight};
+  };
   for (int band = 0; band < 6; band += 2) {
-    pass.AddBox({0.0f, h * static_cast<float>(band) / 6.0f, w, h / 6.0f}, CreativeLook::kBackdropBand);
+    pass.AddBox({0.0f, area.y + h * static_cast<float>(band) / 6.0f, static_cast<float>(width), h / 6.0f},
+                CreativeLook::kBackdropBand);
   }
   // Loose bubbles floating over the backdrop.
   const Vector2 floating[] = {{0.12f, 0.9f}, {0.85f, 0.72f}, {0.08f, 0.35f}, {0.92f, 0.2f}, {0.5f, 0.06f}};
   for (std::size_t i = 0; i < std::size(floating); ++i) {
     Color colour = CreativeLook::kBubbles[i % 5];
     colour.a = 0.5f;
-    pass.AddDisc({floating[i].x * w, floating[i].y * h}, unit * (0.06f + 0.02f * static_cast<float>(i % 3)), colour);
+    pass.AddDisc(at(floating[i].x * w, floating[i].y * h), unit * (0.06f + 0.02f * static_cast<float>(i % 3)), colour);
   }
-  const Rect headline{w * 0.06f, h * 0.74f, w * 0.88f, h * 0.14f};
+  const Rect headline = box(w * 0.06f, h * 0.74f, w * 0.88f, h * 0.14f);
   pass.AddText(CreativeLook::kHeadline, headline, TextAlignment::MiddleCenter, unit * 0.085f, kWhite, {FontFace::Bold, true});
-  pass.AddText(CreativeLook::kTagline, {w * 0.08f, h * 0.68f, w * 0.84f, h * 0.06f}, TextAlignment::MiddleCenter,
+  pass.AddText(CreativeLook::kTagline, box(w * 0.08f, h * 0.68f, w * 0.84f, h * 0.06f), TextAlignment::MiddleCenter,
                unit * 0.045f, {1.0f, 0.9f, 0.5f, 1.0f}, {FontFace::Regular, true});
   const float boardSide = std::min(w * 0.78f, h * 0.42f);
-  AddBubbleBoard(pass, {(w - boardSide) * 0.5f, h * 0.22f, boardSide, boardSide * 1.0f});
-  const Rect action{w * 0.2f, h * 0.08f, w * 0.6f, unit * 0.16f};
+  AddBubbleBoard(pass, box((w - boardSide) * 0.5f, h * 0.22f, boardSide, boardSide * 1.0f));
+  const Rect action = box(w * 0.2f, h * 0.08f, w * 0.6f, unit * 0.16f);
   pass.AddBox({action.x, action.y - action.height * 0.08f, action.width, action.height}, kShade, action.height * 0.5f,
               action.height * 0.05f);
   pass.AddBox(action, CreativeLook::kAccept, action.height * 0.5f);
   pass.AddText(CreativeLook::kAction, action, TextAlignment::MiddleCenter, action.height * 0.45f, kWhite,
                {FontFace::Bold, true});
   const float margin = unit * uilayout::AdLook::kCloseMarginShare;
-  AddBadge(pass, {margin, h - margin}, unit * 0.06f);
+  AddBadge(pass, at(margin, h - margin), unit * 0.06f);
   if (ad.format == ads::AdFormat::Rewarded) {
     const std::string reward = uilayout::RewardLabel(ad.remainingSeconds, ad.canClose);
     if (!reward.empty()) {
-      const Rect pill{w * 0.28f, h - margin - unit * 0.1f, w * 0.44f, unit * 0.09f};
+      const Rect pill = box(w * 0.28f, h - margin - unit * 0.1f, w * 0.44f, unit * 0.09f);
       pass.AddBox(pill, {0.0f, 0.0f, 0.0f, 0.45f}, pill.height * 0.5f);
       pass.AddText(reward, pill, TextAlignment::MiddleCenter, pill.height * 0.5f, kWhite, {FontFace::Bold, false});
     }
@@ -141,7 +152,7 @@ void AdCreatives::Add(UiPass& pass, int width, int height) {
   if (const std::optional<ads::ShowingAd> ad = network->showingAd()) AddFullScreen(pass, *ad, width, height);
 }
 
-Rect AdCreatives::CloseButtonRect(int width, int height) { return uilayout::CloseButtonRect(width, height); }
+Rect AdCreatives::CloseButtonRect(int width, int height) { return adplacement::CloseButtonRect(width, height); }
 
 bool AdCreatives::HandlePress(Vector2 point, int width, int height) {
   ads::LocalAdNetwork* network = ads::LocalAdNetwork::Find();

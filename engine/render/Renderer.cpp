@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/render/AdCreatives.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RendererShaders.h"
+#include "engine/ui/PlayArea.h"
 
 namespace ll {
 
@@ -24,6 +26,7 @@ constexpr int kCapsuleSegments = 20, kCapsuleCapRings = 6;
 constexpr int kCylinderSegments = 24;
 constexpr float kMillimetres = 1000.0f;
 constexpr std::size_t kMaxCachedCapsules = 64;  // an animated capsule makes a size a frame
+constexpr float kSeeThroughDepthSlice = 1.0f;   // units of distance whose see-through meshes batch together
 
 // The six planes of a view volume (Gribb and Hartmann), normals pointing inward.
 std::array<Vector4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -41,6 +44,31 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 centre, float r
 }
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Beside the play area of a window wider than a phone: a quiet frame that leaves the picture of
+// the phone's screen to stand on its own.
+constexpr Color kBesidePlayArea{0.07f, 0.07f, 0.09f, 1.0f};
+
+// The scene is drawn into the play area only: a wider view of it would show what the game keeps
+// just beyond a phone's edges (windows about to slide in, the figures standing on their cards).
+// The camera still sees through the whole window, and the area is as tall as the window, so the
+// area holds exactly the phone's picture and the points the interface gives the scene (figures
+// placed on cards) stay true. The pixels are those whose centres lie in the area, as the
+// interface cuts it.
+// A window of the phone's own shape is drawn as it always was, with no cut at all: a software
+// renderer clears a cut framebuffer pixel by pixel instead of all at once.
+void ScissorToPlayArea(int width, int height) {
+  const Rect area = PlayArea::ForWindow(width, height).rect;
+  const GLint left = static_cast<GLint>(std::ceil(area.xMin() - 0.5f));
+  const GLint bottom = static_cast<GLint>(std::ceil(area.yMin() - 0.5f));
+  const GLint right = static_cast<GLint>(std::floor(area.xMax() - 0.5f));
+  const GLint top = static_cast<GLint>(std::floor(area.yMax() - 0.5f));
+  if (left <= 0 && bottom <= 0 && right >= width - 1 && top >= height - 1) return;
+  glClearColor(kBesidePlayArea.r, kBesidePlayArea.g, kBesidePlayArea.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(left, bottom, std::max(right - left + 1, 0), std::max(top - bottom + 1, 0));
+}
 
 void SetVector3(const GlShader& shader, const char* name, Vector3 v) { glUniform3f(shader.Uniform(name), v.x, v.y, v.z); }
 void SetMatrix(const GlShader& shader, const char* name, const glm::mat4& m) {
@@ -233,10 +261,13 @@ Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches, const GpuMesh& 
 void Renderer::CollectInstances(const View& view, float alpha) {
   for (Batch& batch : litBatches_) batch.instances.clear();
   for (Batch& batch : shadowBatches_) batch.instances.clear();
+  seeThrough_.clear();
+  seeThroughBatches_.clear();
   if (capsules_.size() > kMaxCachedCapsules) DropCapsuleMeshes();
   SceneManager& scenes = Engine::Current().sceneManager();
   CollectScene(scenes.persistentScene(), view, alpha);
   CollectScene(scenes.activeScene(), view, alpha);
+  BatchSeeThroughMeshes();
 }
 
 void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
@@ -247,7 +278,9 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     const Vector3 position = DrawPosition(transform, alpha);
     const float bound = 0.5f * glm::length(shape.size);
     const bool visible = SphereVisible(view.viewPlanes, position, bound);
-    const bool casts = settings_.shadows && renderer->castShadows && SphereVisible(view.lightPlanes, position, bound);
+    const bool seeThrough = renderer->material.seeThrough();
+    const bool casts = settings_.shadows && renderer->castShadows && !seeThrough &&
+                       SphereVisible(view.lightPlanes, position, bound);
     if (!visible && !casts) continue;
 
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.rotation());
@@ -262,17 +295,44 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     const Material& material = renderer->material;
     const Vector2 offset = material.wrappedBaseMapOffset();
     const Instance instance{model,
-                            {material.color.r, material.color.g, material.color.b, material.color.a},
+                            {material.color.r, material.color.g, material.color.b, material.drawnOpacity()},
                             {material.textureTiling.x, material.textureTiling.y, offset.x, offset.y},
                             {renderer->receiveShadows ? 1.0f : 0.0f, std::clamp(material.rimStrength, 0.0f, 1.0f), 0.0f, 0.0f}};
-    if (visible) BatchFor(litBatches_, *mesh, material.texture).instances.push_back(instance);
+    if (visible && seeThrough) {
+      seeThrough_.push_back({glm::distance(position, view.cameraPosition), mesh, material.texture, instance});
+    } else if (visible) {
+      BatchFor(litBatches_, *mesh, material.texture).instances.push_back(instance);
+    }
     if (casts) BatchFor(shadowBatches_, *mesh, TextureKind::None).instances.push_back(instance);
+  }
+}
+
+void Renderer::BatchSeeThroughMeshes() {
+  // Farthest first, so each blends over what lies behind it. Within one slice of depth the shapes
+  // are drawn together: the parts of one see-through figure then take a handful of calls, and
+  // their order among themselves barely shows through a faint figure.
+  auto slice = [](const SeeThroughMesh& entry) { return std::floor(entry.distance / kSeeThroughDepthSlice); };
+  std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [&slice](const SeeThroughMesh& a, const SeeThroughMesh& b) {
+    if (slice(a) != slice(b)) return slice(a) > slice(b);
+    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.distance > b.distance;
+  });
+  for (const SeeThroughMesh& entry : seeThrough_) {
+    const bool continuesRun = !seeThroughBatches_.empty() && seeThroughBatches_.back().mesh == entry.mesh &&
+                              seeThroughBatches_.back().texture == entry.texture;
+    if (!continuesRun) {
+      Batch& batch = seeThroughBatches_.emplace_back();
+      batch.mesh = entry.mesh;
+      batch.texture = entry.texture;
+    }
+    seeThroughBatches_.back().instances.push_back(entry.instance);
   }
 }
 
 void Renderer::UploadInstances() {
   upload_.clear();
-  for (std::vector<Batch>* batches : {&litBatches_, &shadowBatches_}) {
+  for (std::vector<Batch>* batches : {&litBatches_, &shadowBatches_, &seeThroughBatches_}) {
     for (Batch& batch : *batches) {
       batch.firstInstance = upload_.size();
       upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
@@ -359,7 +419,12 @@ void Renderer::DrawMeshes(const View& view) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
-  for (const Batch& batch : litBatches_) {
+  DrawLitBatches(litBatches_);
+  DrawSeeThroughMeshes();
+}
+
+void Renderer::DrawLitBatches(const std::vector<Batch>& batches) {
+  for (const Batch& batch : batches) {
     if (batch.instances.empty()) continue;
     glBindTexture(GL_TEXTURE_2D, textures_[static_cast<std::size_t>(batch.texture)]);
     BindInstanceAttributes(batch);
@@ -368,6 +433,20 @@ void Renderer::DrawMeshes(const View& view) {
     ++stats_.drawCalls;
     stats_.drawnInstances += static_cast<int>(batch.instances.size());
   }
+}
+
+// Over the opaque meshes with the lit shader's state, tested against their depth but not writing
+// it: meshes are sorted by their centres, so two that overlap may come in the wrong order, and
+// then the farther one still shows through instead of being cut away. The window's alpha is kept.
+void Renderer::DrawSeeThroughMeshes() {
+  if (seeThroughBatches_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  DrawLitBatches(seeThroughBatches_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  stats_.seeThroughInstances = static_cast<int>(seeThrough_.size());
 }
 
 void Renderer::DrawEffects(const View& view) {
@@ -408,11 +487,13 @@ void Renderer::Render(int width, int height, float alpha) {
 
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);
+  ScissorToPlayArea(width, height);
   glFrontFace(GL_CW);  // the camera's view mirrors the left-handed course (see Camera)
   DrawSky(view);
   DrawMeshes(view);
   DrawEffects(view);
   glFrontFace(GL_CCW);
+  glDisable(GL_SCISSOR_TEST);
   DrawInterface(width, height);
   glBindVertexArray(0);
 }

@@ -31,7 +31,8 @@ struct RendererSettings {
 // Forward renderer for GL ES 3.0. Draws the active and persistent scenes from the first active
 // camera: a sky gradient, every active MeshRenderer lit by the first active light (Lambert,
 // ambient, a little rim) with soft shadows from a shadow map (hardware 2×2 comparison, four
-// taps), linear distance fog, then particles and trails blended on top, then the interface, the
+// taps), linear distance fog, then the see-through meshes (a material's opacity below 1) blended
+// farthest first, then particles and trails blended on top, then the interface, the
 // particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
 // call, so a course of hundreds of boxes costs a handful of draw calls.
 class Renderer {
@@ -39,6 +40,7 @@ class Renderer {
   struct FrameStats {
     int drawCalls = 0;
     int drawnInstances = 0;  // meshes that passed the view test
+    int seeThroughInstances = 0;  // of those, the ones blended over the others
     int shadowCasters = 0;   // meshes drawn into the shadow map
     int effectQuads = 0;     // particle quads and ribbon segments
     int interfaceQuads = 0;  // interface and ad creative quads, text glyphs included
@@ -77,6 +79,13 @@ class Renderer {
     std::vector<Instance> instances;
     std::size_t firstInstance = 0;  // in the uploaded buffer
   };
+  // A see-through mesh waiting to be sorted by its distance from the camera.
+  struct SeeThroughMesh {
+    float distance = 0.0f;  // units, from the camera to the mesh's centre
+    const GpuMesh* mesh = nullptr;
+    TextureKind texture = TextureKind::None;
+    Instance instance;
+  };
   struct View {
     Quaternion cameraRotation;
     glm::mat4 viewProjection;
@@ -96,11 +105,15 @@ class Renderer {
   void CollectInstances(const View& view, float alpha);
   void CollectScene(Scene& scene, const View& view, float alpha);
   static Batch& BatchFor(std::vector<Batch>& batches, const GpuMesh& mesh, TextureKind texture);
+  // Orders the see-through meshes farthest first, in runs of one shape and pattern.
+  void BatchSeeThroughMeshes();
   void UploadInstances();
   void BindInstanceAttributes(const Batch& batch) const;
   void DrawShadowPass(const View& view);
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
+  void DrawLitBatches(const std::vector<Batch>& batches);
+  void DrawSeeThroughMeshes();
   void DrawEffects(const View& view);
   // The canvases and the ad network's creatives, over the scene.
   void DrawInterface(int width, int height);
@@ -119,6 +132,8 @@ class Renderer {
   std::size_t instanceBufferCapacity_ = 0;  // instances
   GLuint skyVao_ = 0;
   std::vector<Batch> litBatches_, shadowBatches_;
+  std::vector<SeeThroughMesh> seeThrough_;
+  std::vector<Batch> seeThroughBatches_;  // in drawing order, rebuilt every frame
   std::vector<Instance> upload_;
   FrameStats stats_;
 };

@@ -91,7 +91,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vParams.y;
   vec3 color = albedo * (uAmbient * sky + uLightColor * facing * mix(0.35, 1.0, sunlit)) + uRimColor * rim;
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);  // the material's opacity
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/PlayArea.h"
 #include "engine/ui/Slider.h"
 
 namespace ll {
@@ -275,6 +276,9 @@ void UiPass::AddCanvases() {
   UIEventSystem* events = engine ? engine->FindSystem<UIEventSystem>() : nullptr;
   if (!events) return;
   events->CollectDrawList(drawList_);
+  // Every canvas covers the play area; what waits beyond its edges (a window about to slide in)
+  // stays out of sight in a window wider than a phone, as it does on the phone.
+  SetClip(PlayArea::Current().rect);
   for (const UIDrawItem& item : drawList_) AddElement(item);
   ClearClip();
 }
@@ -290,6 +294,7 @@ void UiPass::AddInterfaceParticles(Icon look) {
       if (system->enabled() && canvas && canvas->enabled()) interfaceparticles::Collect(*system, *canvas, particles_, sprites_);
     }
   }
+  SetClip(PlayArea::Current().rect);
   for (const interfaceparticles::Sprite& sprite : sprites_) {
     if (look == Icon::None) {
       AddDisc(sprite.centre, sprite.size * 0.5f, sprite.color, sprite.size * 0.1f);
@@ -297,6 +302,7 @@ void UiPass::AddInterfaceParticles(Icon look) {
       AddIcon(look, Around(sprite.centre, Vector2{sprite.size * 0.5f}), {1.0f, 1.0f, 1.0f, sprite.color.a});
     }
   }
+  ClearClip();
 }
 
 void UiPass::AddElement(const UIDrawItem& item) {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/PlayArea.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace ll {
@@ -40,14 +40,12 @@ void Canvas::setScaleMode(CanvasScaleMode mode) {
 
 float Canvas::scaleFactor() const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) return 1.0f;
-  const float widthLog = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
-  const float heightLog = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
-  return std::exp2(widthLog + (heightLog - widthLog) * match_);
+  return CanvasScaleIn(screenArea(), referenceResolution_, match_);
 }
 
-Vector2 Canvas::size() const {
-  return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
-}
+Vector2 Canvas::size() const { return screenArea().size() / scaleFactor(); }
+
+Rect Canvas::screenArea() const { return PlayArea::Current().rect; }
 
 // Elements below an object whose canvas comes or goes are laid out anew.
 void Canvas::OnEnable() {

@@ -87,14 +87,15 @@ const RectTransform* RectTransform::parentRect() const {
 }
 
 RectTransform::Frame RectTransform::CanvasFrame(const Canvas* canvas) {
-  // A canvas covers the screen with its pivot in the middle; outside any canvas the screen
-  // itself, at one pixel per reference pixel, plays that part.
-  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  // A canvas covers its screen area (the play area) with its pivot in the middle; outside any
+  // canvas the whole screen, at one pixel per reference pixel, plays that part.
+  const Rect area = canvas ? canvas->screenArea()
+                           : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   Frame f;
-  f.size = screen / scale;
+  f.size = area.size() / scale;
   f.pivot = {0.5f, 0.5f};
-  f.toScreen = Translation(screen * 0.5f) * glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
+  f.toScreen = Translation(area.center()) * glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PlayArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimationSystem.h"
 
@@ -94,6 +95,9 @@ void UIEventSystem::WalkObject(GameObject& object, GroupState groups, int sortOr
 }
 
 UIHit UIEventSystem::Raycast(Vector2 screenPoint) {
+  // Every canvas covers the play area; beside it, in a window wider than a phone, a pointer
+  // meets nothing, not even what waits just beyond the area's edges to slide in.
+  if (!PlayArea::Current().rect.Contains(screenPoint)) return {};
   UIHit topmost;
   UIHit topmostOutsideSticks;  // the topmost hit that no stick handles
   Walk([&](RectTransform& rect, const GroupState& groups, int) {

@@ -10,6 +10,7 @@
 #include "game/characters/CharacterRoster.h"
 #include "game/prefabs/RacerPrefabs.h"
 #include "game/race/CameraControls.h"
+#include "game/race/CameraOcclusionFade.h"
 #include "game/race/CameraSwing.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
@@ -52,12 +53,12 @@ SoundManager& SpawnSoundManager(Scene& scene) {
   return manager;
 }
 
-CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 offset) {
+CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, const FollowCameraStyle& style) {
   GameObject& object = scene.CreateGameObject("Main Camera");
-  object.transform().setPosition(runner.transform().position() + offset);
+  object.transform().setPosition(runner.transform().position() + style.offset);
   // Looking down the course, tilted toward the runner.
-  object.transform().setRotation(AngleAxis(18.0f, kRight));
-  object.AddComponent<Camera>().fieldOfView = 55.0f;
+  object.transform().setRotation(AngleAxis(style.pitchDegrees, kRight));
+  object.AddComponent<Camera>().fieldOfView = style.fieldOfView;
   Animator& animator = object.AddComponent<Animator>();
   animator.setRuntimeAnimatorController(CameraAnimatorController());
   CameraControls& camera = object.AddComponent<CameraControls>();
@@ -65,6 +66,10 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 of
   CameraSwing& swing = object.AddComponent<CameraSwing>();  // after the follow: it turns the follow's offset
   swing.follow = camera;
   swing.animator = animator;
+  CameraOcclusionFade& fade = object.AddComponent<CameraOcclusionFade>();  // after both: the camera has moved
+  fade.runner = runner;
+  fade.fadedOpacity = style.fadedRivalOpacity;
+  fade.fadeSeconds = style.rivalFadeSeconds;
   return camera;
 }
 

@@ -17,8 +17,25 @@ class SoundManager;
 // The sound manager with its five sources: menu music, race music, end track, click, boost.
 SoundManager& SpawnSoundManager(Scene& scene);
 
-// The level camera behind and above the runner, with its follow spring and the "End Game" swing.
-CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, Vector3 offset = {0.0f, 4.5f, -7.5f});
+// The designers' values of the race camera, in one place. On a 540 × 960 portrait screen the
+// runner runs in the lower third of the picture (a little higher while the follow trails it at
+// speed) and the course shows well past 20 units ahead, seen from high enough that the rivals
+// behind the runner fall below it in the picture; one on the stretch between the camera and
+// the runner fades out of the way.
+struct FollowCameraStyle {
+  Vector3 offset{0.0f, 6.5f, -7.5f};  // units, camera minus the runner's centre; kept by the follow
+  float pitchDegrees = 26.0f;         // down from level, looking along the course (+Z)
+  float fieldOfView = 55.0f;          // degrees, vertical
+  float fadedRivalOpacity = 0.25f;    // 0..1, a rival between the camera and the runner
+  float rivalFadeSeconds = 0.15f;     // s, from solid to faded and back
+};
+
+inline constexpr FollowCameraStyle kFollowCameraStyle{};
+
+// The level camera behind and above the runner, with its follow spring, the "End Game" swing
+// and the fade of rivals in the way.
+CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner,
+                                  const FollowCameraStyle& style = kFollowCameraStyle);
 
 // Everything a race needs around a course: the racers' container with the runner and the
 // rivals, the race manager with the seventeen character models, the camera and the sounds.

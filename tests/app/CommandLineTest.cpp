@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +120,12 @@ std::vector<BadCommandLine> BadCommandLines() {
       {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file/progress", "--data-dir",
        "{tmp}/file/progress"},
       {"--headless --level 2 --autopilot --seed 3 --data-dir ''", "--data-dir", "empty"},
+      {"--window 960 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
+      {"--window 159x540 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
+      {"--window 960x7681 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
+      {"--window 0x540 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
+      {"--window 960x540x2 --frames 1 --data-dir {tmp}/data", "--window", "960x540x2"},
+      {"--headless --window 960x540 --frames 1 --data-dir {tmp}/data", "--window", "--headless"},
   };
   // The superuser writes in any directory, so only another account can meet a locked one.
   if (::geteuid() != 0) {
@@ -171,6 +179,32 @@ TEST(CommandLineTest, ValidCommandLinesStillRunAndKeepTheirProgressInTheDataDire
     EXPECT_TRUE(fs::is_regular_file(scratch.data() / "progress.sqlite"));
     EXPECT_FALSE(fs::exists(scratch.userData()));
   }
+}
+
+// The width and height of a PNG, from its header chunk; zeros when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
+    return {0, 0};
+  }
+  const auto bigEndian = [&head](std::size_t at) {
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+           std::uint32_t{head[at + 3]};
+  };
+  return {bigEndian(16), bigEndian(20)};
+}
+
+// --window opens the window that size, as a screenshot of it shows.
+TEST(CommandLineTest, TheWindowOpensAtTheSizeAsked) {
+  const Scratch scratch;
+  const Launch run = scratch.RunGame("--window 960x540 --screenshot {tmp}/shot.png --frames 1 --data-dir {tmp}/data");
+  if (run.err.find("No display available") != std::string::npos ||
+      run.err.find("No OpenGL ES 3.0 context") != std::string::npos) {
+    GTEST_SKIP() << "no GL ES context on this machine: " << run.err;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(PngSize(scratch.screenshot()), (std::pair<std::uint32_t, std::uint32_t>{960, 540}));
 }
 
 // --level 0 in the window opens the main menu, as the game's first scene does; only a headless

@@ -70,6 +70,27 @@ TEST_F(MaterialTest, WrappedOffsetStaysWithinOneTile) {
   }
 }
 
+// Only an opacity below 1 is drawn see-through; what is drawn is always a share between 0 and 1.
+TEST_F(MaterialTest, OpacityBelowOneIsSeeThroughAndDrawnWithinZeroToOne) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    float opacity;
+    bool seeThrough;
+    float drawn;
+  };
+  const Case cases[] = {{1.0f, false, 1.0f},      {0.25f, true, 0.25f}, {0.0f, true, 0.0f},
+                        {-0.5f, true, 0.0f},      {1.5f, false, 1.0f},  {kNaN, false, 1.0f},
+                        {kInfinity, false, 1.0f}, {-kInfinity, false, 1.0f}};
+  for (const Case& c : cases) {
+    Material material;
+    material.opacity = c.opacity;
+    EXPECT_EQ(material.seeThrough(), c.seeThrough) << c.opacity;
+    EXPECT_FLOAT_EQ(material.drawnOpacity(), c.drawn) << c.opacity;
+  }
+  EXPECT_FALSE(Material{}.seeThrough()) << "a new material is solid";
+}
+
 TEST_F(MaterialTest, EveryRendererOwnsItsMaterial) {
   auto& first = scene->CreateGameObject("pad a").AddComponent<MeshRenderer>();
   auto& second = scene->CreateGameObject("pad b").AddComponent<MeshRenderer>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/PlayArea.h"
 #include "tests/engine/ui/UIFixture.h"
 
 namespace ll::test {
@@ -9,7 +10,9 @@ namespace {
 
 using CanvasTest = UIFixture;
 
-TEST_F(CanvasTest, ScaleFollowsTheWindowByTheMatchFactor) {
+// The reference is scaled to the play area, which is the whole window for a phone's shapes and
+// the portrait middle of a wider window.
+TEST_F(CanvasTest, ScaleFollowsThePlayAreaByTheMatchFactor) {
   struct Case {
     int width;
     int height;
@@ -18,17 +21,19 @@ TEST_F(CanvasTest, ScaleFollowsTheWindowByTheMatchFactor) {
   };
   const Case cases[] = {
       {1080, 1920, 0.0f, 1.0f},   {540, 960, 0.0f, 0.5f},      {2160, 3840, 1.0f, 2.0f},
-      {720, 1920, 0.0f, 2.0f / 3.0f},  // narrower phone, width matched
-      {720, 1920, 1.0f, 1.0f},         // same phone, height matched
-      {2160, 960, 0.5f, 1.0f},         // twice as wide, half as tall: cancels in the middle
-      {1920, 1080, 0.0f, 1920.0f / 1080.0f}, {1920, 1080, 1.0f, 1080.0f / 1920.0f},
+      {864, 1920, 0.0f, 0.8f},    // narrower phone, width matched
+      {864, 1920, 1.0f, 1.0f},    // same phone, height matched
+      {1080, 2400, 0.5f, 1.118034f},  // taller phone: half way in log space, sqrt(1 × 1.25)
+      {2160, 960, 0.5f, 0.5f},    // wide window: a 540 × 960 area, so every match agrees
+      {1920, 1080, 0.0f, 1080.0f / 1920.0f}, {1920, 1080, 1.0f, 1080.0f / 1920.0f},
   };
   for (const Case& c : cases) {
     Screen::SetResolution(c.width, c.height);
     canvas.setMatchWidthOrHeight(c.match);
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5) << c.width << "x" << c.height << " match " << c.match;
-    EXPECT_NEAR(canvas.size().x * canvas.scaleFactor(), c.width, 1e-2);
-    EXPECT_NEAR(canvas.size().y * canvas.scaleFactor(), c.height, 1e-2);
+    const Rect area = PlayArea::Current().rect;
+    EXPECT_NEAR(canvas.size().x * canvas.scaleFactor(), area.width, 1e-2);
+    EXPECT_NEAR(canvas.size().y * canvas.scaleFactor(), area.height, 1e-2);
   }
 }
 

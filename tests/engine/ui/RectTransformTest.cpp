@@ -75,8 +75,9 @@ TEST_F(RectTransformTest, ElementsLaidOutBeforeAResizeFollowTheNewScreen) {
   const Case cases[] = {
       {540, 960, 0.0f, {500, 920}, {0, 910, 540, 50}},
       {1440, 2560, 0.0f, {1333.333f, 2453.333f}, {0, 2426.667f, 1440, 133.333f}},
-      // A wide window matched on height keeps the reference height; the bar spans the width.
-      {1920, 1080, 1.0f, {1920 - 45, 1080 - 45}, {0, 1080 - 56.25f, 1920, 56.25f}},
+      // A wide window keeps the reference's shape in its middle, 607.5 px wide from x = 656.25;
+      // the bar spans that play area and the pause button sits in its corner.
+      {1920, 1080, 1.0f, {656.25f + 607.5f - 45, 1080 - 45}, {656.25f, 1080 - 56.25f, 607.5f, 56.25f}},
   };
   for (const Case& c : cases) {
     Screen::SetResolution(c.width, c.height);
