@@ -26,6 +26,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UIEventSystem.h"
@@ -289,6 +290,22 @@ class WindowAutopilot {
   double menuSince_ = -1.0;             // s of game time; negative while no menu is shown
 };
 
+// `--hide NAME`: every frame switches off the objects of these names, so a picture check can see
+// what a part of the interface adds to the picture (the rival labels, the training hints).
+class ObjectHider {
+ public:
+  explicit ObjectHider(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  void AfterFrame() {
+    for (const std::string& name : names_) {
+      while (ll::GameObject* object = ll::GameObject::Find(name)) object->SetActive(false);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 // `--press NAME`: the first frame after the first scene started presses these interface buttons
 // in order, so a screenshot can show a window that opens from a button (the character window).
 class ButtonPresser {
@@ -337,6 +354,8 @@ int main(int argc, char** argv) {
       ->check(NotEmpty("file"));
   std::vector<std::string> presses;
   app.add_option("--press", presses, "Press this interface button once the first scene has started (repeatable)");
+  std::vector<std::string> hidden;
+  app.add_option("--hide", hidden, "Switch off the objects of this name in every frame (repeatable)");
   bool demo = false;
   app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   std::string windowSize;
@@ -384,9 +403,11 @@ int main(int argc, char** argv) {
   if (!windowSize.empty()) ParseWindowSize(windowSize, windowWidth, windowHeight);  // checked with the other options
   auto autopilot = std::make_shared<WindowAutopilot>();
   auto presser = std::make_shared<ButtonPresser>(presses);
+  auto hider = std::make_shared<ObjectHider>(hidden);
   const bool pilot = options.autopilot;
-  auto afterFrame = [autopilot, presser, pilot](ll::Engine& engine) {
+  auto afterFrame = [autopilot, presser, hider, pilot](ll::Engine& engine) {
     presser->AfterFrame();
+    hider->AfterFrame();
     if (pilot) autopilot->AfterFrame(engine);
   };
   return ll::RunDesktop({.screenshotPath = screenshot,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CI's look at the window build: draws the game's first scene and a race under way through SDL's
 # offscreen driver (Mesa's software renderer, no display needed) and fails with one line when a
-# picture is blank (almost every pixel one colour) or both pictures are the same.
+# picture is blank (almost every pixel one colour) or both pictures are the same. The rival labels
+# and the training hint are drawn twice, once switched off with --hide: the pictures must differ
+# by a fair share of their pixels, or the part is missing from the screen.
 #   scripts/screenshot-check.sh [BUILD_DIR]     default build/dev; built there when missing
 # Each run starts from empty saved progress in a temporary directory; the pictures are kept in
 # $LEDGELINE_SCREENSHOT_DIR when that is set.
@@ -34,9 +36,16 @@ shoot() {
 
 shoot menu --screenshot "$out/menu.png" --frames 30
 shoot race --level 2 --autopilot --screenshot "$out/race.png" --frames 300
+# The start of a race with eight racers, every rival labelled; the same frame each run.
+shoot labels --level 6 --screenshot "$out/labels.png" --frames 40
+shoot labels-hidden --level 6 --hide "Rival Labels" --screenshot "$out/labels-hidden.png" --frames 40
+# The training course's first hint, fully slid in.
+shoot hint --level 1 --autopilot --screenshot "$out/hint.png" --frames 160
+shoot hint-hidden --level 1 --autopilot --hide TutorialPanel --screenshot "$out/hint-hidden.png" --frames 160
 
 # Debian's python3 reads the PNGs (stb's writer: 8-bit RGB or RGBA, any row filter).
-/usr/bin/python3 - "$out/menu.png" "$out/race.png" <<'PYTHON'
+/usr/bin/python3 - "$out/menu.png" "$out/race.png" "$out/labels.png" "$out/labels-hidden.png" \
+  "$out/hint.png" "$out/hint-hidden.png" <<'PYTHON'
 import struct, sys, zlib
 from collections import Counter
 
@@ -87,6 +96,10 @@ def pixels(path):
     flat = b"".join(rows)
     return [flat[i:i + 3] for i in range(0, len(flat), channels)]
 
+# The least share of its pixels a part of the interface must change: seven name tags, one card.
+LABELS_SHARE = 0.005
+HINT_SHARE = 0.02
+
 pictures = []
 for path in sys.argv[1:]:
     try:
@@ -100,5 +113,15 @@ for path in sys.argv[1:]:
     pictures.append(colours)
 if pictures[0] == pictures[1]:
     sys.exit(f"screenshot-check: {sys.argv[1]} and {sys.argv[2]} show the same picture")
+
+def changed_share(a, b):
+    return sum(1 for x, y in zip(a, b) if x != y) / len(a)
+
+for shown, hidden, least, part in ((2, 3, LABELS_SHARE, "rival labels"), (4, 5, HINT_SHARE, "training hint")):
+    share = changed_share(pictures[shown], pictures[hidden])
+    if share < least:
+        sys.exit(f"screenshot-check: the {part} change {share:.2%} of {sys.argv[shown + 1]}, "
+                 f"less than {least:.1%}: they are not on screen")
+    print(f"screenshot-check: the {part} cover {share:.1%} of the picture")
 print("screenshot-check: menu and race pictures drawn")
 PYTHON
