@@ -628,32 +628,28 @@ SqliteStore::~SqliteStore() {
 
 bool SqliteStore::HasKey(std::string_view key) const { return Find(key).has_value(); }
 
-std::optional<std::int32_t> SqliteStore::GetInt(std::string_view key) const {
-  std::optional<Entry> entry = Find(key);
+namespace {
+
+// The value of an entry when it holds that type; an absent entry or one of the other type is none.
+template <class T, class Entry>
+std::optional<T> ValueOf(std::optional<Entry> entry) {
   if (!entry) return std::nullopt;
-  if (const auto* value = std::get_if<std::int32_t>(&*entry)) return *value;
+  if (auto* value = std::get_if<T>(&*entry)) return std::move(*value);
   return std::nullopt;
 }
 
-std::optional<std::string> SqliteStore::GetString(std::string_view key) const {
-  std::optional<Entry> entry = Find(key);
-  if (!entry) return std::nullopt;
-  if (auto* value = std::get_if<std::string>(&*entry)) return std::move(*value);
-  return std::nullopt;
-}
+}  // namespace
+
+std::optional<std::int32_t> SqliteStore::GetInt(std::string_view key) const { return ValueOf<std::int32_t>(Find(key)); }
+
+std::optional<std::string> SqliteStore::GetString(std::string_view key) const { return ValueOf<std::string>(Find(key)); }
 
 std::optional<std::int32_t> SqliteStore::ReadBackInt(std::string_view key) const {
-  std::optional<Entry> entry = Load(key);
-  if (!entry) return std::nullopt;
-  if (const auto* value = std::get_if<std::int32_t>(&*entry)) return *value;
-  return std::nullopt;
+  return ValueOf<std::int32_t>(Load(key));
 }
 
 std::optional<std::string> SqliteStore::ReadBackString(std::string_view key) const {
-  std::optional<Entry> entry = Load(key);
-  if (!entry) return std::nullopt;
-  if (auto* value = std::get_if<std::string>(&*entry)) return std::move(*value);
-  return std::nullopt;
+  return ValueOf<std::string>(Load(key));
 }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Save(key, Entry{value}); }
