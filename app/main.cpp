@@ -410,13 +410,18 @@ int main(int argc, char** argv) {
     hider->AfterFrame();
     if (pilot) autopilot->AfterFrame(engine);
   };
-  return ll::RunDesktop({.screenshotPath = screenshot,
-                         .frames = options.frames,
-                         .seed = options.seed,
-                         .demo = demo,
-                         .startScene = options.level,
-                         .windowWidth = windowWidth,
-                         .windowHeight = windowHeight,
-                         .afterFrame = afterFrame},
-                        ll::game::InstallBuildList);
+  const int exitCode = ll::RunDesktop({.screenshotPath = screenshot,
+                                       .frames = options.frames,
+                                       .seed = options.seed,
+                                       .demo = demo,
+                                       .startScene = options.level,
+                                       .windowWidth = windowWidth,
+                                       .windowHeight = windowHeight,
+                                       .afterFrame = afterFrame},
+                                      ll::game::InstallBuildList);
+  // However the loop ended (the window closed, the menu's quit, the last of --frames), the game
+  // is gone by now; the saved progress is closed here, its last writes on the disk, and not at
+  // some moment of the statics' destruction.
+  ll::PlayerPrefs::UseStore(nullptr);
+  return exitCode;
 }

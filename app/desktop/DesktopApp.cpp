@@ -134,6 +134,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   Renderer renderer;
   if (!renderer.Initialize()) return 1;
 
+  Application::ForgetQuitRequest();
   Engine engine({.randomSeed = options.seed});
   auto& input = engine.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
   // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
@@ -171,7 +172,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
     // The window may have been resized or turned since the last frame.
     Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
     engine.Tick(static_cast<float>(elapsed));
-    if (input.quitRequested()) break;
+    // A closed window and the game's own quit (the menu's answer) leave the same way.
+    if (input.quitRequested() || Application::quitRequested()) break;
     if (options.afterFrame) options.afterFrame(engine);
     const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
     if (lastFrame && screenshotRun &&

@@ -16,15 +16,16 @@ Uint16 MotorLevel(float strength) {
 }
 }  // namespace
 
-SdlRumble::SdlRumble(const SdlInputBackend& input, SdlRumbleSettings settings) : input_(input), settings_(settings) {}
+SdlRumble::SdlRumble(const SdlInputBackend& input, SdlRumbleSettings settings, RumbleCall rumble)
+    : input_(input), settings_(settings), rumble_(rumble) {}
 
 bool SdlRumble::Pulse(float seconds) {
   SDL_GameController* controller = input_.controller();
   if (!controller || !SDL_GameControllerHasRumble(controller)) return false;
   // Haptics has refused lengths that are not positive; a pulse lasts at least a millisecond.
   const auto milliseconds = static_cast<Uint32>(std::max(1L, std::lround(seconds * 1000.0f)));
-  return SDL_GameControllerRumble(controller, MotorLevel(settings_.lowFrequencyStrength),
-                                  MotorLevel(settings_.highFrequencyStrength), milliseconds) == 0;
+  return rumble_(controller, MotorLevel(settings_.lowFrequencyStrength),
+                 MotorLevel(settings_.highFrequencyStrength), milliseconds) == 0;
 }
 
 }  // namespace ll

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL.h>
+
 #include "engine/platform/Haptics.h"
 
 namespace ll {
@@ -15,13 +17,19 @@ struct SdlRumbleSettings {
 // Without a gamepad, or with one that has no motors, a pulse answers false.
 class SdlRumble final : public HapticsBackend {
  public:
-  explicit SdlRumble(const SdlInputBackend& input, SdlRumbleSettings settings = {});
+  // SDL_GameControllerRumble's shape: motor levels 0..65535 and milliseconds; 0 when started.
+  using RumbleCall = int (*)(SDL_GameController*, Uint16 low, Uint16 high, Uint32 milliseconds);
+
+  // `rumble` is SDL's own call but for a test that wants to see what is asked of the motors.
+  explicit SdlRumble(const SdlInputBackend& input, SdlRumbleSettings settings = {},
+                     RumbleCall rumble = SDL_GameControllerRumble);
 
   bool Pulse(float seconds) override;
 
  private:
   const SdlInputBackend& input_;
   SdlRumbleSettings settings_;
+  RumbleCall rumble_;
 };
 
 }  // namespace ll

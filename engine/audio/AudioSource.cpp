@@ -24,6 +24,14 @@ void AudioSource::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSource::setGroupGain(float gain) {
+  if (std::isnan(gain)) {
+    Log::Error("Audio source on \"" + gameObject().name() + "\" was given a group gain that is not a number; the gain is unchanged");
+    return;
+  }
+  groupGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 void AudioSource::setPitch(float pitch) {
   if (std::isnan(pitch)) {
     Log::Error("Audio source on \"" + gameObject().name() + "\" was given a pitch that is not a number; the pitch is unchanged");
@@ -48,7 +56,7 @@ void AudioSource::Play() {
   paused_ = false;
   position_ = 0.0;
   // A fresh start has nothing to ramp from; only changes while playing glide.
-  blockStartGain_ = volume_;
+  blockStartGain_ = audibleVolume();
 }
 
 void AudioSource::Stop() {
@@ -95,7 +103,7 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
   const bool stereo = clip.channels() == 2;
   // Volume changes (fades) glide across the block instead of jumping at its edge, which clicks.
   const float gainFrom = blockStartGain_;
-  const float gainStep = (volume_ - gainFrom) / static_cast<float>(outFrames);
+  const float gainStep = (audibleVolume() - gainFrom) / static_cast<float>(outFrames);
   const auto lastFrame = static_cast<double>(frames);
 
   for (std::size_t i = 0; i < outFrames; ++i) {
@@ -117,7 +125,7 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
     stereoOut[2 * i + 1] += right * gain;
     position_ += step;
   }
-  blockStartGain_ = volume_;
+  blockStartGain_ = audibleVolume();
   // A one-shot that has just played its last frame is over now, not a frame later.
   if (playing_ && !loop && position_ >= lastFrame) ReachEnd();
   if (playing_ && loop && position_ >= lastFrame) position_ = std::fmod(position_, lastFrame);
@@ -132,7 +140,7 @@ void AudioSource::SkipAhead(std::size_t outFrames, int outputRate) {
   }
   const double step = static_cast<double>(pitch_) * clip_->sampleRate() / outputRate;
   position_ += step * static_cast<double>(outFrames);
-  blockStartGain_ = volume_;
+  blockStartGain_ = audibleVolume();
   const auto lastFrame = static_cast<double>(frames);
   if (position_ < lastFrame) return;
   if (loop) {

@@ -29,6 +29,12 @@ class AudioSource final : public Component {
   // Gain, 0..1; values outside are clamped.
   float volume() const { return volume_; }
   void setVolume(float volume);
+  // A second gain over `volume`, 0..1 (values outside are clamped), for whoever switches a group
+  // of sources off and on together, so that switch never fights the fades that move `volume`.
+  float groupGain() const { return groupGain_; }
+  void setGroupGain(float gain);
+  // What the mix hears: volume × group gain.
+  float audibleVolume() const { return volume_ * groupGain_; }
   // Playback-rate factor, kMinPitch..kMaxPitch (1 = as recorded); changes duration too.
   float pitch() const { return pitch_; }
   void setPitch(float pitch);
@@ -57,11 +63,12 @@ class AudioSource final : public Component {
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
+  float groupGain_ = 1.0f;
   float pitch_ = 1.0f;
   bool playing_ = false;
   bool paused_ = false;
   double position_ = 0.0;      // clip frames, fractional when resampling
-  float blockStartGain_ = 1.0f;  // gain at the end of the last block; volume changes ramp from it
+  float blockStartGain_ = 1.0f;  // gain at the end of the last block; gain changes ramp from it
   bool reportedMissingClip_ = false;
 };
 

@@ -22,6 +22,11 @@ FocusState& focusState() {
   return state;
 }
 
+bool& quitFlag() {
+  static bool requested = false;
+  return requested;
+}
+
 }  // namespace
 
 bool Application::OpenURL(const std::string& url) {
@@ -47,5 +52,11 @@ void Application::SetFocused(bool focused) {
 bool Application::isFocused() { return focusState().focused; }
 
 unsigned long long Application::focusLosses() { return focusState().losses; }
+
+void Application::Quit() { quitFlag() = true; }
+
+bool Application::quitRequested() { return quitFlag(); }
+
+void Application::ForgetQuitRequest() { quitFlag() = false; }
 
 }  // namespace ll

@@ -26,6 +26,14 @@ class Application {
   // Moves on by one with every loss of focus. A component that looks once a frame compares it
   // with what it saw last, so it misses no loss, not even one that was undone within the frame.
   static unsigned long long focusLosses();
+
+  // The game asks the platform to end the program (the menu's quit answer). The frame loop reads
+  // it after each frame and leaves as it does for a closed window, so the saved progress is
+  // closed on the way out. Phones have no such request: leaving is their home button.
+  static void Quit();
+  static bool quitRequested();
+  // Takes a request back, for a run that starts afresh in the same process.
+  static void ForgetQuitRequest();
 };
 
 }  // namespace ll

@@ -14,9 +14,15 @@ std::shared_ptr<HapticsBackend>& currentBackend() {
   return backend;
 }
 
+bool& pulsesEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 }  // namespace
 
 bool Haptics::Pulse(float seconds) {
+  if (!enabled()) return false;
   if (!std::isfinite(seconds) || seconds <= 0.0f) {
     std::ostringstream line;
     line << "Haptic pulse of " << seconds << " s refused: the length must be a positive number";
@@ -29,6 +35,10 @@ bool Haptics::Pulse(float seconds) {
 void Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
   currentBackend() = backend ? std::move(backend) : std::make_shared<NoHaptics>();
 }
+
+void Haptics::SetEnabled(bool enabled) { pulsesEnabled() = enabled; }
+
+bool Haptics::enabled() { return pulsesEnabled(); }
 
 HapticsBackend& Haptics::backend() { return *currentBackend(); }
 

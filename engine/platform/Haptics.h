@@ -24,8 +24,12 @@ class Haptics {
   static constexpr float kLongestPulse = 1.0f;  // s; a longer request is shortened to this
 
   // Asks the backend for a pulse of `seconds`. A length that is not a positive number is refused
-  // with one error line (false); one longer than `kLongestPulse` is shortened to it.
+  // with one error line (false); one longer than `kLongestPulse` is shortened to it. While pulses
+  // are switched off, every request is refused quietly (false) and the backend never hears of it.
   static bool Pulse(float seconds);
+  // The player's switch for every pulse; on until the game says otherwise.
+  static void SetEnabled(bool enabled);
+  static bool enabled();
   // Installs a backend; null restores `NoHaptics`.
   static void SetBackend(std::shared_ptr<HapticsBackend> backend);
   static HapticsBackend& backend();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidJavaClass.h"
+#include "engine/platform/Haptics.h"
 
 namespace ll::game {
 
@@ -15,7 +16,8 @@ HapticFeedbackManager::HapticFeedbackManager() {
 }
 
 bool HapticFeedbackManager::Execute() {
-  if (decorView.isNull()) return false;
+  // The player's vibration switch reaches Android's feedback as it does the engine's pulses.
+  if (decorView.isNull() || !Haptics::enabled()) return false;
   return decorView.Call<bool>("performHapticFeedback", HapticFeedbackConstantsKey);
 }
 

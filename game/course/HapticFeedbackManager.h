@@ -12,7 +12,8 @@ class HapticFeedbackManager {
   int HapticFeedbackConstantsKey = 0;  // android.view.HapticFeedbackConstants.VIRTUAL_KEY
   AndroidJavaObject decorView;         // of the current activity's window; empty without Android
 
-  // True when Android performed the feedback; false without a decor view.
+  // True when Android performed the feedback; false without a decor view, and while the
+  // player's vibration switch is off.
   bool Execute();
 };
 

@@ -20,6 +20,7 @@ namespace ll::game {
 
 class ChangeAnimator;
 class RosterCard;
+class SettingsWindow;
 
 // The main menu of build index 0: the menu music, the first-start defaults of the saved
 // progress, the chosen character on display, the roster with its lock states, selecting and
@@ -58,13 +59,16 @@ class MainMenu : public Behaviour {
   Ref<GameObject> resetQuestion;             // asks before the training course is put next, with its own Animator
   Ref<GameObject> resetDoneToast;            // says the training course is next, with its own Animator
   Ref<GameObject> privacyPopUp;              // the privacy policy's address, when no browser opened
+  Ref<GameObject> quitQuestion;              // asks before the game ends, with its own Animator
   Ref<Text> privacyAddress;                  // the address, in lines the pop-up can hold
   Ref<GameObject> unlockCostIcon;            // the coin before the selected character's price
+  Ref<SettingsWindow> settingsWindow;        // music, sounds and vibration, opened by the gear
   std::vector<Ref<RosterCard>> rosterCards;  // 17 card labels, ModelIDs order
 
   void Awake() override;
   void Start() override;
-  // The back key answers an open question or pop-up of this menu with its "no".
+  // The back key answers an open question or pop-up of this menu with its "no", then leaves the
+  // character window; on the main window it asks whether to quit.
   void Update() override;
 
   // Draws the coin counter, hides the unlock button and the roster's lock states, one entry a frame.
@@ -79,6 +83,10 @@ class MainMenu : public Behaviour {
   void AskToReplayTraining();
   void ReplayTraining();
   void CancelReplayTraining();
+  // The quit question: the back key on the main window opens it, "Stay" closes it, "Quit" asks
+  // the platform to end the game.
+  void AskToQuit();
+  void StayInGame();
   void QuitGame();
   // Opens the privacy policy; where no browser opens, a pop-up shows its address instead.
   void PP();
@@ -134,6 +142,9 @@ class MainMenu : public Behaviour {
   void SelectCharacter(ModelIDs id, ChangeAnimator& entry);
   void ShowSelectedPrice(ModelIDs id, int cost);
   void RefreshPlayLevelInfo();
+  bool CloseTopWindow();
+  void CloseAdPopUps();
+  bool CharacterWindowOpen() const;
   void RefreshRosterCard(std::size_t index, int chosen);
   void RefreshRosterCards();
   bool IsOwned(ModelIDs id) const;

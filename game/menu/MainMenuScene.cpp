@@ -23,7 +23,10 @@
 #include "game/menu/RosterPrices.h"
 #include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/InterfaceKit.h"
+#include "game/prefabs/QuitQuestionPrefabs.h"
 #include "game/prefabs/RaceScenePrefabs.h"
+#include "game/prefabs/SettingsPrefabs.h"
+#include "game/settings/SettingsWindow.h"
 
 namespace ll::game {
 
@@ -365,6 +368,16 @@ Text& AddPurchasePopUp(Transform& canvas, const std::string& name, const std::st
   return text;
 }
 
+// The settings window, opened by a gear at the main window's top right, clear of the coin counter
+// on the left; the gear slides away with the main window when the character window comes.
+void AddSettings(Transform& canvas, MainMenu& menu) {
+  SettingsWindow& settings = AddSettingsWindow(canvas);
+  menu.settingsWindow = settings;
+  if (Transform* mainWindow = canvas.Find("MainWindow")) {
+    AddSettingsButton(*mainWindow, "SettingsButton", {1.0f, 1.0f}, {-110.0f, S::kTopRow}, settings);
+  }
+}
+
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
@@ -392,6 +405,8 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   AddResetQuestion(canvas, menu);
   AddResetDoneToast(canvas, menu);
   AddPrivacyPopUp(canvas, menu);
+  AddSettings(canvas, menu);
+  AddQuitQuestion(canvas, menu);
   RectTransform& canvasRect = *root.GetComponent<RectTransform>();
   menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
   menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
 #include "game/prefabs/InterfaceKit.h"
+#include "game/prefabs/SettingsPrefabs.h"
+#include "game/settings/SettingsWindow.h"
 #include "game/ui/FocusPause.h"
 #include "game/ui/ParticleControlScript.h"
 #include "game/ui/UIManager.h"
@@ -129,6 +131,11 @@ void AddPauseMenu(Transform& canvas, UIManager& ui) {
   AddButton(p, "ResumeButton", {0.5f, 0.5f}, {0.0f, -20.0f}, S::kGreen, "RESUME", ui, &UIManager::ResumeGame);
   AddButton(p, "HomeButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kBlue, "HOME", ui, &UIManager::ShowPopUp);
   ui.pauseMenu = WindowOf(panel);
+  // Made after the pause menu, so it opens over it.
+  SettingsWindow& settings = AddSettingsWindow(canvas);
+  ui.settingsWindow = settings;
+  // In the panel's top right corner, clear of the title.
+  AddSettingsButton(p, "PauseSettingsButton", {1.0f, 1.0f}, {-75.0f, -75.0f}, settings);
 }
 
 void AddWarningPopUp(Transform& canvas, UIManager& ui) {

@@ -21,6 +21,7 @@
 #include "game/progress/SavedProgress.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
+#include "game/settings/SettingsWindow.h"
 #include "game/ui/CoinBalance.h"
 #include "game/ui/ParticleControlScript.h"
 
@@ -109,6 +110,11 @@ void UIManager::Update() {
   GameManager* race = GameManager::Instance.get();
   if (!race || race->gameEnded || !race->gameStarted) return;
   if (race->gamePaused) {
+    // The back key closes the settings window first, back to the pause menu under it.
+    if (settingsWindow && settingsWindow->isOpen()) {
+      settingsWindow->Close();
+      return;
+    }
     ResumeGame();
     ClosePauseMenu();
     return;

@@ -19,6 +19,7 @@ namespace ll::game {
 
 class ParticleControlScript;
 class PlayerScript;
+class SettingsWindow;
 
 // The race interface of a level scene, on the object named "Primary UI": the start button and
 // coin counter before the race, the level number, position label, pause menu and warning
@@ -39,6 +40,7 @@ class UIManager : public Behaviour {
   Ref<Text> endPlayerPosition;          // the finishing position in the end window
   Ref<Animator> gameRunning;            // the in-race panel: "Start", "End"
   Ref<GameObject> pauseMenu;            // the pause menu window: "In", "Out"
+  Ref<SettingsWindow> settingsWindow;   // opened by the pause menu's gear
   Ref<Animator> UImanagerAnimator;      // the one on this object, found at scene start: "In", "Out"
   Ref<Text> popUpText;                  // the warning pop-up's message
   Ref<GameObject> popUpMessageWindow;   // the warning pop-up window: "In", "Out"

@@ -58,6 +58,25 @@ TEST_F(AudioMixerTest, VolumeChangeGlidesAcrossOneBlock) {
   EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.0f);
 }
 
+TEST_F(AudioMixerTest, GroupGainScalesOverVolumeAndGlidesLikeIt) {
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.8f));
+  source.setVolume(0.5f);
+  source.setGroupGain(0.5f);
+  source.Play();
+  Frame();
+  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.2f);
+  EXPECT_FLOAT_EQ(source.volume(), 0.5f);  // each owner keeps its own gain
+  source.setGroupGain(0.0f);
+  Frame();
+  const std::vector<float>& block = device.lastBlock;
+  for (std::size_t i = 2; i < block.size(); i += 2) ASSERT_LE(block[i], block[i - 2]) << i;
+  EXPECT_GT(block.front(), 0.19f);
+  EXPECT_FLOAT_EQ(block.back(), 0.0f);
+  source.setGroupGain(2.0f);
+  EXPECT_FLOAT_EQ(source.groupGain(), 1.0f);
+}
+
 TEST_F(AudioMixerTest, FractionsOfAFrameAreCarriedToLaterBlocks) {
   // 1000 frames/s at 60 frames a second is 16 2/3 audio frames per block.
   RecordingAudioDevice& device = UseRecordingDevice(1000);

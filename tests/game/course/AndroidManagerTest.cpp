@@ -5,7 +5,10 @@
 #include "engine/platform/AbsentAndroidBridge.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Haptics.h"
+#include "engine/prefs/MemoryStore.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/AndroidManager.h"
+#include "game/settings/GameSettings.h"
 #include "tests/game/course/CourseTestSupport.h"
 
 namespace ll::test {
@@ -119,6 +122,20 @@ TEST_F(AndroidManagerTest, ManagerIsMadeOnceAndKept) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(game::AndroidManager::HapticFeedback());
   EXPECT_EQ(phone->lookUps, 2);  // the constants class and the player class, once each
   EXPECT_EQ(phone->feedbackConstants.size(), 3u);
+}
+
+TEST_F(AndroidManagerTest, WithVibrationSwitchedOffThePhoneIsNotAskedAndNothingRumbles) {
+  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  auto phone = std::make_shared<FakePhone>();
+  AndroidBridge::SetBackend(phone);
+  game::GameSettings::Set(game::Setting::Vibration, false);
+  EXPECT_FALSE(game::AndroidManager::HapticFeedback());
+  EXPECT_TRUE(phone->feedbackConstants.empty());
+  EXPECT_TRUE(gamepad->pulses.empty());
+  game::GameSettings::Set(game::Setting::Vibration, true);
+  EXPECT_TRUE(game::AndroidManager::HapticFeedback());
+  EXPECT_EQ(phone->feedbackConstants.size(), 1u);
+  PlayerPrefs::UseStore(nullptr);
 }
 
 TEST_F(AndroidManagerTest, HapticsRefusesLengthsThatAreNotPositive) {
