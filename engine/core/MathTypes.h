@@ -1,6 +1,8 @@
 #pragma once
 // The engine's maths vocabulary: GLM under the names a component-engine developer expects.
 #define GLM_FORCE_RADIANS
+#include <algorithm>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,6 +17,12 @@ using Quaternion = glm::quat;
 inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
+
+// `current` moved by at most `maxStep` toward `target`, never past it: the step of a glide or a
+// fade that runs at a fixed rate.
+inline float MoveTowards(float current, float target, float maxStep) {
+  return current < target ? std::min(current + maxStep, target) : std::max(current - maxStep, target);
+}
 
 inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
 

@@ -50,11 +50,6 @@ bool Contains(const std::vector<std::uint64_t>& channels, std::uint64_t channel)
   return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
-float MoveTowards(float value, float target, float maxStep) {
-  if (std::fabs(target - value) <= maxStep) return target;
-  return value + std::copysign(maxStep, target - value);
-}
-
 bool IsActive(TouchPhase phase) { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
 
 }  // namespace

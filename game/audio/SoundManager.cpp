@@ -36,8 +36,7 @@ void SoundManager::SnapSwitches(bool musicOn, bool soundsOn) {
 void SoundManager::Glide(SwitchedGroup& group, float seconds) {
   if (group.gain == group.target) return;
   const float step = seconds / kSwitchFadeSeconds;
-  group.gain = group.target > group.gain ? std::min(group.target, group.gain + step)
-                                         : std::max(group.target, group.gain - step);
+  group.gain = MoveTowards(group.gain, group.target, step);
   ApplyGain(group);
 }
 

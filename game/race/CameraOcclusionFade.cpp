@@ -55,7 +55,7 @@ void CameraOcclusionFade::LateUpdate() {
 
 void CameraOcclusionFade::FadeToward(FadingRival& fading, float target, float step) {
   if (fading.opacity == target) return;
-  fading.opacity = fading.opacity > target ? std::max(fading.opacity - step, target) : std::min(fading.opacity + step, target);
+  fading.opacity = MoveTowards(fading.opacity, target, step);
   // The rival's model and anything it carries; the model is the race manager's, dressed at the
   // scene's start, so it is looked up whenever the fade moves rather than kept.
   for (MeshRenderer* part : fading.rival->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {

@@ -23,10 +23,6 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
 
-float MoveTowards(float current, float target, float step) {
-  return current < target ? std::min(current + step, target) : std::max(current - step, target);
-}
-
 void Show(RivalLabel& label, float share) {
   if (label.fade) label.fade->alpha = share;
 }
