@@ -11,27 +11,31 @@ namespace ll::game {
 
 namespace {
 constexpr int kMainMenuBuildIndex = 0;
+
+SceneDefinition SceneAt(int buildIndex) {
+  if (buildIndex == kMainMenuBuildIndex) return {"Main menu", [](Scene& scene) { BuildMainMenuScene(scene); }};
+  if (buildIndex < kTrainingBuildIndex) return {};
+  const std::string name = buildIndex == kTrainingBuildIndex ? "Training" : "Level " + std::to_string(buildIndex - 1);
+  return {name, [buildIndex](Scene& scene) { BuildLevelSceneForIndex(scene, buildIndex); }};
+}
+
+// A scene change is a quiet moment for the saved progress: what the last scene wrote is folded
+// into its file and writes a full disk refused are tried again.
+SceneDefinition SettlingSavedProgress(SceneDefinition scene) {
+  if (!scene) return scene;
+  scene.build = [build = std::move(scene.build)](Scene& built) {
+    PlayerPrefs::Settle();
+    build(built);
+  };
+  return scene;
+}
+
 }  // namespace
 
 void InstallBuildList(SceneManager& scenes) {
   // Every index from the training level on names a level, so the level progression never runs
   // out.
-  // A scene change is a quiet moment for the saved progress: what the last scene wrote is folded
-  // into its file and writes a full disk refused are tried again.
-  scenes.SetProvider([](int buildIndex) -> SceneDefinition {
-    if (buildIndex == kMainMenuBuildIndex) {
-      return {"Main menu", [](Scene& scene) {
-                PlayerPrefs::Settle();
-                BuildMainMenuScene(scene);
-              }};
-    }
-    if (buildIndex < kTrainingBuildIndex) return {};
-    const std::string name = buildIndex == kTrainingBuildIndex ? "Training" : "Level " + std::to_string(buildIndex - 1);
-    return {name, [buildIndex](Scene& scene) {
-              PlayerPrefs::Settle();
-              BuildLevelSceneForIndex(scene, buildIndex);
-            }};
-  });
+  scenes.SetProvider([](int buildIndex) { return SettlingSavedProgress(SceneAt(buildIndex)); });
 }
 
 }  // namespace ll::game
