@@ -35,6 +35,13 @@ bool CameraOcclusionFade::Hides(Vector3 eye, Vector3 runnerCentre, Vector3 rival
   return ahead > 0.0f && ahead < length && aside < kLaneHalfWidth;
 }
 
+float CameraOcclusionFade::OpacityOf(const GameObject& rival) const {
+  for (const FadingRival& fading : rivals_) {
+    if (fading.rival && &fading.rival->gameObject() == &rival) return fading.opacity;
+  }
+  return 1.0f;
+}
+
 void CameraOcclusionFade::Start() {
   rivals_.clear();
   for (Enemy* rival : gameObject().scene().FindObjectsOfType<Enemy>()) rivals_.push_back({*rival, 1.0f});

@@ -28,6 +28,9 @@ class CameraOcclusionFade : public Behaviour {
   // enough to the line between them that it covers the runner or the view down to it.
   static bool Hides(Vector3 eye, Vector3 runnerCentre, Vector3 rival);
 
+  // How solid `rival` is drawn now: 1 for one that is not in the way or not a rival of this scene.
+  float OpacityOf(const GameObject& rival) const;
+
  private:
   struct FadingRival {
     Ref<Enemy> rival;

@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawPose.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/race/CameraOcclusionFade.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/DrawnView.h"
 #include "game/ui/RivalLabel.h"
@@ -55,8 +56,11 @@ void RivalLabels::LateUpdate() {
   if (keepClear.width > 0.0f) taken_.push_back(keepClear);
   const float step = crowdFadeSpeed * Time::unscaledDeltaTime();
   const float margin = crowdMargin * canvas->scaleToScreen();
+  // A rival the camera has faded out of the runner's way takes its label with it.
+  const CameraOcclusionFade* fade = camera_ ? camera_->GetComponent<CameraOcclusionFade>() : nullptr;
   for (RivalLabel* label : placed_) {
-    const float open = OpenShare(*label, *canvas);
+    const float seen = fade && label->rival ? fade->OpacityOf(*label->rival) : 1.0f;
+    const float open = OpenShare(*label, *canvas) * seen;
     const Rect bounds = label->bounds();
     // One that has begun to give way comes back only when clearly apart, so a label on the edge
     // of another does not hover half faded.

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/race/CameraOcclusionFade.h"
+#include "game/ui/RivalLabel.h"
+#include "game/ui/RivalLabels.h"
 #include "tests/game/RaceFixture.h"
 
 namespace ll::test {
@@ -90,6 +93,24 @@ TEST_F(CameraOcclusionFadeTest, AFadedRivalComesBackOnceItIsOutOfTheWay) {
   Simulate(game::kFollowCameraStyle.rivalFadeSeconds + 0.05f);
   EXPECT_TRUE(DrawnAt(inTheWay(), 1.0f));
   EXPECT_TRUE(DrawnAt(beside(), 1.0f));
+}
+
+// A label left solid over a see-through body would still fill the view the fade clears.
+TEST_F(CameraOcclusionFadeTest, TheLabelOfARivalInTheWayFadesWithIt) {
+  // Near the camera, in the runner's lane: its label stands below the runner, clear of it.
+  Floor();
+  Begin({.rivalStarts = {{0.3f, 0.8f, -4.5f}, {1.8f, 0.8f, 0.0f}}});
+  Simulate(0.5f);
+  ASSERT_TRUE(DrawnAt(inTheWay(), game::kFollowCameraStyle.fadedRivalOpacity));
+  const game::RivalLabels* labels = scene->FindObjectOfType<game::RivalLabels>();
+  ASSERT_NE(labels, nullptr);
+  const game::RivalLabel* label = nullptr;
+  for (const Ref<game::RivalLabel>& entry : labels->labels) {
+    if (entry && entry->rival.get() == &inTheWay().gameObject()) label = entry.get();
+  }
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->fade);
+  EXPECT_LE(label->fade->alpha, game::kFollowCameraStyle.fadedRivalOpacity + 1e-4f);
 }
 
 }  // namespace
