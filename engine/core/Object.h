@@ -35,7 +35,14 @@ class ObjectRegistry {
   static std::vector<std::uint32_t>& freeList();
 };
 
+// Where the standard library's vector can be constant-initialised, the compiler proves it. libc++
+// before 15 (the browser build's) has no constexpr constructor; no engine object exists before
+// main, so the table's dynamic initialisation still comes first there.
+#if defined(__cpp_lib_constexpr_vector)
 inline constinit std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_;
+#else
+inline std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_;
+#endif
 
 inline Object* ObjectRegistry::Resolve(ObjectId id) {
   if (id.index == 0 || id.index >= slots_.size()) return nullptr;

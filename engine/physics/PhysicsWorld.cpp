@@ -238,9 +238,8 @@ std::unique_ptr<btCollisionConfiguration> MakeConfiguration() {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene),
-      configuration_(MakeConfiguration()),
+PhysicsWorld::PhysicsWorld(Scene& /*owner*/)
+    : configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<SlicedBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

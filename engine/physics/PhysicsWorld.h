@@ -107,7 +107,6 @@ class PhysicsWorld final : public SceneSystem {
   void TestRay(const btCollisionObject& object, RayProbe& probe);
   void TestRayBodies(RayProbe& probe);  // every listed body the ray crosses
 
-  Scene& scene_;
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxTest_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -1,14 +1,13 @@
 #include "engine/platform/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/WebAddress.h"
 
 namespace ll {
 namespace {
 
 std::shared_ptr<UrlOpener>& currentOpener() {
-  static std::shared_ptr<UrlOpener> opener = std::make_shared<DesktopUrlOpener>();
+  static std::shared_ptr<UrlOpener> opener = SystemUrlOpener();
   return opener;
 }
 
@@ -38,7 +37,7 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
-  currentOpener() = opener ? std::move(opener) : std::make_shared<DesktopUrlOpener>();
+  currentOpener() = opener ? std::move(opener) : SystemUrlOpener();
 }
 
 UrlOpener& Application::urlOpener() { return *currentOpener(); }

@@ -13,6 +13,8 @@ extern char** environ;
 
 namespace ll {
 
+std::shared_ptr<UrlOpener> SystemUrlOpener() { return std::make_shared<DesktopUrlOpener>(); }
+
 DesktopUrlOpener::DesktopUrlOpener(std::vector<std::string> launcher) : launcher_(std::move(launcher)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace ll {
@@ -11,5 +12,9 @@ class UrlOpener {
   // True when the address was handed over; the page itself opens later, outside the game.
   virtual bool Open(const std::string& url) = 0;
 };
+
+// What shows pages on the system the game was built for: the desktop's browser through
+// xdg-open, or a new tab of the browser the game itself runs in.
+std::shared_ptr<UrlOpener> SystemUrlOpener();
 
 }  // namespace ll

@@ -42,6 +42,10 @@ class KeyValueStore {
   virtual void Settle() {}
   // What the store's file holds under the key, read back from it: a value a refused write keeps
   // in memory does not count. A store without a file answers as GetInt and GetString.
+  // How many commits have reached the store's file so far: whoever copies the file somewhere
+  // else (the browser build copies it into the browser's own storage) copies it again when this
+  // moves. A store without a file keeps none.
+  virtual std::uint64_t KeptWrites() const { return 0; }
   virtual std::optional<std::int32_t> ReadBackInt(std::string_view key) const { return GetInt(key); }
   virtual std::optional<std::string> ReadBackString(std::string_view key) const { return GetString(key); }
 

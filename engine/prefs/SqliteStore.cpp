@@ -529,6 +529,9 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, SqliteSync sync) {
+  // No thread can sync in the background; each commit syncs itself, which costs nothing on a
+  // file system in memory.
+  if (sync == SqliteSync::Background && !sqlite3_threadsafe()) sync = SqliteSync::Full;
   ConnectionResult first = Connect(file, sync);
   if (auto* connection = std::get_if<0>(&first)) {
     return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(*connection), sync));
@@ -732,6 +735,7 @@ bool SqliteStore::WriteUnsavedFoldingWhenFull() {
 void SqliteStore::TryWriteUnsaved() {
   writeError_.clear();
   if (WriteUnsavedFoldingWhenFull()) {
+    ++keptWrites_;
     if (trouble_ != SaveTrouble::None) Log::Info("Saved progress is written to " + file_.string() + " again");
     trouble_ = SaveTrouble::None;
     if (flusher_) NoteCommitForTheDisk();

@@ -55,6 +55,7 @@ class SqliteStore final : public KeyValueStore {
   SaveTrouble Trouble() const override { return trouble_; }
   // Retries refused writes and has the WAL copied into the database soon.
   void Settle() override;
+  std::uint64_t KeptWrites() const override { return keptWrites_; }
   std::optional<std::int32_t> ReadBackInt(std::string_view key) const override;
   std::optional<std::string> ReadBackString(std::string_view key) const override;
 
@@ -98,6 +99,7 @@ class SqliteStore final : public KeyValueStore {
   // here and go out with the next write that succeeds.
   std::map<std::string, Entry, std::less<>> unsaved_;
   SaveTrouble trouble_ = SaveTrouble::None;
+  std::uint64_t keptWrites_ = 0;
   SaveTrouble writeTrouble_ = SaveTrouble::Unavailable;  // what the last refused write said
   std::string writeError_;
   mutable std::set<std::string, std::less<>> reportedBadKeys_;

@@ -1,7 +1,7 @@
 #include "game/ads/AdMobManager.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <type_traits>
@@ -25,14 +25,24 @@ constexpr const char* kRewardsObjectName = "Rewards";
 constexpr int kLargestPlainExponent = 14;
 constexpr int kSmallestPlainExponent = -4;
 
+// The fewest significant digits that read back to the same double, in exponent form. The same
+// text as std::to_chars' shortest scientific form, which the browser build's library lacks.
+std::string ShortestScientific(double value) {
+  char buffer[64];
+  for (int decimals = 0; decimals < 16; ++decimals) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
+    if (std::strtod(buffer, nullptr) == value) return buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.16e", value);  // 17 significant digits: always exact
+  return buffer;
+}
+
 // A double as the ad network's own scripts print it by default: the shortest digits that read
 // back to the same value, plain ("10", "2.5", "0.0001") or with an exponent ("1E+15", "1E-05").
 std::string DefaultDoubleText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string scientific(buffer, written.ptr);  // "-2.5e+00"
+  const std::string scientific = ShortestScientific(value);  // "-2.5e+00"
   const bool negative = scientific.front() == '-';
   const std::size_t e = scientific.find('e');
   std::string digits;

@@ -9,7 +9,6 @@ namespace {
 
 // In reference px of the 1080×1920 portrait canvas; as small as the menu's other questions.
 struct QuitQuestionStyle : InterfacePalette {
-  static constexpr Color kStay{0.45f, 0.48f, 0.55f, 1.0f};
   static constexpr Vector2 kPanelSize{860.0f, 520.0f};
   static constexpr Vector2 kQuestionPosition{0.0f, -170.0f};  // from the panel's top edge
   static constexpr Vector2 kQuestionSize{780.0f, 200.0f};

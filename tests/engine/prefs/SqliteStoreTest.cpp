@@ -23,6 +23,16 @@ class OtherConnection {
   ~OtherConnection() { sqlite3_close(db_); }
   OtherConnection(const OtherConnection&) = delete;
   OtherConnection& operator=(const OtherConnection&) = delete;
+  // What the file holds under the key, read by a connection of its own.
+  static int ReadInt(const std::filesystem::path& file, const char* key) {
+    OtherConnection reader(file);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(reader.db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    const int value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1;
+    sqlite3_finalize(select);
+    return value;
+  }
   void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
 
  private:
@@ -294,6 +304,25 @@ TEST_F(SqliteStoreTest, AWriteRefusedByALockStaysReadableAndIsSavedByTheNextWrit
   EXPECT_EQ(reopened->GetInt("Gold"), 6);
   EXPECT_EQ(reopened->GetString("Clown"), "False");
   EXPECT_EQ(ErrorLines(log), 1);
+}
+
+// The browser build copies the file into the browser's storage whenever this count moves: a
+// refused write must not move it, and the write that finally lands must.
+TEST_F(SqliteStoreTest, KeptWritesCountsOnlyCommitsThatReachedTheFile) {
+  auto store = Open();
+  EXPECT_EQ(store->KeptWrites(), 0u);
+  store->SetInt("Gold", 1);
+  EXPECT_EQ(store->KeptWrites(), 1u);
+  {
+    OtherConnection other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetInt("Gold", 5);
+    EXPECT_EQ(store->KeptWrites(), 1u);
+    other.Exec("COMMIT");
+  }
+  store->SetInt("LevelProgression", 3);
+  EXPECT_EQ(store->KeptWrites(), 2u);
+  EXPECT_EQ(OtherConnection::ReadInt(file, "Gold"), 5);
 }
 
 TEST_F(SqliteStoreTest, AWriteRefusedByALockIsSavedWhenTheStoreCloses) {
