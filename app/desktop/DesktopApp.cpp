@@ -19,6 +19,11 @@
 #include "app/desktop/SdlInputBackend.h"
 #include "app/desktop/SdlRumble.h"
 #include "app/desktop/SdlWindow.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "app/web/BrowserLoop.h"
+#endif
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -48,6 +53,9 @@ class FrameThrottle {
   }
   // Before drawing a frame: the frame sent last must be done.
   void WaitForLastFrame() {
+#if defined(__EMSCRIPTEN__)
+    return;  // the browser paces its frames itself, and WebGL waits for no fence
+#endif
     if (!inFlight_) return;
     glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWait);
     glDeleteSync(inFlight_);
@@ -55,6 +63,9 @@ class FrameThrottle {
   }
   // After a frame has been handed to the window.
   void FrameSent() {
+#if defined(__EMSCRIPTEN__)
+    return;
+#endif
     if (inFlight_) glDeleteSync(inFlight_);
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
@@ -63,6 +74,10 @@ class FrameThrottle {
   GLsync inFlight_ = nullptr;
 };
 
+#if defined(__EMSCRIPTEN__)
+// In the browser the clock of performance.now() starts when the page began to load.
+double MillisecondsSinceStart() { return emscripten_get_now(); }
+#else
 double BootClockSeconds() {
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
@@ -91,8 +106,11 @@ double ProcessStartSeconds() {
   return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond);
 }
 
+double MillisecondsSinceStart() { return (BootClockSeconds() - ProcessStartSeconds()) * 1000.0; }
+#endif
+
 void LogFirstFrame() {
-  const double milliseconds = (BootClockSeconds() - ProcessStartSeconds()) * 1000.0;
+  const double milliseconds = MillisecondsSinceStart();
   Log::Info("First frame after " + std::to_string(std::lround(milliseconds)) + " ms");
 }
 
@@ -116,10 +134,97 @@ void WaitForFrameEnd(double frameStart) {
   while (Now() - frameStart < kFrameSeconds) {
   }
 }
-}  // namespace
 
-int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
-  const bool screenshotRun = !options.screenshotPath.empty();
+// Everything one window of the game needs, made in the order the parts depend on each other and
+// destroyed in reverse: the haptics backend reads the input backend, which goes with the engine.
+class WindowedGame {
+ public:
+  WindowedGame(const DesktopOptions& options, std::unique_ptr<SdlWindow> window)
+      : options_(options), screenshotRun_(!options.screenshotPath.empty()), window_(std::move(window)),
+        engine_({.randomSeed = options.seed}) {}
+  ~WindowedGame() { Haptics::SetBackend(nullptr); }
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  bool Start(const std::function<void(SceneManager&)>& installScenes) {
+    if (!renderer_.Initialize()) return false;
+    Application::ForgetQuitRequest();
+    input_ = &engine_.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window_);
+    // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
+    Application::SetFocused(true);
+    if (!screenshotRun_) input_->onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
+    Haptics::SetBackend(std::make_shared<SdlRumble>(*input_));
+    // A screenshot run stays silent: it may run many times in a row on a build machine.
+    if (!screenshotRun_) {
+      if (auto device = SdlAudioDevice::Open()) engine_.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
+    }
+    engine_.SetRenderCallback([this] {
+      throttle_.WaitForLastFrame();
+      renderer_.Render(window_->drawableWidth(), window_->drawableHeight(), engine_.interpolationAlpha());
+    });
+    // The interface lays itself out for the window before the first scene builds it.
+    Screen::SetResolution(window_->drawableWidth(), window_->drawableHeight());
+    StartFirstScene(engine_, options_, installScenes);
+    begin_ = last_ = Now();
+    return true;
+  }
+
+  // One turn: Engine::Tick runs the whole frame (input polled first by SdlInputBackend, fixed
+  // steps, updates, systems, then drawing through the render callback, interpolated between the
+  // last two fixed steps); the finished picture is saved if asked and shown by the swap. False
+  // once the game is over: the window closed, the game quit, the last of --frames ran, or the
+  // screenshot could not be written (then exitCode is 1).
+  bool RunFrame() {
+    const double start = Now();
+    const double elapsed = screenshotRun_ ? kFrameSeconds : start - last_;
+    last_ = start;
+    // The window may have been resized or turned since the last frame.
+    Screen::SetResolution(window_->drawableWidth(), window_->drawableHeight());
+    engine_.Tick(static_cast<float>(elapsed));
+    // A closed window and the game's own quit (the menu's answer) leave the same way.
+    if (input_->quitRequested() || Application::quitRequested()) return false;
+    if (options_.afterFrame) options_.afterFrame(engine_);
+    const bool lastFrame = options_.frames != 0 && framesRun_ + 1 == options_.frames;
+    if (lastFrame && screenshotRun_ &&
+        !WriteScreenshot(options_.screenshotPath, window_->drawableWidth(), window_->drawableHeight())) {
+      exitCode_ = 1;
+      return false;
+    }
+    window_->Swap();
+    throttle_.FrameSent();
+    if (framesRun_ == 0) LogFirstFrame();
+    ++framesRun_;
+    return !lastFrame;
+  }
+
+  void LogFrameRate() const {
+    const double seconds = Now() - begin_;
+    if (seconds <= 0.0) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "Ran %ld frames in %.2f s (%.1f frames/s)", framesRun_, seconds,
+                  static_cast<double>(framesRun_) / seconds);
+    Log::Info(line);
+  }
+
+  bool screenshotRun() const { return screenshotRun_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  const DesktopOptions options_;
+  const bool screenshotRun_;
+  std::unique_ptr<SdlWindow> window_;
+  Renderer renderer_;
+  Engine engine_;
+  SdlInputBackend* input_ = nullptr;
+  FrameThrottle throttle_;
+  double begin_ = 0.0;
+  double last_ = 0.0;
+  long framesRun_ = 0;
+  int exitCode_ = 0;
+};
+
+std::unique_ptr<WindowedGame> OpenWindowedGame(const DesktopOptions& options,
+                                               const std::function<void(SceneManager&)>& installScenes) {
   std::string error;
   SdlWindowSettings windowSettings;
   if (options.windowWidth > 0 && options.windowHeight > 0) {
@@ -129,71 +234,32 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   std::unique_ptr<SdlWindow> window = SdlWindow::Create(windowSettings, error);
   if (!window) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return nullptr;
   }
-  Renderer renderer;
-  if (!renderer.Initialize()) return 1;
+  auto game = std::make_unique<WindowedGame>(options, std::move(window));
+  if (!game->Start(installScenes)) return nullptr;
+  return game;
+}
+}  // namespace
 
-  Application::ForgetQuitRequest();
-  Engine engine({.randomSeed = options.seed});
-  auto& input = engine.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
-  // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
-  Application::SetFocused(true);
-  if (!screenshotRun) input.onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
-  Haptics::SetBackend(std::make_shared<SdlRumble>(input));
-  // The rumble reads the input backend, which goes with the engine: it leaves first.
-  struct RumbleRemoval {
-    ~RumbleRemoval() { Haptics::SetBackend(nullptr); }
-  } rumbleRemoval;
-  // A screenshot run stays silent: it may run many times in a row on a build machine.
-  if (!screenshotRun) {
-    if (auto device = SdlAudioDevice::Open()) engine.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
-  }
-  FrameThrottle throttle;
-  engine.SetRenderCallback([&] {
-    throttle.WaitForLastFrame();
-    renderer.Render(window->drawableWidth(), window->drawableHeight(), engine.interpolationAlpha());
+int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
+  std::unique_ptr<WindowedGame> game = OpenWindowedGame(options, installScenes);
+  if (!game) return 1;
+#if defined(__EMSCRIPTEN__)
+  // The browser calls each frame from its own loop; this never returns.
+  RunFramesInBrowser([game = std::shared_ptr<WindowedGame>(std::move(game))] {
+    if (game->RunFrame()) return true;
+    game->LogFrameRate();
+    return false;
   });
-  // The interface lays itself out for the window before the first scene builds it.
-  Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
-  StartFirstScene(engine, options, installScenes);
-
-  // One turn: Engine::Tick runs the whole frame (input polled first by SdlInputBackend, fixed
-  // steps, updates, systems, then drawing through the render callback, interpolated between the
-  // last two fixed steps); the finished picture is saved if asked, shown by the swap, and the
-  // turn waits out the rest of its 1/60 s.
-  const double begin = Now();
-  long framesRun = 0;
-  double last = begin;
-  for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+#endif
+  for (;;) {
     const double start = Now();
-    const double elapsed = screenshotRun ? kFrameSeconds : start - last;
-    last = start;
-    // The window may have been resized or turned since the last frame.
-    Screen::SetResolution(window->drawableWidth(), window->drawableHeight());
-    engine.Tick(static_cast<float>(elapsed));
-    // A closed window and the game's own quit (the menu's answer) leave the same way.
-    if (input.quitRequested() || Application::quitRequested()) break;
-    if (options.afterFrame) options.afterFrame(engine);
-    const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
-    if (lastFrame && screenshotRun &&
-        !WriteScreenshot(options.screenshotPath, window->drawableWidth(), window->drawableHeight())) {
-      return 1;
-    }
-    window->Swap();
-    throttle.FrameSent();
-    if (framesRun == 0) LogFirstFrame();
-    ++framesRun;
-    if (!screenshotRun) WaitForFrameEnd(start);
+    if (!game->RunFrame()) break;
+    if (!game->screenshotRun()) WaitForFrameEnd(start);
   }
-  const double seconds = Now() - begin;
-  if (seconds > 0.0) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Ran %ld frames in %.2f s (%.1f frames/s)", framesRun, seconds,
-                  static_cast<double>(framesRun) / seconds);
-    Log::Info(line);
-  }
-  return 0;
+  game->LogFrameRate();
+  return game->exitCode();
 }
 
 }  // namespace ll
