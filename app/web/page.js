@@ -1,0 +1,89 @@
+// The page's side of the browser build, run before the game's own code starts.
+// - The saved progress lives in /data, a folder the browser's IndexedDB keeps (IDBFS): it is read
+//   back before the game starts, and copied out after each write and when the page is hidden.
+// - The levels are in /assets, the fonts at their desktop paths (both packed into the .data file).
+// - Page addresses such as ?level=2&seed=3 become the game's options (--level 2 --seed 3).
+// - Everything the game prints is also kept in Module.ledgeline.lines, for the page's tests.
+Module['arguments'] = Module['arguments'] || (function () {
+  var options = [];
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    options.push('--' + name);
+    if (value !== '') options.push(value);
+  });
+  return options;
+})();
+
+Module.ledgeline = (function () {
+  var lines = [];
+  var copying = false;
+  var copyAgain = false;
+  var copies = 0;
+
+  function keep(line) {
+    lines.push(line);
+    if (lines.length > 2000) lines.shift();
+  }
+
+  function persist() {
+    if (copying) {
+      copyAgain = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, function (error) {
+      copying = false;
+      if (error) console.error('Saved progress could not be copied into the browser\'s storage: ' + error);
+      else ++copies;
+      if (copyAgain) {
+        copyAgain = false;
+        persist();
+      }
+    });
+  }
+
+  function ended() {
+    var status = document.getElementById('status');
+    if (!status) return;
+    status.textContent = 'Ledgeline has ended. Reload the page to play again.';
+    status.hidden = false;
+  }
+
+  return {
+    lines: lines,
+    keep: keep,
+    persist: persist,
+    ended: ended,
+    // Copies finished and whether one is under way: a test reloads only once the copy is done.
+    copies: function () { return copies; },
+    copying: function () { return copying || copyAgain; },
+  };
+})();
+
+Module['print'] = function (text) {
+  Module.ledgeline.keep(text);
+  console.log(text);
+};
+Module['printErr'] = function (text) {
+  Module.ledgeline.keep(text);
+  console.error(text);
+};
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  ENV['XDG_DATA_HOME'] = '/data';
+  ENV['LEDGELINE_ASSETS'] = '/assets';
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('saved-progress');
+  FS.syncfs(true, function (error) {
+    if (error) console.error('Saved progress could not be read from the browser\'s storage: ' + error);
+    removeRunDependency('saved-progress');
+  });
+});
+
+// A phone hides the page when the player switches apps or locks the screen, and may end it
+// there without another word: the copy goes out first.
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module.ledgeline) Module.ledgeline.persist();
+});
+window.addEventListener('pagehide', function () { Module.ledgeline.persist(); });
