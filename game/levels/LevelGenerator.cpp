@@ -82,21 +82,31 @@ Section Draw(RandomStream& dice, float difficulty) {
 
 float Side(RandomStream& dice) { return dice.Range(0, 2) ? 1.0f : -1.0f; }
 
+// Each draw from the dice is a statement of its own, in a fixed order: two draws in one call's
+// arguments come out in an order each compiler chooses, and the same level would differ between
+// builds. The order is the one the desktop build always had, so its courses stay as they were.
 void Lay(CoursePlanner& course, Section section, RandomStream& dice, float difficulty) {
   const GeneratorDesign& d = kDesign;
   switch (section) {
-    case Section::Gap:
-      course.Gap(Lerp(d.narrowestGap, d.widestGap, difficulty * dice.value()), 0.0f, dice.Range(-1.5f, 1.5f) * difficulty);
+    case Section::Gap: {
+      const float shift = dice.Range(-1.5f, 1.5f) * difficulty;
+      course.Gap(Lerp(d.narrowestGap, d.widestGap, difficulty * dice.value()), 0.0f, shift);
       break;
+    }
     case Section::WallRun: {
       const float line = course.centreX();
-      course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), Side(dice), d.wallRunLanding);
+      const float side = Side(dice);
+      course.WallRunGap(Lerp(d.shortestWallRun, d.longestWallRun, difficulty * dice.value()), side, d.wallRunLanding);
       course.Run(5.0f);
       course.Gap(3.0f, 0.0f, line - course.centreX());  // off the narrow landing, back onto the line
       break;
     }
     // Pads on a side lane reward the player who steers for them.
-    case Section::Booster: course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value()), 0.0f, Side(dice)); break;
+    case Section::Booster: {
+      const float side = Side(dice);
+      course.BoosterGap(Lerp(3.0f, 4.5f, difficulty * dice.value()), 0.0f, side);
+      break;
+    }
     case Section::Step: course.Step(); break;
     case Section::Climb: course.Climb(Lerp(d.lowestClimb, d.tallestClimb, difficulty * dice.value())); break;
     case Section::Hurdle: course.Hurdle(); break;
@@ -105,13 +115,15 @@ void Lay(CoursePlanner& course, Section section, RandomStream& dice, float diffi
     case Section::SideBoosters: course.SideBoosters(4.0f); break;
     case Section::Rise: course.Gap(Lerp(2.0f, 3.0f, dice.value()), 1.0f); break;
     case Section::Drop: course.Gap(Lerp(3.0f, 5.0f, dice.value()), -1.5f); break;
-    case Section::OffsetGap:
+    case Section::OffsetGap: {
       // The checkpoint sends rivals to the landing; a runner nobody steers misses it.
       course.Checkpoint();
-      course.Gap(Lerp(d.narrowestGap, 3.5f, dice.value()), 0.0f, Side(dice) * d.narrowShift, d.narrowLanding);
+      const float shift = Side(dice) * d.narrowShift;
+      course.Gap(Lerp(d.narrowestGap, 3.5f, dice.value()), 0.0f, shift, d.narrowLanding);
       course.Run(4.0f);
       course.Gap(3.0f);  // back onto a full-width platform on the same line
       break;
+    }
     case Section::WallBlock: course.WallWithLane(d.wallBlockHeight, Side(dice)); break;
   }
 }
