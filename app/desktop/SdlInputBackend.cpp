@@ -169,8 +169,12 @@ void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& ev
 }
 
 void SdlInputBackend::HandleWindow(const SDL_WindowEvent& event) {
-  // Some window managers minimise a window without taking its keyboard focus first.
-  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED) SetFocus(false);
+  // Some window managers minimise a window without taking its keyboard focus first; a browser
+  // hides the game's tab (the page's visibility) without a word about the focus.
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED ||
+      event.event == SDL_WINDOWEVENT_HIDDEN) {
+    SetFocus(false);
+  }
   else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
   else if (event.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
 }

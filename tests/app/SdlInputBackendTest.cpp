@@ -293,6 +293,37 @@ TEST_F(SdlInputBackendTest, PulledGamepadLeavesTheStickCentred) {
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 }
 
+struct LeaveCase {
+  const char* name;
+  Uint8 windowEvent;
+};
+
+class SdlLeaveTest : public SdlInputBackendTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// The player switched away: another window took the keys, the window went to the task bar, or
+// the browser hid the game's tab. The race waits under its pause menu.
+TEST_P(SdlLeaveTest, PausesTheRace) {
+  sdl->onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
+  OpenLevel();
+  StartTheRace();
+  Simulate(0.3f);
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(window->handle());
+  event.window.event = GetParam().windowEvent;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  Frame();
+  EXPECT_FALSE(Application::isFocused());
+  EXPECT_TRUE(race.manager->gamePaused);
+  EXPECT_TRUE(PauseMenuShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SdlLeaveTest,
+                         ::testing::Values(LeaveCase{"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST},
+                                           LeaveCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED},
+                                           LeaveCase{"TabHidden", SDL_WINDOWEVENT_HIDDEN}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(SdlInputBackendTest, WindowClosedIsAQuitRequest) {
   ASSERT_FALSE(sdl->quitRequested());
   SDL_Event event{};
