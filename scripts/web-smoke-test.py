@@ -6,7 +6,8 @@
 A player's first minute, with real touches: the main menu draws (its picture is not blank);
 "More coins", "WATCH", the ad's close button and "OK" earn the rewarded coins, which the page
 copies into the browser's storage; after a reload the menu shows the same balance; a touch on
-Play opens a race whose runner moves. Prints the time to the first frame and the race's frame
+Play opens a race whose runner runs and a dragged finger steers; the sound starts with the first
+touches; hiding the page pauses the race and copies the saved progress. Prints the time to the first frame and the race's frame
 rate, and leaves the pictures in PICTURE_DIR (default: a temporary folder).
 """
 import functools
@@ -93,6 +94,49 @@ def frames_per_second(browser, seconds=4.0):
     return browser.run("return window.__frames;") / seconds
 
 
+def runner_x(page):
+    return float(page.ask("ledgeline_position", "Player").split()[0])
+
+
+def steer_both_ways(page):
+    """A finger on the lower screen dragged right, then left: the floating joystick steers."""
+    width, height = page.browser.run("return [window.innerWidth, window.innerHeight];")
+    moves = []
+    for towards in (0.85, 0.15):
+        before = runner_x(page)
+        page.browser.drag((0.5 * width, 0.75 * height), (towards * width, 0.75 * height))
+        moves.append(runner_x(page) - before)
+    if not (abs(moves[0]) > 0.5 and abs(moves[1]) > 0.5 and moves[0] * moves[1] < 0):
+        raise AssertionError(f"dragging right and then left moved the runner sideways by {moves[0]:+.2f} and {moves[1]:+.2f}")
+    print(f"web: a finger dragged right and left steered the runner {moves[0]:+.2f} and {moves[1]:+.2f} sideways")
+
+
+def set_page_hidden(browser, hidden):
+    # What the browser does when the player switches tabs or apps, told to the page's script.
+    browser.run("""
+        const hidden = arguments[0];
+        Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        return true;""", hidden)
+
+
+def hide_and_come_back(page, browser):
+    copies = browser.run("return Module.ledgeline.copies();")
+    set_page_hidden(browser, True)
+    wait_for(lambda: page.ask("ledgeline_element_center", "ResumeButton"), 5, "the pause menu after the page hid")
+    wait_for(lambda: browser.run("return Module.ledgeline.copies();") > copies, 5,
+             "the saved progress to be copied when the page hid")
+    paused_at = page.ask("ledgeline_position", "Player")
+    time.sleep(1.0)
+    if page.ask("ledgeline_position", "Player") != paused_at:
+        raise AssertionError("the race ran on while the page was hidden")
+    set_page_hidden(browser, False)
+    page.touch("ResumeButton")
+    wait_for(lambda: page.ask("ledgeline_position", "Player") != paused_at, 5, "the race to resume")
+    print("web: hiding the page paused the race and copied the saved progress; Resume went on")
+
+
 def earn_rewarded_coins(page):
     before = int(page.text("CoinInfo") or "0")
     page.touch("MoreCoinsButton")
@@ -150,16 +194,21 @@ def main():
         wait_for(lambda: page.ask("ledgeline_scene") not in ("", menu), 20, "a race to open")
         page.touch("StartButton", 20)
         start = wait_for(lambda: page.ask("ledgeline_position", "Player"), 20, "the runner")
-        time.sleep(3.0)
+        time.sleep(1.0)
+        steer_both_ways(page)
         rate = frames_per_second(browser)
         later = page.ask("ledgeline_position", "Player")
         browser.picture(f"{pictures}/web-race.png")
         check_picture(f"{pictures}/web-race.png", "race")
-        moved = [float(b) - float(a) for a, b in zip(start.split(), later.split())]
-        if max(abs(d) for d in moved) < 1.0:
-            raise AssertionError(f"the runner stood still: from {start} to {later}")
+        if abs(float(later.split()[2]) - float(start.split()[2])) < 5.0:
+            raise AssertionError(f"the runner did not run: from {start} to {later}")
         print(f"web: the race '{page.ask('ledgeline_scene')}' runs: the runner went from {start} to {later}; "
               f"{rate:.1f} frames/s in headless Chromium (SwiftShader)")
+        audio = browser.run("return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';")
+        if audio != "running":
+            raise AssertionError(f"the sound did not start with the first touches: the audio context is {audio}")
+        print("web: the sound plays since the first touch (Web Audio running)")
+        hide_and_come_back(page, browser)
     print(f"web: smoke test passed; pictures in {pictures}")
 
 

@@ -38,7 +38,7 @@ class Browser:
         self._wait_for_driver()
         arguments = [
             "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            f"--window-size={width},{height}", f"--user-data-dir={self.profile}", "--autoplay-policy=no-user-gesture-required",
+            f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
         ]
         capabilities = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome",
@@ -92,6 +92,20 @@ class Browser:
             "actions": [
                 {"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y), "origin": "viewport"},
                 {"type": "pointerDown", "button": 0},
+                {"type": "pause", "duration": hold_ms},
+                {"type": "pointerUp", "button": 0},
+            ],
+        }]})
+        self._session("DELETE", "/actions")
+
+    def drag(self, start, end, move_ms=200, hold_ms=800):
+        """One finger down at `start`, slid to `end` over move_ms, held there, then lifted."""
+        self._session("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+            "actions": [
+                {"type": "pointerMove", "duration": 0, "x": int(start[0]), "y": int(start[1]), "origin": "viewport"},
+                {"type": "pointerDown", "button": 0},
+                {"type": "pointerMove", "duration": move_ms, "x": int(end[0]), "y": int(end[1]), "origin": "viewport"},
                 {"type": "pause", "duration": hold_ms},
                 {"type": "pointerUp", "button": 0},
             ],

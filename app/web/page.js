@@ -3,6 +3,7 @@
 //   back before the game starts, and copied out after each write and when the page is hidden.
 // - The levels are in /assets, the fonts at their desktop paths (both packed into the .data file).
 // - Page addresses such as ?level=2&seed=3 become the game's options (--level 2 --seed 3).
+// - The sound starts with the player's first touch, as browsers require.
 // - Everything the game prints is also kept in Module.ledgeline.lines, for the page's tests.
 Module['arguments'] = Module['arguments'] || (function () {
   var options = [];
@@ -79,6 +80,16 @@ Module['preRun'].push(function () {
     if (error) console.error('Saved progress could not be read from the browser\'s storage: ' + error);
     removeRunDependency('saved-progress');
   });
+});
+
+// Browsers start sound only from an event that counts as the player's gesture, and a finger's
+// touchstart (all SDL waits for) is not one: its touchend, a click or a key is. The sound starts
+// with whichever comes first, and again if the browser suspended it meanwhile.
+['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }, true);
 });
 
 // A phone hides the page when the player switches apps or locks the screen, and may end it
