@@ -29,7 +29,9 @@ class Browser:
     """Headless Chromium driven by chromedriver; one profile folder for the browser's life, so
     the page's storage outlives reloads."""
 
-    def __init__(self, width=540, height=960):
+    def __init__(self, width=540, height=960, pixel_ratio=None):
+        """A desktop window of width x height, or with `pixel_ratio` a phone's screen of that many
+        CSS pixels at that many device pixels each, touch only."""
         self.profile = tempfile.mkdtemp(prefix="ledgeline-chromium-")
         self.port = free_port()
         self.driver = subprocess.Popen(
@@ -40,10 +42,11 @@ class Browser:
             "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
         ]
-        capabilities = {"capabilities": {"alwaysMatch": {
-            "browserName": "chrome",
-            "goog:chromeOptions": {"binary": shutil.which("chromium") or "/usr/bin/chromium", "args": arguments},
-        }}}
+        options = {"binary": shutil.which("chromium") or "/usr/bin/chromium", "args": arguments}
+        if pixel_ratio:
+            options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": height,
+                                                            "pixelRatio": pixel_ratio, "touch": True}}
+        capabilities = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:chromeOptions": options}}}
         self.session = self._call("POST", "/session", capabilities)["sessionId"]
 
     def _wait_for_driver(self):

@@ -39,6 +39,10 @@ struct MenuStyle : InterfacePalette {
   static constexpr Color kLock{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Vector2 kCanvasSize = Canvas::kDefaultReferenceResolution;
   static constexpr float kTopRow = -110.0f;            // px below the top edge
+  // The title's middle, as a share of the screen's height from the bottom: just under the feet of
+  // the character on the stand, whose place on the screen goes with its height. On a 9:16 screen
+  // 740 px below the top edge, as always; on a taller phone it keeps clear of the stand.
+  static constexpr float kTitleHeightShare = 1.0f - 740.0f / kCanvasSize.y;
   static constexpr Vector2 kButtonSize{620.0f, 150.0f};
   static constexpr Vector2 kSmallButtonSize{440.0f, 110.0f};
 
@@ -181,7 +185,8 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   RectTransform& window = AddScreen(canvas, "MainWindow", true, {-S::kCanvasSize.x, 0.0f});
   menu.mainMenuWindow = window.gameObject().GetComponent<Animator>();
   Transform& w = window.transform();
-  AddText(AddElement(w, "Title", {0.5f, 1.0f}, {0.0f, -740.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130, S::kGold);
+  AddText(AddElement(w, "Title", {0.5f, S::kTitleHeightShare}, {0.0f, 0.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130,
+          S::kGold);
   Button& play = AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu,
                            &MainMenu::LoadLevel, S::kPlayButtonSize, S::kPlayFont);
   if (Transform* label = play.transform().Find("Label")) {
