@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pictures import blank_reason, pixels  # noqa: E402
 from webdriver import Browser, wait_for  # noqa: E402
 
+PHONE = (360, 740, 3)  # CSS pixels wide and high, device pixels per CSS pixel: a 19.5:9 phone
 AD_SECONDS = 5.0  # the local ad network's creative counts down this long before it can be closed
 
 
@@ -137,6 +138,26 @@ def hide_and_come_back(page, browser):
     print("web: hiding the page paused the race and copied the saved progress; Resume went on")
 
 
+def on_a_phone(page, url, pictures):
+    """A phone's screen, taller than 9:16 at three device pixels per CSS pixel: the game draws at the
+    screen's full resolution and a finger's touch lands on the button under it."""
+    page.browser.open(url)
+    page.wait_for_line("First frame after", 30)
+    wait_for(lambda: page.ask("ledgeline_element_center", "CharactersButton"), 20, "the main menu on the phone")
+    size = page.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height];")
+    expected = [PHONE[0] * PHONE[2], PHONE[1] * PHONE[2]]
+    if size != expected:
+        raise AssertionError(f"on a {PHONE[0]}x{PHONE[1]} phone at {PHONE[2]}x the game draws {size}, not {expected}")
+    time.sleep(1.0)
+    page.browser.picture(f"{pictures}/web-phone-menu.png")
+    check_picture(f"{pictures}/web-phone-menu.png", "main menu on the phone")
+    page.touch("CharactersButton")
+    wait_for(lambda: page.ask("ledgeline_element_center", "BackButton"), 10, "the character window on the phone")
+    time.sleep(1.0)
+    page.browser.picture(f"{pictures}/web-phone-roster.png")
+    print(f"web: on a {PHONE[0]}x{PHONE[1]} phone at {PHONE[2]}x the game draws {size[0]}x{size[1]} and a touch opens the characters")
+
+
 def earn_rewarded_coins(page):
     before = int(page.text("CoinInfo") or "0")
     page.touch("MoreCoinsButton")
@@ -209,6 +230,8 @@ def main():
             raise AssertionError(f"the sound did not start with the first touches: the audio context is {audio}")
         print("web: the sound plays since the first touch (Web Audio running)")
         hide_and_come_back(page, browser)
+    with Browser(*PHONE) as phone:
+        on_a_phone(Page(phone), url, pictures)
     print(f"web: smoke test passed; pictures in {pictures}")
 
 

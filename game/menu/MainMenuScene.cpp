@@ -78,7 +78,9 @@ struct MenuStyle : InterfacePalette {
   static constexpr int kColumns = 4;
   static constexpr Vector2 kCardSize{240.0f, 210.0f};
   static constexpr Vector2 kCardPitch{255.0f, 222.0f};
-  static constexpr float kGridTop = 620.0f;             // px below the top edge
+  // The grid's top edge as a share of the screen's height from the bottom, under the character's
+  // stand as the title is: 620 px below the top edge on a 9:16 screen.
+  static constexpr float kGridTopShare = 1.0f - 620.0f / kCanvasSize.y;
   static constexpr float kRosterFigureDistance = 6.0f;  // units in front of the camera
   static constexpr float kRosterFigureShare = 0.55f;    // of the card's height
   static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between lock and price
@@ -301,7 +303,7 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
   menu.unlockButton = unlock.gameObject();
 
   const float gridWidth = S::kCardSize.x + (S::kColumns - 1) * S::kCardPitch.x;
-  RectTransform& grid = AddElement(w, "Roster", {0.5f, 1.0f}, {0.0f, -S::kGridTop}, {gridWidth, 1.0f}, {0.5f, 1.0f});
+  RectTransform& grid = AddElement(w, "Roster", {0.5f, S::kGridTopShare}, {0.0f, 0.0f}, {gridWidth, 1.0f}, {0.5f, 1.0f});
   GameObject& figures = window.gameObject().scene().CreateGameObject("RosterFigures");
   for (int i = 0; i < kCharacterCount; ++i) {
     menu.allModels.push_back(AddRosterEntry(grid.transform(), figures.transform(), camera, menu, i));
