@@ -182,7 +182,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     folder = sys.argv[1]
-    pictures = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="ledgeline-web-")
+    pictures = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else tempfile.mkdtemp(prefix="ledgeline-web-")
     os.makedirs(pictures, exist_ok=True)
     server = serve(folder)
     url = f"http://127.0.0.1:{server.server_address[1]}/ledgeline.html"

@@ -145,7 +145,19 @@ cmake --build --preset web -j "$(nproc)"
 
 case $mode in
   build) echo "The page is in build/web/ (ledgeline.html)" ;;
-  test) python3 scripts/web-smoke-test.py build/web && node scripts/web-race-check.js build/web ;;
+  test)
+    # The native build the browser build's races are held against: the developer build when there
+    # is one (CI has just built it), else the release build.
+    native=${LEDGELINE_NATIVE:-build/dev/ledgeline}
+    if [[ ! -x $native ]]; then
+      ./scripts/install-deps.sh
+      cmake --preset release >/dev/null
+      cmake --build --preset release --target ledgeline
+      native=build/release/ledgeline
+    fi
+    python3 scripts/web-race-check.py build/web "$native"
+    python3 scripts/web-smoke-test.py build/web "${LEDGELINE_SCREENSHOT_DIR:-}"
+    ;;
   serve)
     port=${PORT:-8080}
     echo "Ledgeline is served on http://127.0.0.1:$port/ledgeline.html (Ctrl+C stops it)"
