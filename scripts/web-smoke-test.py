@@ -7,7 +7,8 @@ A player's first minute, with real touches: the main menu draws (its picture is 
 "More coins", "WATCH", the ad's close button and "OK" earn the rewarded coins, which the page
 copies into the browser's storage; after a reload the menu shows the same balance; a touch on
 Play opens a race whose runner runs and a dragged finger steers; the sound starts with the first
-touches; hiding the page pauses the race and copies the saved progress. Prints the time to the first frame and the race's frame
+touches; hiding the page pauses the race and copies the saved progress; Escape and Quit end the
+game. Prints the time to the first frame and the race's frame
 rate, and leaves the pictures in PICTURE_DIR (default: a temporary folder).
 """
 import functools
@@ -23,6 +24,7 @@ from pictures import blank_reason, pixels  # noqa: E402
 from webdriver import Browser, wait_for  # noqa: E402
 
 PHONE = (360, 740, 3)  # CSS pixels wide and high, device pixels per CSS pixel: a 19.5:9 phone
+ESCAPE = "\ue00c"  # WebDriver's key code
 AD_SECONDS = 5.0  # the local ad network's creative counts down this long before it can be closed
 
 
@@ -156,6 +158,16 @@ def on_a_phone(page, url, pictures):
     time.sleep(1.0)
     page.browser.picture(f"{pictures}/web-phone-roster.png")
     print(f"web: on a {PHONE[0]}x{PHONE[1]} phone at {PHONE[2]}x the game draws {size[0]}x{size[1]} and a touch opens the characters")
+    page.touch("BackButton")
+    wait_for(lambda: page.ask("ledgeline_element_center", "PlayButton"), 10, "the main menu again")
+    time.sleep(1.0)  # the windows slide for a moment
+    copies = page.browser.run("return Module.ledgeline.copies();")
+    page.browser.press_key(ESCAPE)
+    page.touch("QuitYesButton")
+    wait_for(lambda: page.browser.run("return !document.getElementById('again').hidden;"), 10, "the page to say the game ended")
+    wait_for(lambda: page.browser.run("return Module.ledgeline.copies();") > copies and page.copied(), 10,
+             "the saved progress to be copied after the game quit")
+    print("web: Escape and Quit end the game; the page offers to play again and the saved progress is copied")
 
 
 def earn_rewarded_coins(page):

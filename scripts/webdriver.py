@@ -115,6 +115,14 @@ class Browser:
         }]})
         self._session("DELETE", "/actions")
 
+    def press_key(self, key):
+        """One key down and up; `key` is a character or a WebDriver key code such as "\ue00c" (Escape)."""
+        self._session("POST", "/actions", {"actions": [{
+            "type": "key", "id": "keyboard",
+            "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}],
+        }]})
+        self._session("DELETE", "/actions")
+
     def close(self):
         try:
             self._session("DELETE", "")

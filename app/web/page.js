@@ -42,11 +42,18 @@ Module.ledgeline = (function () {
     });
   }
 
+  // The game quit (the menu's "Quit"): its last picture would look alive, so it goes, and the
+  // page offers to start again.
   function ended() {
+    var canvas = document.getElementById('canvas');
     var status = document.getElementById('status');
-    if (!status) return;
-    status.textContent = 'Ledgeline has ended. Reload the page to play again.';
-    status.hidden = false;
+    var again = document.getElementById('again');
+    if (canvas) canvas.style.display = 'none';
+    if (status) {
+      status.textContent = 'Ledgeline has ended.';
+      status.hidden = false;
+    }
+    if (again) again.hidden = false;
   }
 
   return {
