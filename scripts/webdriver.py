@@ -39,7 +39,7 @@ class Browser:
         )
         self._wait_for_driver()
         arguments = [
-            "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            "--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
         ]
         options = {"binary": shutil.which("chromium") or "/usr/bin/chromium", "args": arguments}
