@@ -101,6 +101,7 @@ struct PhysicsWorld::Part {
 struct PhysicsWorld::Body {
   Ref<GameObject> object;
   std::uint64_t key = 0;
+  std::size_t index = 0;  // in `bodies_`, when the lists were last made
   Ref<Rigidbody> rigidbody;
   std::vector<Ref<Collider>> colliders;  // registered, in order of enabling
   bool dirty = true;
@@ -137,6 +138,14 @@ struct PhysicsWorld::PairContact {
   friend bool operator<(const PairContact& a, const PairContact& b) {
     return a.low != b.low ? a.low < b.low : a.high < b.high;
   }
+};
+
+// A static body's transform and the version last seen. The transform belongs to a live object:
+// the lists are made again whenever a collider comes or goes, which an object's end always does.
+struct PhysicsWorld::StaticWatch {
+  const Transform* transform = nullptr;
+  std::uint64_t version = 0;
+  Body* body = nullptr;
 };
 
 struct PhysicsWorld::RayBody {
@@ -372,6 +381,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rigidbody) {
 void PhysicsWorld::RebuildDirtyBodies() {
   if (!layoutDirty_) return;
   layoutDirty_ = false;
+  bodyListsDirty_ = true;
   for (auto& body : bodies_) {
     if (body->dirty) Rebuild(*body);
   }
@@ -444,7 +454,7 @@ void PhysicsWorld::BuildRigid(Body& body, Rigidbody& rigidbody) {
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   body.rigid = std::make_unique<btRigidBody>(info);
-  moversDirty_ = true;
+  bodyListsDirty_ = true;
   int flags = body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (body.builtKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.rigid->setCollisionFlags(flags);
@@ -523,17 +533,24 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
   }
 }
 
-void PhysicsWorld::ListMovers() {
+void PhysicsWorld::ListBodies() {
   rayBodiesStale_ = true;
   movers_.clear();
-  for (auto& body : bodies_) {
-    if (body->rigid) movers_.push_back(body.get());
+  statics_.clear();
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Body& body = *bodies_[i];
+    body.index = i;
+    if (body.rigid) {
+      movers_.push_back(&body);
+    } else if (const GameObject* object = body.object.get()) {
+      statics_.push_back({&object->transform(), body.syncedVersion, &body});
+    }
   }
-  moversDirty_ = false;
+  bodyListsDirty_ = false;
 }
 
 void PhysicsWorld::Teardown(Body& body) {
-  if (body.rigid) moversDirty_ = true;
+  if (body.rigid) bodyListsDirty_ = true;
   ApplyIgnores(body, false);
   for (auto& part : body.parts) {
     if (!part->standalone) continue;
@@ -691,21 +708,48 @@ void PhysicsWorld::PullBody(Body& body) {
   rigidbody->hasStepped_ = true;
 }
 
+// Static bodies that moved since they were last pushed, and those whose turn it is to have their
+// colliders re-read, in `bodies_` order. A course's pieces seldom move, so this is mostly a look
+// at each one's transform version.
+void PhysicsWorld::ListStaticsToPush(std::size_t cursor, std::size_t window) {
+  staticsToPush_.clear();
+  for (StaticWatch& watch : statics_) {
+    const std::uint64_t version = watch.transform->version();
+    if (version == watch.version) continue;
+    watch.version = version;
+    staticsToPush_.push_back(watch.body);
+  }
+  for (std::size_t k = 0; k < window; ++k) {
+    Body* body = bodies_[(cursor + k) % bodies_.size()].get();
+    if (!body->rigid) staticsToPush_.push_back(body);
+  }
+  std::sort(staticsToPush_.begin(), staticsToPush_.end(), [](const Body* a, const Body* b) { return a->index < b->index; });
+  staticsToPush_.erase(std::unique(staticsToPush_.begin(), staticsToPush_.end()), staticsToPush_.end());
+}
+
 void PhysicsWorld::FixedStep(float deltaTime) {
   RebuildDirtyBodies();
-  // Moving bodies are checked for changed colliders every step; the many static pieces of a
-  // course take turns, a slice per step, which costs a fraction and still notices within moments.
+  if (bodyListsDirty_) ListBodies();
+  // Moving bodies are pushed and checked for changed colliders every step; static ones only
+  // when they moved, and the many pieces of a course take turns at the check, a slice per step,
+  // which costs a fraction and still notices within moments. Bodies go in `bodies_` order,
+  // movers and statics mixed, as rebuilt ones join Bullet's lists in that order.
   const std::size_t count = bodies_.size();
   const std::size_t window = std::min(kStaticChecksPerStep, count);
   const std::size_t cursor = count ? shapeCheckCursor_ % count : 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool staticsTurn = (i + count - cursor) % count < window;
-    PushBody(*bodies_[i], deltaTime, bodies_[i]->rigid != nullptr || staticsTurn);
+  ListStaticsToPush(cursor, window);
+  const auto inWindow = [&](const Body& body) { return (body.index + count - cursor) % count < window; };
+  auto mover = movers_.begin();
+  auto still = staticsToPush_.begin();
+  while (mover != movers_.end() || still != staticsToPush_.end()) {
+    const bool moverNext = still == staticsToPush_.end() || (mover != movers_.end() && (*mover)->index < (*still)->index);
+    Body& body = moverNext ? **mover++ : **still++;
+    PushBody(body, deltaTime, moverNext || inWindow(body));
   }
   shapeCheckCursor_ = count ? (cursor + window) % count : 0;
   world_->stepSimulation(deltaTime, 0, deltaTime);
   rayBodiesStale_ = true;
-  if (moversDirty_) ListMovers();
+  if (bodyListsDirty_) ListBodies();
   for (Body* body : movers_) PullBody(*body);
   CollectContacts();
   DispatchEvents();
@@ -970,7 +1014,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     return false;
   }
   if (rayTargetsDirty_) RebuildRayTargets();
-  if (moversDirty_) ListMovers();
+  if (bodyListsDirty_) ListBodies();
   const float reach = std::min(maxDistance, kLongestRay);
   RayProbe probe;
   probe.from = ToBullet(origin);

@@ -100,7 +100,8 @@ class PhysicsWorld final : public SceneSystem {
   void CollectContacts();
   void DispatchEvents();
   void ForgetPairsOf(std::uint64_t colliderOrder);
-  void ListMovers();
+  void ListBodies();
+  void ListStaticsToPush(std::size_t cursor, std::size_t window);
   void RebuildRayTargets();
   void ListRayBodies();
   struct RayProbe;
@@ -117,8 +118,11 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<std::unique_ptr<Body>> bodies_;                // first registration order
   std::unordered_map<std::uint64_t, Body*> bodyByObject_;  // by game object id
   bool layoutDirty_ = false;
-  std::vector<Body*> movers_;  // bodies with a Bullet rigid body, pulled back after each step
-  bool moversDirty_ = false;
+  std::vector<Body*> movers_;  // bodies with a Bullet rigid body, pushed and pulled every step
+  struct StaticWatch;
+  std::vector<StaticWatch> statics_;   // the other bodies, whose transforms are checked for moves
+  std::vector<Body*> staticsToPush_;  // those moved or due a check this step, in `bodies_` order
+  bool bodyListsDirty_ = false;
   std::size_t shapeCheckCursor_ = 0;  // first static body whose colliders are re-read next step
 
   struct IgnoredPair {

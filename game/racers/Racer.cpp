@@ -5,7 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/course/DistanceMeter.h"
 #include "game/race/GameManager.h"
@@ -55,7 +55,8 @@ Vector3 Racer::SensorPosition(const GameObject* sensor) const {
 }
 
 bool Racer::Ray(Vector3 origin, Vector3 direction, float length) const {
-  return Physics::Raycast(origin, direction, length, environment);
+  if (!physicsWorld_) physicsWorld_ = &PhysicsWorld::Of(gameObject().scene());
+  return physicsWorld_->Raycast(origin, direction, length, environment, nullptr);
 }
 
 void Racer::Update() {

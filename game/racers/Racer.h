@@ -7,6 +7,7 @@
 namespace ll {
 class Animator;
 class ParticleSystem;
+class PhysicsWorld;
 class Rigidbody;
 }  // namespace ll
 
@@ -105,6 +106,8 @@ class Racer : public Behaviour {
   float defaultForwardMoveSpeed = 0.0f;
   float defaultJumpStrength = 0.0f;
   Vector3 forceDirection{0.0f};  // direction of every take-off push (world)
+  // The scene's physics world, found at the first ray: racers cast several rays a step.
+  mutable PhysicsWorld* physicsWorld_ = nullptr;
 };
 
 // Pushes and rays the two kinds of racer share.
