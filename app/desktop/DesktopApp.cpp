@@ -25,6 +25,7 @@
 #include "app/web/BrowserLoop.h"
 #endif
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -38,6 +39,13 @@ namespace ll {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the pace the game is tuned for
+
+#if defined(__EMSCRIPTEN__)
+// The browser build has no threads: the sounds are baked in a slice of each frame.
+constexpr ClipBaker::Mode kSoundBaking = ClipBaker::Mode::InSlices;
+#else
+constexpr ClipBaker::Mode kSoundBaking = ClipBaker::Mode::OnWorker;
+#endif
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -154,10 +162,7 @@ class WindowedGame {
     Application::SetFocused(true);
     if (!screenshotRun_) input_->onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
     Haptics::SetBackend(std::make_shared<SdlRumble>(*input_));
-    // A screenshot run stays silent: it may run many times in a row on a build machine.
-    if (!screenshotRun_) {
-      if (auto device = SdlAudioDevice::Open()) engine_.GetOrAddSystem<AudioMixer>().SetDevice(std::move(device));
-    }
+    WireSound();
     engine_.SetRenderCallback([this] {
       throttle_.WaitForLastFrame();
       renderer_.Render(window_->drawableWidth(), window_->drawableHeight(), engine_.interpolationAlpha());
@@ -167,6 +172,20 @@ class WindowedGame {
     StartFirstScene(engine_, options_, installScenes);
     begin_ = last_ = Now();
     return true;
+  }
+
+  // A screenshot run stays silent: it may run many times in a row on a build machine. The
+  // sounds are synthesised while the menu shows, never on the way to the first frame.
+  void WireSound() {
+    AudioMixer& mixer = engine_.GetOrAddSystem<AudioMixer>();
+    std::unique_ptr<SdlAudioDevice> device = screenshotRun_ ? nullptr : SdlAudioDevice::Open();
+    if (!device) {
+      // Nobody hears it: playback only advances, and no sound is made.
+      mixer.SetDevice(std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+      return;
+    }
+    mixer.SetDevice(std::move(device));
+    mixer.clipBaker().SetMode(kSoundBaking);
   }
 
   // One turn: Engine::Tick runs the whole frame (input polled first by SdlInputBackend, fixed

@@ -55,6 +55,7 @@ void AudioMixer::Mix(float seconds) {
     for (const Ref<AudioSource>& source : sources_) source->SkipAhead(frames, rate);
     return;
   }
+  ServeClipBaker();
   block_.assign(frames * 2, 0.0f);
   for (const Ref<AudioSource>& source : sources_) source->MixInto(block_, rate);
   for (float& sample : block_) sample = SoftLimit(sample * masterVolume_);
@@ -63,6 +64,25 @@ void AudioMixer::Mix(float seconds) {
   // rather than letting the delay between game and sound keep growing.
   const auto cap = static_cast<std::size_t>(kMaxQueuedSeconds * static_cast<float>(rate));
   if (frames > 0 && device_->queuedFrames() <= cap) device_->Submit(block_);
+}
+
+void AudioMixer::ServeClipBaker() {
+  pendingClips_.clear();
+  std::size_t playing = 0;
+  auto wait = [this](const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || clip->ready()) return false;
+    if (std::find(pendingClips_.begin(), pendingClips_.end(), clip) != pendingClips_.end()) return false;
+    pendingClips_.push_back(clip);
+    return true;
+  };
+  for (const Ref<AudioSource>& source : sources_) {
+    if (source->isPlaying() && wait(source->clip())) ++playing;
+  }
+  for (const Ref<AudioSource>& source : sources_) wait(source->clip());
+  // Then the shortest: an effect takes a fraction of a millisecond and is wanted at the first touch.
+  std::stable_sort(pendingClips_.begin() + static_cast<std::ptrdiff_t>(playing), pendingClips_.end(),
+                   [](const auto& a, const auto& b) { return a->frameCount() < b->frameCount(); });
+  baker_.Serve(pendingClips_, playing);
 }
 
 void AudioMixer::Add(AudioSource& source) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipBaker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
@@ -13,7 +14,8 @@ class AudioSource;
 
 // Mixes every playing source into one stereo block per frame and hands it to the device. Runs in
 // step 4 of the frame on the main thread; nothing is locked. Headless runs keep the null device,
-// which discards the block, so playback positions advance the same with or without sound.
+// which discards the block, so playback positions advance the same with or without sound. Clips
+// still to be baked are baked for a device that wants samples, never for one that does not.
 class AudioMixer final : public EngineSystem {
  public:
   static constexpr float kMaxQueuedSeconds = 0.25f;  // s; beyond this backlog blocks are dropped
@@ -25,6 +27,9 @@ class AudioMixer final : public EngineSystem {
   // The desktop installs its sound card here; the default is a NullAudioDevice.
   void SetDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice& device() const { return *device_; }
+  // How clips still to be baked are made while the device plays: at once when first played
+  // unless the app chooses slices of the frames or a worker thread.
+  ClipBaker& clipBaker() { return baker_; }
 
   // Gain over the whole mix, 0..1; values outside are clamped.
   float masterVolume() const { return masterVolume_; }
@@ -51,10 +56,14 @@ class AudioMixer final : public EngineSystem {
   friend class AudioSource;
   void Add(AudioSource& source);
   void Remove(AudioSource& source);
+  // Hands the baker the clips of the sources that are not ready, those playing first.
+  void ServeClipBaker();
 
   std::unique_ptr<AudioDevice> device_;
   std::vector<Ref<AudioSource>> sources_;  // enabled sources, in the order they were enabled
   std::vector<float> block_;
+  std::vector<std::shared_ptr<AudioClip>> pendingClips_;  // kept to spare an allocation a frame
+  ClipBaker baker_;
   double carriedFrames_ = 0.0;  // fraction of a frame owed to the next block
   float masterVolume_ = 1.0f;
 };

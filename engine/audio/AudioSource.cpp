@@ -55,6 +55,8 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = 0.0;
+  clipWasLate_ = false;
+  lateFade_ = 1.0f;
   // A fresh start has nothing to ramp from; only changes while playing glide.
   blockStartGain_ = audibleVolume();
 }
@@ -90,6 +92,19 @@ void AudioSource::OnDisable() {
 
 void AudioSource::ReachEnd() { Stop(); }
 
+bool AudioSource::Audible(const AudioClip& clip) {
+  if (!clip.ready()) {
+    clipWasLate_ = true;
+    return false;
+  }
+  if (!clipWasLate_) return true;
+  if (!loop) return false;
+  clipWasLate_ = false;
+  lateFade_ = 0.0f;
+  blockStartGain_ = 0.0f;
+  return true;
+}
+
 void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
   if (!isPlaying() || !clip_) return;
   const AudioClip& clip = *clip_;
@@ -99,11 +114,18 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
     if (frames == 0) ReachEnd();
     return;
   }
+  // Playback moves on frame by frame whether or not the block is heard, so that a clip still
+  // being baked keeps the same time as one that is there.
+  const bool audible = Audible(clip);
+  if (lateFade_ < 1.0f) {
+    lateFade_ = std::min(1.0f, lateFade_ + static_cast<float>(outFrames) / (kLateClipFadeSeconds * outputRate));
+  }
   const double step = static_cast<double>(pitch_) * clip.sampleRate() / outputRate;
   const bool stereo = clip.channels() == 2;
   // Volume changes (fades) glide across the block instead of jumping at its edge, which clicks.
   const float gainFrom = blockStartGain_;
-  const float gainStep = (audibleVolume() - gainFrom) / static_cast<float>(outFrames);
+  const float gainTo = audibleVolume() * lateFade_;
+  const float gainStep = (gainTo - gainFrom) / static_cast<float>(outFrames);
   const auto lastFrame = static_cast<double>(frames);
 
   for (std::size_t i = 0; i < outFrames; ++i) {
@@ -114,18 +136,20 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
       }
       position_ = std::fmod(position_, lastFrame);
     }
-    const auto index = static_cast<std::size_t>(position_);
-    const auto fraction = static_cast<float>(position_ - static_cast<double>(index));
-    std::size_t next = index + 1;
-    if (next >= frames) next = loop ? 0 : index;
-    const float gain = gainFrom + gainStep * static_cast<float>(i + 1);
-    const float left = std::lerp(clip.Sample(index, 0), clip.Sample(next, 0), fraction);
-    const float right = stereo ? std::lerp(clip.Sample(index, 1), clip.Sample(next, 1), fraction) : left;
-    stereoOut[2 * i] += left * gain;
-    stereoOut[2 * i + 1] += right * gain;
+    if (audible) {
+      const auto index = static_cast<std::size_t>(position_);
+      const auto fraction = static_cast<float>(position_ - static_cast<double>(index));
+      std::size_t next = index + 1;
+      if (next >= frames) next = loop ? 0 : index;
+      const float gain = gainFrom + gainStep * static_cast<float>(i + 1);
+      const float left = std::lerp(clip.Sample(index, 0), clip.Sample(next, 0), fraction);
+      const float right = stereo ? std::lerp(clip.Sample(index, 1), clip.Sample(next, 1), fraction) : left;
+      stereoOut[2 * i] += left * gain;
+      stereoOut[2 * i + 1] += right * gain;
+    }
     position_ += step;
   }
-  blockStartGain_ = audibleVolume();
+  blockStartGain_ = audible ? gainTo : audibleVolume();
   // A one-shot that has just played its last frame is over now, not a frame later.
   if (playing_ && !loop && position_ >= lastFrame) ReachEnd();
   if (playing_ && loop && position_ >= lastFrame) position_ = std::fmod(position_, lastFrame);

@@ -11,11 +11,15 @@ class AudioMixer;
 
 // Plays one clip at a time into the engine's mixer. Playback advances with the mixer in step 4 of
 // every frame, on a real device and in headless runs alike, so `isPlaying` and `time` read the
-// same everywhere: a one-shot stops at the end of its clip, a looping one wraps.
+// same everywhere: a one-shot stops at the end of its clip, a looping one wraps. A clip still
+// being baked plays silently, with the same timing: a loop fades in from wherever it has got to
+// once its samples are there; a one-shot started before then stays silent to its end, since a
+// sound effect heard late is out of step with whatever made it.
 class AudioSource final : public Component {
  public:
   static constexpr float kMinPitch = 0.05f;  // playback-rate factor
   static constexpr float kMaxPitch = 3.0f;
+  static constexpr float kLateClipFadeSeconds = 0.5f;  // s for a loop whose clip came late to fade in
 
   // Starts the clip when the source becomes active and enabled (the usual way music starts).
   bool playOnAwake = true;
@@ -60,6 +64,8 @@ class AudioSource final : public Component {
   // Moves playback on by `outFrames` without producing sound, with the same end and loop rules.
   void SkipAhead(std::size_t outFrames, int outputRate);
   void ReachEnd();
+  // Whether this block is heard, starting a late loop's fade-in when its clip has just arrived.
+  bool Audible(const AudioClip& clip);
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
@@ -70,6 +76,8 @@ class AudioSource final : public Component {
   double position_ = 0.0;      // clip frames, fractional when resampling
   float blockStartGain_ = 1.0f;  // gain at the end of the last block; gain changes ramp from it
   bool reportedMissingClip_ = false;
+  bool clipWasLate_ = false;  // this play has mixed a block before the clip was ready
+  float lateFade_ = 1.0f;     // 0..1, a late loop's fade-in
 };
 
 }  // namespace ll

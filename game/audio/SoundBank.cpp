@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -59,25 +62,54 @@ struct Shape {
   float release = 0.005f;  // s
 };
 
+std::size_t Frames(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+// The longest pass over a track that one step makes: 256 KiB of samples.
+constexpr std::size_t kChunkFrames = std::size_t{1} << 16;
+
+class Track;
+
+// A clip's synthesis written down as small steps (a note each, a chunk of an echo or of the final
+// scaling) and run later in the order written, a few at a time or all at once: either way every
+// sample is the same sum in the same order. The score owns what its steps work on.
+class Score {
+ public:
+  Score() = default;
+  Score(const Score&) = delete;
+  Score& operator=(const Score&) = delete;
+  ~Score();
+
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool done() const { return next_ == steps_.size(); }
+  void RunNext() { steps_[next_++](); }
+
+  // What the steps work on lives as long as the score; the steps hold references to it.
+  Track& NewTrack(float seconds, bool loops);
+  RandomStream& NewNoise(std::uint64_t seed) { return noises_.emplace_back(seed); }
+  std::vector<float>& output() { return output_; }
+
+ private:
+  std::vector<std::function<void()>> steps_;
+  std::size_t next_ = 0;
+  std::vector<std::unique_ptr<Track>> tracks_;  // held by pointer: the steps refer to them
+  std::deque<RandomStream> noises_;  // a deque: growing it moves none
+  std::vector<float> output_;
+};
+
 // A mono buffer that notes are summed into. A looping track wraps whatever rings past its end
-// (a pad's release, an echo) round to its start, so the loop point has no seam.
+// (a pad's release, an echo) round to its start, so the loop point has no seam. Every change is
+// a step of the score, made when the score runs it.
 class Track {
  public:
-  Track(float seconds, bool loops) : samples_(static_cast<std::size_t>(seconds * kRate), 0.0f), loops_(loops) {}
+  Track(Score& score, float seconds, bool loops) : score_(score), frames_(Frames(seconds)), loops_(loops) {
+    // Reserving touches no memory; the zeros are written a chunk at a time.
+    score_.Then([this] { samples_.reserve(frames_); });
+    InChunks(frames_, [this](std::size_t, std::size_t to) { samples_.resize(to, 0.0f); });
+  }
 
   template <class Voice>
   void Note(float start, float length, float gain, Voice voice) {
-    const auto first = static_cast<std::size_t>(start * kRate);
-    const auto count = static_cast<std::size_t>(length * kRate);
-    for (std::size_t i = 0; i < count; ++i) {
-      std::size_t at = first + i;
-      if (at >= samples_.size()) {
-        if (!loops_) break;
-        at %= samples_.size();
-      }
-      const float t = static_cast<float>(i) / kRate;
-      samples_[at] += gain * voice(t, length);
-    }
+    score_.Then([this, start, length, gain, voice]() mutable { Sum(start, length, gain, voice); });
   }
 
   // A note whose `voice(t)` is shaped by `shape`; the fall is kept as a running product, which
@@ -85,8 +117,7 @@ class Track {
   template <class Voice>
   void Shaped(float start, float length, float gain, Shape shape, Voice voice) {
     const float fallPerSample = std::exp(-shape.decayPerLength / (length * kRate));
-    float fall = 1.0f;
-    Note(start, length, gain, [&](float t, float len) {
+    Note(start, length, gain, [shape, fallPerSample, fall = 1.0f, voice](float t, float len) mutable {
       const float edges = std::min({1.0f, t / shape.attack, (len - t) / shape.release});
       const float level = edges * fall;
       fall *= fallPerSample;
@@ -126,29 +157,82 @@ class Track {
   // ring on over its start.
   void Echo(float delay, float feedback) {
     const auto lag = static_cast<std::size_t>(delay * kRate);
-    if (lag == 0 || lag >= samples_.size()) return;
-    std::vector<float> wet(samples_);
-    if (loops_) wet.insert(wet.end(), samples_.begin(), samples_.end());
-    for (std::size_t i = lag; i < wet.size(); ++i) wet[i] += feedback * wet[i - lag];
-    samples_.assign(wet.end() - static_cast<std::ptrdiff_t>(samples_.size()), wet.end());
+    if (lag == 0 || lag >= frames_) return;
+    const std::size_t wetFrames = loops_ ? 2 * frames_ : frames_;
+    score_.Then([this, wetFrames] { wet_.reserve(wetFrames); });
+    for (std::size_t copy = 0; copy < wetFrames / frames_; ++copy) {
+      InChunks(frames_, [this](std::size_t from, std::size_t to) {
+        wet_.insert(wet_.end(), samples_.begin() + Offset(from), samples_.begin() + Offset(to));
+      });
+    }
+    InChunks(wetFrames, [this, lag, feedback](std::size_t from, std::size_t to) {
+      for (std::size_t i = std::max(from, lag); i < to; ++i) wet_[i] += feedback * wet_[i - lag];
+    });
+    InChunks(frames_, [this, kept = wetFrames - frames_](std::size_t from, std::size_t to) {
+      std::copy(wet_.begin() + Offset(kept + from), wet_.begin() + Offset(kept + to), samples_.begin() + Offset(from));
+    });
+    score_.Then([this] { std::vector<float>().swap(wet_); });
   }
 
   void Mix(const Track& other) {
-    for (std::size_t i = 0; i < samples_.size() && i < other.samples_.size(); ++i) samples_[i] += other.samples_[i];
+    InChunks(std::min(frames_, other.frames_), [this, &other](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) samples_[i] += other.samples_[i];
+    });
   }
 
-  std::shared_ptr<AudioClip> Finish(const char* name) {
-    float peak = 0.0f;
-    for (float s : samples_) peak = std::max(peak, std::abs(s));
-    const float scale = peak > 0.0f ? kPeak / peak : 1.0f;
-    for (float& s : samples_) s *= scale;
-    return AudioClip::Create(name, kRate, 1, std::move(samples_));
+  // Scales the track to the clip's peak and hands it to the score as the clip's samples.
+  void Finish() {
+    InChunks(frames_, [this](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) peak_ = std::max(peak_, std::abs(samples_[i]));
+    });
+    InChunks(frames_, [this](std::size_t from, std::size_t to) {
+      const float scale = peak_ > 0.0f ? kPeak / peak_ : 1.0f;
+      for (std::size_t i = from; i < to; ++i) samples_[i] *= scale;
+    });
+    score_.Then([this] { score_.output() = std::move(samples_); });
   }
 
  private:
+  template <class Voice>
+  void Sum(float start, float length, float gain, Voice& voice) {
+    const auto first = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(length * kRate);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t at = first + i;
+      if (at >= samples_.size()) {
+        if (!loops_) break;
+        at %= samples_.size();
+      }
+      const float t = static_cast<float>(i) / kRate;
+      samples_[at] += gain * voice(t, length);
+    }
+  }
+
+  // Adds `body(from, to)` over 0..count as steps of a chunk each, in order: a pass over a whole
+  // song is too long for one slice of a frame.
+  template <class Body>
+  void InChunks(std::size_t count, Body body) {
+    for (std::size_t from = 0; from < count; from += kChunkFrames) {
+      const std::size_t to = std::min(count, from + kChunkFrames);
+      score_.Then([body, from, to]() mutable { body(from, to); });
+    }
+  }
+
+  static std::ptrdiff_t Offset(std::size_t index) { return static_cast<std::ptrdiff_t>(index); }
+
+  Score& score_;
+  std::size_t frames_;
   std::vector<float> samples_;
   bool loops_;
+  std::vector<float> wet_;  // the echo's working copy
+  float peak_ = 0.0f;
 };
+
+Score::~Score() = default;
+
+Track& Score::NewTrack(float seconds, bool loops) {
+  return *tracks_.emplace_back(std::make_unique<Track>(*this, seconds, loops));
+}
 
 // Pitches of C major from `midi` upwards or downwards by scale steps.
 constexpr std::array<int, 7> kMajorSteps{0, 2, 4, 5, 7, 9, 11};
@@ -281,13 +365,20 @@ void AddDrums(Track& track, float start, float beat, RandomStream& noise) {
   for (int k = 0; k < 8; ++k) track.Hat(start + k * beat * 0.5f, k % 2 == 1 ? 0.16f : 0.08f, noise);
 }
 
-std::shared_ptr<AudioClip> Compose(const char* name, const Song& song, std::uint64_t seed) {
+// The length of a song's clip, known without composing it.
+float SongSeconds(const Song& song) {
   const float beat = 60.0f / song.bpm;
   const float bar = 4.0f * beat;
-  Track track(bar * song.bars, song.loops);
-  Track lead(bar * song.bars, song.loops);
+  return bar * song.bars;
+}
+
+void Compose(Score& score, const Song& song, std::uint64_t seed) {
+  const float beat = 60.0f / song.bpm;
+  const float bar = 4.0f * beat;
+  Track& track = score.NewTrack(SongSeconds(song), song.loops);
+  Track& lead = score.NewTrack(SongSeconds(song), song.loops);
   Melody melody(song, seed);
-  RandomStream noise(seed * 31 + 7);
+  RandomStream& noise = score.NewNoise(seed * 31 + 7);
   for (int b = 0; b < song.bars; ++b) {
     const auto& chord = song.chords[static_cast<std::size_t>(b) % song.chords.size()];
     const float barStart = b * bar;
@@ -302,44 +393,78 @@ std::shared_ptr<AudioClip> Compose(const char* name, const Song& song, std::uint
   }
   lead.Echo(beat * 0.75f, 0.3f);
   track.Mix(lead);
-  return track.Finish(name);
+  track.Finish();
 }
 
-std::shared_ptr<AudioClip> Click() {
-  Track track(0.05f, false);
-  track.Shaped(0.0f, 0.05f, 1.0f, {0.001f, 6.0f}, [](float t) {
+constexpr float kClickSeconds = 0.05f;
+constexpr float kBoostSeconds = 0.4f;
+
+void Click(Score& score) {
+  Track& track = score.NewTrack(kClickSeconds, false);
+  track.Shaped(0.0f, kClickSeconds, 1.0f, {0.001f, 6.0f}, [](float t) {
     return std::sin(kTau * 1400.0f * t) + 0.4f * std::sin(kTau * 2800.0f * t);
   });
-  return track.Finish("click");
+  track.Finish();
 }
 
-std::shared_ptr<AudioClip> Boost() {
-  Track track(0.4f, false);
-  RandomStream noise(7);
-  track.Note(0.0f, 0.4f, 1.0f, [&noise](float t, float len) {
+void Boost(Score& score) {
+  Track& track = score.NewTrack(kBoostSeconds, false);
+  RandomStream& noise = score.NewNoise(7);
+  track.Note(0.0f, kBoostSeconds, 1.0f, [&noise](float t, float len) {
     // The pitch climbs two octaves from 300 Hz over the sound; this is its integral.
     const float phase = 300.0f * len / std::log(4.0f) * (std::pow(4.0f, t / len) - 1.0f);
     const float tone = (2.0f * Fraction(phase) - 1.0f) * 0.35f + std::sin(kTau * phase) * 0.65f;
     const float air = (noise.value() * 2.0f - 1.0f) * 0.2f;
     return (tone + air) * std::sin(std::numbers::pi_v<float> * t / len);
   });
-  return track.Finish("boost");
+  track.Finish();
 }
 
-SoundBank Synthesise() {
+// Writes its score on the first step (which is cheap) and runs it a step at a time, so a clip
+// nobody bakes costs nothing but its name and length.
+class ScoreRecipe final : public AudioClip::Recipe {
+ public:
+  explicit ScoreRecipe(std::function<void(Score&)> write) : write_(std::move(write)) {}
+
+  bool Step() override {
+    if (!score_) {
+      score_.emplace();
+      write_(*score_);
+    } else {
+      score_->RunNext();
+    }
+    return score_->done();
+  }
+
+  std::vector<float> TakeSamples() override { return std::move(score_->output()); }
+
+ private:
+  std::function<void(Score&)> write_;
+  std::optional<Score> score_;
+};
+
+std::shared_ptr<AudioClip> Baked(const char* name, float seconds, std::function<void(Score&)> write) {
+  return AudioClip::CreateBaked(name, kRate, 1, Frames(seconds), std::make_unique<ScoreRecipe>(std::move(write)));
+}
+
+std::shared_ptr<AudioClip> SongClip(const char* name, const Song& song, std::uint64_t seed) {
+  return Baked(name, SongSeconds(song), [song, seed](Score& score) { Compose(score, song, seed); });
+}
+
+}  // namespace
+
+SoundBank SoundBank::Make() {
   // All in C major so that every clip sits with every other: C, Am, F, G drives the race; F, C,
   // Dm, G sways in the menu; a rising I-IV-V-I fanfare plays after the finish.
   const Song race{128.0f, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, 0.2f, 76, true};
   const Song menu{96.0f, 8, {{53, 57, 60}, {60, 64, 67}, {50, 53, 57}, {55, 59, 62}}, false, 0.16f, 72, true};
   const Song end{112.0f, 4, {{60, 64, 67, 72}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67, 72}}, true, 0.22f, 79, true};
-  return {Compose("menu music", menu, 11), Compose("race music", race, 23), Compose("end track", end, 5), Click(),
-          Boost()};
+  return {SongClip("menu music", menu, 11), SongClip("race music", race, 23), SongClip("end track", end, 5),
+          Baked("click", kClickSeconds, Click), Baked("boost", kBoostSeconds, Boost)};
 }
 
-}  // namespace
-
 const SoundBank& SoundBank::Get() {
-  static const SoundBank bank = Synthesise();
+  static const SoundBank bank = Make();
   return bank;
 }
 

@@ -4,11 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <span>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/headless/HeadlessRace.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 
 namespace ll::game {
 namespace {
@@ -36,6 +46,14 @@ float LargestStep(const AudioClip& clip) {
   float largest = 0.0f;
   for (std::size_t i = 1; i < clip.frameCount(); ++i) largest = std::max(largest, std::abs(clip.Sample(i, 0) - clip.Sample(i - 1, 0)));
   return largest;
+}
+
+constexpr std::shared_ptr<AudioClip> SoundBank::*kEveryClip[] = {&SoundBank::menuMusic, &SoundBank::raceMusic,
+                                                                 &SoundBank::endTrack, &SoundBank::click, &SoundBank::boost};
+
+// Bit for bit: a float compare would call two NaNs different and -0 the same as +0.
+bool SameBits(std::span<const float> a, std::span<const float> b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
 
 struct LoopCase {
@@ -77,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Music, SoundBankLoopTest,
 
 TEST(SoundBankTest, ClickIsShortAndEndsInSilence) {
   const AudioClip& click = *SoundBank::Get().click;
+  click.Bake();
   EXPECT_LE(click.length(), 0.06f);
   EXPECT_LT(std::abs(click.Sample(click.frameCount() - 1, 0)), 1e-3f);
 }
@@ -90,6 +109,88 @@ TEST(SoundBankTest, BoostRisesInPitch) {
   constexpr double kLow = 360.0, kHigh = 1000.0;
   EXPECT_GT(EnergyAt(first, boost.sampleRate(), kLow), EnergyAt(first, boost.sampleRate(), kHigh));
   EXPECT_GT(EnergyAt(last, boost.sampleRate(), kHigh), EnergyAt(last, boost.sampleRate(), kLow));
+}
+
+// Every clip's length is known before it is baked, and the score run a step at a time, the
+// clips' steps interleaved, makes the very samples of the score run at once.
+TEST(SoundBankTest, EveryClipBakedInSlicesMatchesItBakedAtOnce) {
+  LogCapture log;
+  const SoundBank atOnce = SoundBank::Make();
+  const SoundBank sliced = SoundBank::Make();
+  std::vector<std::size_t> promised;
+  for (auto clip : kEveryClip) promised.push_back((sliced.*clip)->frameCount());
+  std::vector<int> steps(std::size(kEveryClip), 0);
+  for (bool allReady = false; !allReady;) {
+    allReady = true;
+    for (std::size_t i = 0; i < std::size(kEveryClip); ++i) {
+      const AudioClip& clip = *(sliced.*kEveryClip[i]);
+      if (clip.ready()) continue;
+      ++steps[i];
+      allReady = clip.BakeStep() && allReady;
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kEveryClip); ++i) {
+    const AudioClip& a = *(atOnce.*kEveryClip[i]);
+    const AudioClip& b = *(sliced.*kEveryClip[i]);
+    EXPECT_FALSE(a.ready()) << a.name();
+    a.Bake();
+    EXPECT_EQ(b.frameCount(), promised[i]) << b.name();
+    EXPECT_EQ(b.samples().size(), promised[i]) << b.name();
+    EXPECT_TRUE(SameBits(a.samples(), b.samples())) << b.name();
+    if (b.length() > 1.0f) {
+      EXPECT_GT(steps[i], 100) << b.name() << " is baked in too few steps to be sliced";
+    }
+  }
+  for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Nobody listens to a headless race: the bank and the sources exist and play, and nothing is
+// synthesised.
+TEST(SoundBankTest, SilentHeadlessRaceMakesNoSound) {
+  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  const std::uint64_t before = AudioClip::bakeStepsRun();
+  const HeadlessRaceResult race = PlayHeadlessRace({.level = 2, .seed = 3, .timeLimit = 3.0f, .followEndWindow = false});
+  PlayerPrefs::UseStore(nullptr);
+  ASSERT_TRUE(race.loaded);
+  EXPECT_GT(race.raceSeconds, 2.9f);
+  EXPECT_EQ(AudioClip::bakeStepsRun(), before);
+}
+
+// A game that plays through a sound card bakes the clips a slice a frame, what plays first;
+// every clip gets there, with the samples of the one-shot path, and the music is heard.
+TEST(SoundBankTest, WindowStyleRunBakesEveryClipInSlicesWhileTheMusicPlays) {
+  Engine engine;
+  LogCapture log;
+  Scene& scene = engine.sceneManager().ResetToEmptyScene("sound");
+  AudioMixer& mixer = engine.GetOrAddSystem<AudioMixer>();
+  auto device = std::make_unique<test::RecordingAudioDevice>(48000);
+  test::RecordingAudioDevice& card = *device;
+  mixer.SetDevice(std::move(device));
+  mixer.clipBaker().SetMode(ClipBaker::Mode::InSlices, ClipBaker::kDefaultSliceSeconds);
+  const SoundBank bank = SoundBank::Make();
+  AudioSource* music = nullptr;
+  {
+    Scene::BuildScope build(scene);
+    for (auto clip : kEveryClip) {
+      AudioSource& source = scene.CreateGameObject((bank.*clip)->name()).AddComponent<AudioSource>();
+      source.playOnAwake = false;
+      source.loop = clip == &SoundBank::menuMusic;
+      source.setClip(bank.*clip);
+      if (!music) music = &source;
+    }
+  }
+  music->Play();
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(bank.menuMusic->ready()) << "the first frame waited for the whole of the menu music";
+  int frames = 1;
+  const auto allReady = [&] {
+    return std::all_of(std::begin(kEveryClip), std::end(kEveryClip), [&](auto clip) { return (bank.*clip)->ready(); });
+  };
+  for (; frames < 100000 && !allReady(); ++frames) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(allReady());
+  EXPECT_TRUE(std::any_of(card.lastBlock.begin(), card.lastBlock.end(), [](float s) { return s != 0.0f; }));
+  const SoundBank atOnce = SoundBank::Make();
+  for (auto clip : kEveryClip) EXPECT_TRUE(SameBits((atOnce.*clip)->samples(), (bank.*clip)->samples())) << (bank.*clip)->name();
 }
 
 }  // namespace
