@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/core/Engine.h"
@@ -42,6 +43,7 @@ void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
 void Animator::ResetToDefaults() {
   values_.clear();
   candidatesStale_ = true;
+  recheck_ = true;
   current_ = -1;
   if (controller_) {
     for (const auto& p : controller_->parameters()) values_.push_back({p.defaultBool, p.defaultInt, p.defaultFloat});
@@ -110,35 +112,65 @@ int Animator::Resolve(std::string_view name, bool (*accepts)(Type)) const {
   return Resolve(StringToHash(name), name, accepts);
 }
 
+// A value set to what it already is changes nothing, so the state machine need not look again.
+void Animator::Store(int index, bool Value::*field, bool value) {
+  bool& slot = values_[static_cast<std::size_t>(index)].*field;
+  if (slot == value) return;
+  slot = value;
+  recheck_ = true;
+}
+void Animator::Store(int index, int value) {
+  int& slot = values_[static_cast<std::size_t>(index)].i;
+  if (slot == value) return;
+  slot = value;
+  recheck_ = true;
+}
+namespace {
+// A float's bits (std::bit_cast, which the browser build's library lacks).
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+}  // namespace
+
+void Animator::Store(int index, float value) {
+  float& slot = values_[static_cast<std::size_t>(index)].f;
+  // Bit for bit, so that -0 replaces 0 and a NaN is always taken in.
+  if (BitsOf(slot) == BitsOf(value)) return;
+  slot = value;
+  recheck_ = true;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Resolve(name, AcceptsBoolSet); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
+  if (int i = Resolve(name, AcceptsBoolSet); i >= 0) Store(i, &Value::b, value);
 }
 void Animator::SetBool(int id, bool value) {
-  if (int i = Resolve(id, {}, AcceptsBoolSet); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
+  if (int i = Resolve(id, {}, AcceptsBoolSet); i >= 0) Store(i, &Value::b, value);
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Resolve(name, AcceptsInt); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
+  if (int i = Resolve(name, AcceptsInt); i >= 0) Store(i, value);
 }
 void Animator::SetInteger(int id, int value) {
-  if (int i = Resolve(id, {}, AcceptsInt); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
+  if (int i = Resolve(id, {}, AcceptsInt); i >= 0) Store(i, value);
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Resolve(name, AcceptsFloat); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
+  if (int i = Resolve(name, AcceptsFloat); i >= 0) Store(i, value);
 }
 void Animator::SetFloat(int id, float value) {
-  if (int i = Resolve(id, {}, AcceptsFloat); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
+  if (int i = Resolve(id, {}, AcceptsFloat); i >= 0) Store(i, value);
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Resolve(name, AcceptsTrigger); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
+  if (int i = Resolve(name, AcceptsTrigger); i >= 0) Store(i, &Value::b, true);
 }
 void Animator::SetTrigger(int id) {
-  if (int i = Resolve(id, {}, AcceptsTrigger); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
+  if (int i = Resolve(id, {}, AcceptsTrigger); i >= 0) Store(i, &Value::b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Resolve(name, AcceptsTrigger); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
+  if (int i = Resolve(name, AcceptsTrigger); i >= 0) Store(i, &Value::b, false);
 }
 void Animator::ResetTrigger(int id) {
-  if (int i = Resolve(id, {}, AcceptsTrigger); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
+  if (int i = Resolve(id, {}, AcceptsTrigger); i >= 0) Store(i, &Value::b, false);
 }
 bool Animator::GetBool(std::string_view name) const {
   const int i = Resolve(name, AcceptsBoolGet);
@@ -226,12 +258,18 @@ void Animator::Advance(float deltaTime) {
     blendFromSeconds_ =
         std::fmax(0.0f, blendFromSeconds_ + step * states[static_cast<std::size_t>(blendFrom_)].speed);
     blendElapsed_ += step;
-    if (blendElapsed_ >= blendDuration_) blendFrom_ = -1;
+    if (blendElapsed_ >= blendDuration_) {
+      blendFrom_ = -1;
+      recheck_ = true;  // the state's own transitions are tested again
+    }
   }
-  if (const AnimatorStateTransition* transition = FindReadyTransition()) {
+  // Transitions that test parameters alone answer as they did until a parameter changes.
+  const AnimatorStateTransition* transition = recheck_ || candidatesWaitForTime_ ? FindReadyTransition() : nullptr;
+  if (transition) {
     Fire(*transition);
   } else {
     lastCheckedNormalized_ = normalizedTime();
+    recheck_ = false;
   }
 }
 
@@ -253,12 +291,16 @@ void Animator::ListCandidates() const {
   stateCandidates_.clear();
   candidatesFor_ = current_;
   candidatesStale_ = false;
+  candidatesWaitForTime_ = false;
   for (const auto& t : controller_->transitions()) {
     if (t.source == AnimatorStateTransition::kAnyState) {
       if (t.destination != current_ || t.canTransitionToSelf) anyStateCandidates_.push_back(&t);
     } else if (t.source == current_) {
       stateCandidates_.push_back(&t);
+    } else {
+      continue;
     }
+    candidatesWaitForTime_ = candidatesWaitForTime_ || t.hasExitTime;
   }
 }
 
@@ -318,6 +360,7 @@ void Animator::Fire(const AnimatorStateTransition& transition) {
     blendFrom_ = -1;
   }
   current_ = transition.destination;
+  recheck_ = true;
   stateSeconds_ = 0.0f;
   // Nothing of the new state has been checked yet, so an exit time of 0 counts at the next check.
   lastCheckedNormalized_ = -1.0f;

@@ -102,6 +102,9 @@ class Animator final : public Component {
   void Fire(const AnimatorStateTransition& transition);
   float NormalizedTimeOf(int state, float seconds) const;
 
+  void Store(int index, bool Value::*field, bool value);
+  void Store(int index, int value);
+  void Store(int index, float value);
   // The parameter index for a call, or -1 after logging why it is ignored.
   int Resolve(int id, std::string_view nameForLog, bool (*accepts)(AnimatorControllerParameterType)) const;
   int Resolve(std::string_view name, bool (*accepts)(AnimatorControllerParameterType)) const;
@@ -118,6 +121,10 @@ class Animator final : public Component {
   mutable std::vector<const AnimatorStateTransition*> anyStateCandidates_, stateCandidates_;
   mutable int candidatesFor_ = -1;
   mutable bool candidatesStale_ = true;
+  mutable bool candidatesWaitForTime_ = false;  // one of them has an exit time
+  // The transitions must be tested again: a parameter, the state or the blend changed since
+  // the last test found none ready.
+  bool recheck_ = true;
   int current_ = -1;
   float stateSeconds_ = 0.0f;                 // s of clip time in the current state
   float lastCheckedNormalized_ = -1.0f;       // normalised time at the previous exit-time check

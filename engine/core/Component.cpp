@@ -39,6 +39,10 @@ void Behaviour::StartCoroutine(Routine&& routine) {
 
 void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAllHostedBy(*this); }
 
+void Behaviour::StartTimer(float seconds, TimerCall call) {
+  Engine::Current().routines().StartTimer(*this, seconds, call);
+}
+
 void Behaviour::Invoke(std::function<void()> call, float seconds) {
   Engine::Current().ScheduleInvoke(*this, std::move(call), seconds);
 }

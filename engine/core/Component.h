@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace ll {
 
@@ -64,11 +67,20 @@ class Behaviour : public Component {
   // Ends every routine hosted by this behaviour.
   void StopAllCoroutines();
 
+  // Calls `call` once, `seconds` of game time from now, among the routines due then and in the
+  // place a routine started now would resume; it is dropped when this behaviour's object is
+  // disabled or destroyed first. Cheaper than a routine that only waits once: nothing to resume.
+  void StartTimer(float seconds, TimerCall call);
+
   // Calls `call` after `seconds` of game time, unless this behaviour is destroyed first.
   void Invoke(std::function<void()> call, float seconds);
   void CancelInvoke();
 
   bool started() const { return started_; }
+
+  // Its updates only lay out what a drawn frame shows (labels over heads, fading models): while
+  // no frame is drawn (a headless race) the update passes skip it.
+  bool drawingOnly = false;
 
   // Hooks, public so that the engine's loop and physics can reach them.
   virtual void Start() {}
@@ -79,9 +91,22 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+  // The update hooks a behaviour class overrides: a scene's passes visit only the behaviours that
+  // have something to do in them.
+  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kEveryHook = 7 };
+  template <class T>
+  static constexpr std::uint8_t HooksOverriddenBy() {
+    using Plain = void (Behaviour::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdateHook) |
+           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdateHook);
+  }
+
  private:
   friend class Scene;
+  friend class GameObject;
   bool started_ = false;
+  std::uint8_t hooks_ = kEveryHook;  // set from the class by AddComponent
 };
 
 }  // namespace ll

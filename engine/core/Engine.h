@@ -33,7 +33,8 @@ struct EngineSettings {
 // One engine instance drives one game. The frame, in order:
 //  1. a pending scene switch; posted main-thread work; `Start` of components that have not
 //     started yet (so it comes before their first update);
-//  2. zero or more fixed steps from an accumulator: `FixedUpdate` of all active behaviours, then
+//  2. zero or more fixed steps from an accumulator: `FixedUpdate` of the active behaviours whose
+//     class has one (each pass visits only the behaviours that override its hook), then
 //     the scene systems' step (physics: transforms pushed into the world, one Bullet step, bodies
 //     pulled back, trigger and collision callbacks in a stable order);
 //  3. `Update`; timed routines whose wait is over; delayed calls (`Invoke`); `LateUpdate`;
@@ -92,7 +93,9 @@ class Engine {
 
   // Called at step 5 of every frame by the desktop app.
   void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
-  // Whether frames are drawn: work that only shows on screen (posing figures) is skipped otherwise.
+  // Whether frames are drawn. The one place that decides it: without a renderer (a headless race)
+  // the work that only shows on screen stays out: posing figures, particles (but those set to
+  // simulate always), trails and the updates of behaviours marked `drawingOnly`.
   bool drawsFrames() const { return static_cast<bool>(render_); }
 
  private:

@@ -46,6 +46,9 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      static_cast<Behaviour&>(ref).hooks_ = Behaviour::HooksOverriddenBy<T>();
+    }
     Attach(std::move(component));
     return ref;
   }

@@ -100,9 +100,13 @@ std::uint64_t FrameNow() { return Time::frameCount(); }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
+void RoutineScheduler::Drop(Entry& entry) {
+  if (entry.handle) entry.handle.destroy();
+}
+
 void RoutineScheduler::Clear() {
   for (std::vector<Entry>* list : {&polled_, &timed_, &due_, &kept_, &incoming_}) {
-    for (Entry& e : *list) e.handle.destroy();
+    for (Entry& e : *list) Drop(e);
     list->clear();
   }
 }
@@ -118,12 +122,14 @@ struct DueLater {
 }  // namespace
 
 void RoutineScheduler::Keep(Entry entry, std::vector<Entry>& polled) {
-  const RoutineWait& wait = entry.handle.promise().wait;
-  if (wait.kind != RoutineWait::Kind::Seconds) {
-    polled.push_back(entry);
-    return;
+  if (!entry.timer) {
+    const RoutineWait& wait = entry.handle.promise().wait;
+    if (wait.kind != RoutineWait::Kind::Seconds) {
+      polled.push_back(entry);
+      return;
+    }
+    entry.dueAt = wait.resumeAt;
   }
-  entry.dueAt = wait.resumeAt;
   timed_.push_back(entry);
   std::push_heap(timed_.begin(), timed_.end(), DueLater{});
 }
@@ -146,6 +152,24 @@ void RoutineScheduler::Start(Behaviour& host, Routine&& routine) {
   }
 }
 
+void RoutineScheduler::StartTimer(Behaviour& host, float seconds, TimerCall call) {
+  if (!host.gameObject().activeInHierarchy() || host.isDestroyRequested()) {
+    Log::Error("A timed call could not start: '" + host.gameObject().name() + "' is inactive");
+    return;
+  }
+  Entry entry{{}, host.id(), host.gameObject().id(), host.gameObject().activationEpoch()};
+  entry.timer = call;
+  // The same sum as a routine's wait for seconds, so both come due in the same frame.
+  entry.dueAt = routine_detail::GameTimeNow() + seconds;
+  entry.timerFrame = routine_detail::FrameNow();
+  entry.order = nextOrder_++;
+  if (resuming_) {
+    incoming_.push_back(entry);
+  } else {
+    Keep(entry, polled_);
+  }
+}
+
 void RoutineScheduler::StopAllHostedBy(const Behaviour& host) {
   for (std::vector<Entry>* list : {&polled_, &timed_, &due_, &kept_, &incoming_}) {
     for (Entry& e : *list) e.stopped |= e.host == host.id();
@@ -159,6 +183,7 @@ bool RoutineScheduler::StillValid(const Entry& entry) const {
   if (!hostBehaviour || hostBehaviour->isDestroyRequested()) return false;
   GameObject& object = hostBehaviour->gameObject();
   if (object.activationEpoch() != entry.hostEpoch || !object.activeInHierarchy()) return false;
+  if (entry.timer) return true;
   const ObjectId owner = entry.handle.promise().owner;
   if (owner) {
     Object* ownerObject = ObjectRegistry::Resolve(owner);
@@ -190,6 +215,15 @@ void RoutineScheduler::TakeDueTimed(double now) {
 
 void RoutineScheduler::Visit(std::vector<Entry>& list, std::size_t index, double now, std::uint64_t frame) {
   Entry entry = list[index];
+  if (entry.timer) {
+    // Only due timed calls are taken from the queue; one filed this frame waits for the next.
+    if (entry.timerFrame >= frame) {
+      Keep(entry, kept_);
+    } else if (StillValid(entry)) {
+      entry.timer(*static_cast<Behaviour*>(ObjectRegistry::Resolve(entry.host)));
+    }
+    return;
+  }
   bool alive = StillValid(entry);
   if (alive) {
     const RoutineWait& w = entry.handle.promise().wait;
@@ -243,7 +277,7 @@ void RoutineScheduler::ResumeDue() {
   resuming_ = false;
   for (Entry& e : incoming_) {
     if (e.stopped) {
-      e.handle.destroy();
+      Drop(e);
     } else {
       Keep(e, polled_);
     }

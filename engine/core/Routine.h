@@ -12,6 +12,9 @@ namespace ll {
 
 class Behaviour;
 
+// A timed call (see Behaviour::StartTimer): a plain function of the behaviour that hosts it.
+using TimerCall = void (*)(Behaviour& host);
+
 // Coroutine frames come from size-classed free lists, so starting routines in steady state
 // never touches the heap.
 class RoutineFramePool {
@@ -138,6 +141,8 @@ class RoutineScheduler {
  public:
   ~RoutineScheduler();
   void Start(Behaviour& host, Routine&& routine);
+  // Files a call as if a routine started now waited `seconds` and then made it.
+  void StartTimer(Behaviour& host, float seconds, TimerCall call);
   void StopAllHostedBy(const Behaviour& host);
   void ResumeDue();
   void Clear();
@@ -152,7 +157,10 @@ class RoutineScheduler {
     bool stopped = false;
     std::uint64_t order = 0;  // when it first waited: routines due in one frame resume by it
     double dueAt = 0.0;       // game time, for a wait for seconds
+    TimerCall timer = nullptr;  // set for a timed call, which has no routine (`handle` is null)
+    std::uint64_t timerFrame = 0;  // the frame a timed call was filed in: it never runs in it
   };
+  static void Drop(Entry& entry);
   bool StillValid(const Entry& entry) const;
   // Resumes one routine; returns false when it has finished (and was destroyed).
   bool Resume(Entry& entry);

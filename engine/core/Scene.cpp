@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace ll {
@@ -49,7 +50,11 @@ void Scene::Activate() {
 }
 
 void Scene::Register(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour) return;
+  if (behaviour->hooks_ & Behaviour::kFixedUpdateHook) fixedUpdaters_.push_back(behaviour);
+  if (behaviour->hooks_ & Behaviour::kUpdateHook) updaters_.push_back(behaviour);
+  if (behaviour->hooks_ & Behaviour::kLateUpdateHook) lateUpdaters_.push_back(behaviour);
 }
 
 void Scene::WakeObject(GameObject& object) {
@@ -109,35 +114,28 @@ void Scene::RunPendingStarts() {
   }
 }
 
-// The update passes walk the list by index up to the size it had when the pass began:
+namespace {
+// The update passes walk their list by index up to the size it had when the pass began:
 // behaviours created during a pass join from the next one.
-void Scene::RunFixedUpdate() {
-  const std::size_t count = behaviours_.size();
+void RunPass(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+  const bool drawing = Engine::Current().drawsFrames();
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    Behaviour* b = list[i];
+    if (b->started() && b->isActiveAndEnabled() && (drawing || !b->drawingOnly)) (b->*hook)();
   }
 }
+}  // namespace
+
+void Scene::RunFixedUpdate() { RunPass(fixedUpdaters_, &Behaviour::FixedUpdate); }
 
 void Scene::RunSystemsFixedStep(float deltaTime) {
   for (SceneSystem* system : systemOrder_) system->FixedStep(deltaTime);
 }
 
-void Scene::RunUpdate() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->Update();
-  }
-}
+void Scene::RunUpdate() { RunPass(updaters_, &Behaviour::Update); }
 
-void Scene::RunLateUpdate() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-  }
-}
+void Scene::RunLateUpdate() { RunPass(lateUpdaters_, &Behaviour::LateUpdate); }
 
 void Scene::QueueDestroy(Object& object) { destroyQueue_.push_back(object.id()); }
 
@@ -178,7 +176,7 @@ void Scene::DestroyGameObjectNow(GameObject& root) {
   root.transform_.DetachFromParent();
   std::unordered_set<const GameObject*> dying(subtree.begin(), subtree.end());
   auto ownedByDying = [&](const Component* c) { return dying.count(c->gameObject_) != 0; };
-  std::erase_if(behaviours_, ownedByDying);
+  ForEachPassList([&](std::vector<Behaviour*>& list) { std::erase_if(list, ownedByDying); });
   std::erase_if(pendingStart_, ownedByDying);
   std::erase_if(pendingWake_, [&](GameObject* o) { return dying.count(o) != 0; });
   // Free the deepest objects first so no transform ever points at a freed parent.
@@ -197,7 +195,7 @@ void Scene::DestroyComponentNow(Component& component) {
     component.awoken_ = false;
     component.OnDestroy();
   }
-  std::erase(behaviours_, &component);
+  ForEachPassList([&](std::vector<Behaviour*>& list) { std::erase(list, &component); });
   std::erase(pendingStart_, &component);
   component.gameObject_->RemoveDestroyedComponents();
 }
@@ -215,7 +213,7 @@ void Scene::UnloadAll() {
       }
     }
   }
-  behaviours_.clear();
+  ForEachPassList([](std::vector<Behaviour*>& list) { list.clear(); });
   pendingStart_.clear();
   pendingWake_.clear();
   destroyQueue_.clear();
@@ -232,14 +230,16 @@ void Scene::TransferRoot(GameObject& root, Scene& destination) {
   }
   std::unordered_set<const GameObject*> moving(subtree.begin(), subtree.end());
   auto ownedByMoving = [&](const Component* c) { return moving.count(c->gameObject_) != 0; };
-  for (Behaviour* b : behaviours_) {
-    if (ownedByMoving(b)) destination.behaviours_.push_back(b);
-  }
-  for (Behaviour* b : pendingStart_) {
-    if (ownedByMoving(b)) destination.pendingStart_.push_back(b);
-  }
-  std::erase_if(behaviours_, ownedByMoving);
-  std::erase_if(pendingStart_, ownedByMoving);
+  auto move = [&](std::vector<Behaviour*>& from, std::vector<Behaviour*>& to) {
+    for (Behaviour* b : from) {
+      if (ownedByMoving(b)) to.push_back(b);
+    }
+    std::erase_if(from, ownedByMoving);
+  };
+  move(fixedUpdaters_, destination.fixedUpdaters_);
+  move(updaters_, destination.updaters_);
+  move(lateUpdaters_, destination.lateUpdaters_);
+  move(pendingStart_, destination.pendingStart_);
   for (auto& owned : objects_) {
     if (moving.count(owned.get())) {
       owned->scene_ = &destination;

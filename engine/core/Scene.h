@@ -119,13 +119,19 @@ class Scene {
   void DestroyGameObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   bool canWake() const { return live_ && buildDepth_ == 0; }
+  template <class Change>
+  void ForEachPassList(Change&& change) {
+    for (std::vector<Behaviour*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) change(*list);
+  }
 
   std::string name_;
   int buildIndex_;
   bool live_ = false;
   int buildDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;   // creation order
-  std::vector<Behaviour*> behaviours_;                  // creation order
+  // The behaviours each update pass visits, in creation order: only those whose class
+  // overrides that hook.
+  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> pendingWake_;
   std::vector<ObjectId> destroyQueue_;

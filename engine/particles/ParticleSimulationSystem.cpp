@@ -18,11 +18,13 @@ void ParticleSimulationSystem::Remove(ParticleSystem& system) {
 
 // Simulating adds no system (only Play, Emit and SetParticles do), so the list holds still.
 void ParticleSimulationSystem::Advance(float deltaTime) {
+  const bool seen = Engine::Current().drawsFrames();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < systems_.size(); ++i) {
     ParticleSystem* system = systems_[i].get();
     if (!system) continue;
-    if (system->isActiveAndEnabled()) {
+    const bool runs = seen || system->main().cullingMode == ParticleSystemCullingMode::AlwaysSimulate;
+    if (runs && system->isActiveAndEnabled()) {
       system->Simulate(deltaTime);
       if (system->isStopped()) continue;
     }

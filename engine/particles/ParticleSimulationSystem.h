@@ -11,7 +11,8 @@ class ParticleSystem;
 // Simulates every active and enabled particle system once per frame in step 4, with the
 // frame's scaled time (each system then applies its own simulationSpeed). A system with nothing
 // alive and nothing to emit leaves the list until Play, Emit or SetParticles gives it work, so
-// the many effects of a course that wait for their moment cost nothing per frame.
+// the many effects of a course that wait for their moment cost nothing per frame. While no frame
+// is drawn only the systems set to simulate always run; the others wait, frozen, in the list.
 class ParticleSimulationSystem final : public EngineSystem {
  public:
   void Advance(float deltaTime) override;

@@ -22,6 +22,9 @@ struct Particle {
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ParticleSystemShapeType { Sphere, Cone, Box };
+// Whether a system simulates while no frame is drawn (a headless race): effects that are only
+// ever seen hold still; particles that game code reads (a count that waits for them) run on.
+enum class ParticleSystemCullingMode { PauseWhenUnseen, AlwaysSimulate };
 
 // A number of particles emitted at once, `cycleCount` times, `repeatInterval` apart.
 struct ParticleBurst {
@@ -33,7 +36,8 @@ struct ParticleBurst {
 
 // A CPU particle emitter; the renderer draws what it holds. Simulation runs in step 4 of the
 // frame through the ParticleSimulationSystem, deterministically: every system draws from its own
-// random stream, seeded from `randomSeed` when the component wakes.
+// random stream, seeded from `randomSeed` when the component wakes. While no frame is drawn only
+// systems whose cullingMode is AlwaysSimulate advance.
 class ParticleSystem final : public Component {
  public:
   struct MainModule {
@@ -48,6 +52,7 @@ class ParticleSystem final : public Component {
     float simulationSpeed = 1.0f;  // factor on the frame time (1 = real speed, 0 = frozen)
     bool playOnAwake = true;       // start playing when the component is enabled
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    ParticleSystemCullingMode cullingMode = ParticleSystemCullingMode::PauseWhenUnseen;
   };
 
   class EmissionModule {

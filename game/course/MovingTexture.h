@@ -12,6 +12,8 @@ namespace ll::game {
 // speed follows the frame rate.
 class MovingTexture : public Behaviour {
  public:
+  MovingTexture() { drawingOnly = true; }
+
   Vector2 moveDirection{0.0f, 0.0f};  // texture offset per frame, tiles (1 = one full repeat)
   Ref<MeshRenderer> rendererer;       // the object's own, looked up at scene start
 

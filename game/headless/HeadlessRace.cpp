@@ -48,6 +48,7 @@ MoveTally RivalMoves(const std::vector<Enemy*>& rivals) {
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   HeadlessRaceResult result;
   Engine engine({.randomSeed = options.seed});
+  if (options.watched) engine.SetRenderCallback([] {});
   SilenceAudio(engine);
   CloseAdsByThemselves();  // an ad left on screen would hold the end window's count for ever
   InstallBuildList(engine.sceneManager());

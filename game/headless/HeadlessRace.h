@@ -18,6 +18,7 @@ struct HeadlessRaceOptions {
   bool followEndWindow = true;   // false: stop at the finish, for timing the race alone
   bool stopWhenDecided = false;  // stop once every rival is in: the runner can only be last
   float fallAtSeconds = 0.0f;    // s into the race the runner is dropped onto the ground once; 0: never
+  bool watched = false;          // a stand-in renderer watches every frame, so the work done only for the screen runs too
 };
 
 struct HeadlessRaceResult {

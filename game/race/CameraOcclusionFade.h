@@ -14,6 +14,8 @@ class PlayerScript;
 // is out of the way. Only the look of the rivals' models changes; they race as before.
 class CameraOcclusionFade : public Behaviour {
  public:
+  CameraOcclusionFade() { drawingOnly = true; }
+
   Ref<PlayerScript> runner;    // the racer the camera must keep in sight (scene-set)
   float fadedOpacity = 0.25f;  // 0..1, a rival in the way
   float fadeSeconds = 0.15f;   // s, from solid to faded and back

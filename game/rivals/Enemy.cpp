@@ -55,7 +55,7 @@ void Enemy::CheckPlayerState() {
 
 void Enemy::FixedUpdate() {
   CheckPlayerState();
-  if (nearestPlatform && canMove) StartCoroutine(NavigateToNextPlatform());
+  if (nearestPlatform && canMove) StartSteeringStep();
   if (canMoveForward && canMove) transform().Translate(kForward * (forwardMoveSpeed * Time::deltaTime()));
   if (grounded || onFrontWall || onRightWall || onLeftWall) {
     TurnModelToward(IdentityRotation(), true);
@@ -75,19 +75,23 @@ void Enemy::ResetMovementValues() {
   SetPlaybackSpeed(racer::kResetPlaybackSpeed);
 }
 
-Routine Enemy::NavigateToNextPlatform() {
-  if (!nearestPlatform || !canMove) co_return;
-  co_await WaitForSeconds{kSteeringDelay};
-  if (!canNavigate || onLeftWall || onRightWall || onFrontWall || !nearestPlatform) co_return;
+// Every physics step files one push, made a short delay later: a timer, since a routine that
+// only waits once would cost a coroutine every step for every rival.
+void Enemy::StartSteeringStep() {
+  StartTimer(kSteeringDelay, [](Behaviour& self) { static_cast<Enemy&>(self).NavigateToNextPlatform(); });
+}
+
+void Enemy::NavigateToNextPlatform() {
+  if (!canNavigate || onLeftWall || onRightWall || onFrontWall || !nearestPlatform) return;
   const Vector3 target = nearestPlatform->transform().position();
   const float lx = transform().InverseTransformPoint(target).x;
   if (lx >= -kSteeringDeadZone && lx <= kSteeringDeadZone) {
     TurnModelToward(IdentityRotation(), true);
-    co_return;
+    return;
   }
   const float side = lx < 0.0f ? -1.0f : 1.0f;
   TurnModelToward(side < 0.0f ? leftRotationTarget : rightRotationTarget, true);
-  if (!playerRigidbody) co_return;
+  if (!playerRigidbody) return;
   // The push grows with the distance to the target (in all three dimensions) and with the jump
   // strength, so a boosted rival steers harder too.
   const float dist = glm::distance(transform().position(), target);

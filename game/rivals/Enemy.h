@@ -24,7 +24,9 @@ class Enemy : public Racer {
 
   void CheckPlayerState();
   void ResetMovementValues() override;
-  Routine NavigateToNextPlatform();
+  // Files the push of one steering step, which NavigateToNextPlatform makes when it comes due.
+  void StartSteeringStep();
+  void NavigateToNextPlatform();
   Routine Jump() override;
   Routine ClimbUp();
 

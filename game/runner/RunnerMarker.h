@@ -20,6 +20,8 @@ namespace ll::game {
 // shivers under them as the frame and physics rates beat.
 class RunnerMarker : public Behaviour {
  public:
+  RunnerMarker() { drawingOnly = true; }
+
   Ref<GameObject> runner;     // whom the marker marks (scene-set)
   Ref<GameObject> arrow;      // a child of the runner; bobs over its head and faces the camera
   Ref<ParticleSystem> ring;   // frozen dots round its own origin, which follows the drawn feet

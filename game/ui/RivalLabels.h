@@ -26,6 +26,8 @@ class RivalLabel;
 //    `crowdFadeSpeed`, so a jostling pack does not flicker.
 class RivalLabels : public Behaviour {
  public:
+  RivalLabels() { drawingOnly = true; }
+
   std::vector<Ref<RivalLabel>> labels;  // on this canvas, one per rival (scene-set)
   Ref<GameObject> runner;               // kept clear of labels; the scene's runner when not set
   float showWithin = 35.0f;             // units from the camera

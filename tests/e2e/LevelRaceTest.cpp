@@ -64,6 +64,49 @@ TEST(HeadlessRaceTest, TheSameSeedPlaysTheSameRace) {
   EXPECT_EQ(first.str().back(), '\n');
 }
 
+// Everything a race decides, down to each racer's moves and the end window's count.
+std::string WhatTheRaceDecided(int level, const game::HeadlessRaceResult& r) {
+  auto moves = [](const game::MoveTally& m) {
+    std::ostringstream out;
+    out << m.jumps << ' ' << m.climbs << ' ' << m.wallRuns << ' ' << m.wallJumps << ' ' << m.wallSlides << ' '
+        << m.hurdles << ' ' << m.slides << ' ' << m.vaults << ' ' << m.boosts << ' ' << m.falls;
+    return out.str();
+  };
+  std::ostringstream out;
+  out << game::FormatRaceResult(level, r) << " seconds=" << r.raceSeconds << " margin=" << r.margin
+      << " spread=" << r.spread << " overtakes=" << r.overtakes << " window=" << r.endWindowShown
+      << " counted=" << r.goldCounted << " earned=" << r.goldEarned << " runner=" << moves(r.runnerMoves)
+      << " rivals=" << moves(r.rivalMoves);
+  return out.str();
+}
+
+struct WatchedRaceCase {
+  int level;
+  game::PlayerModel player;
+  std::uint64_t seed;
+};
+
+class UnseenWorkTest : public ::testing::TestWithParam<WatchedRaceCase> {};
+
+// What only the screen shows (effects, trails, posing, labels) stays out of a headless race;
+// a race with a stand-in renderer watching, which does all of it, is decided the same way.
+TEST_P(UnseenWorkTest, ARaceWatchedOrNotIsDecidedTheSame) {
+  QuietRace quiet;
+  const WatchedRaceCase& c = GetParam();
+  game::HeadlessRaceOptions options{.level = c.level, .seed = c.seed, .player = c.player};
+  const game::HeadlessRaceResult unseen = game::PlayHeadlessRace(options);
+  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  options.watched = true;
+  const game::HeadlessRaceResult watched = game::PlayHeadlessRace(options);
+  ASSERT_TRUE(unseen.loaded);
+  EXPECT_EQ(WhatTheRaceDecided(c.level, unseen), WhatTheRaceDecided(c.level, watched));
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, UnseenWorkTest,
+                         ::testing::Values(WatchedRaceCase{6, game::PlayerModel::Expert, 3},
+                                           WatchedRaceCase{13, game::PlayerModel::Idle, 4},
+                                           WatchedRaceCase{9, game::PlayerModel::Casual, 5}));
+
 TEST(HeadlessRaceTest, ARunnerThatCannotFinishInTimeExitsWithOneAndSaysWhy) {
   QuietRace quiet;
   LogCapture log;

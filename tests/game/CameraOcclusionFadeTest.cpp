@@ -45,6 +45,7 @@ TEST(CameraOcclusionFadeRule, ARivalHidesTheRunnerOnlyOnTheStretchBetweenCameraA
 
 class CameraOcclusionFadeTest : public RaceFixture {
  protected:
+  CameraOcclusionFadeTest() { DrawFrames(); }  // the fade is only ever seen
   // The racers held at the start: one rival between the camera and the runner, one beside.
   void BeginWithTwoRivals() {
     Floor();

@@ -99,6 +99,7 @@ TEST_F(RunnerSensingTest, AStepWithNoHitKeepsTheForceDirectionAndClearsEveryFlag
 }
 
 TEST_F(RunnerSensingTest, NoLandingDustBeforeTheRaceStarts) {
+  DrawFrames();  // dust is simulated only where it is seen
   Floor();
   Begin();
   Steps(20);

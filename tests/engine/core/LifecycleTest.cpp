@@ -25,6 +25,23 @@ class Recorder : public Behaviour {
   void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
 };
 
+// Overrides only some hooks, one of them through its base.
+class FixedStepper : public Behaviour {
+ public:
+  std::string label = "f";
+  void FixedUpdate() override { calls.push_back(label + ".FixedUpdate"); }
+};
+class LateFixedStepper : public FixedStepper {
+ public:
+  void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+};
+class Silent : public Behaviour {};
+
+static_assert(Behaviour::HooksOverriddenBy<Silent>() == 0);
+static_assert(Behaviour::HooksOverriddenBy<Recorder>() == Behaviour::kEveryHook);
+static_assert(Behaviour::HooksOverriddenBy<LateFixedStepper>() ==
+              (Behaviour::kFixedUpdateHook | Behaviour::kLateUpdateHook));
+
 class LifecycleTest : public SceneFixture {
  protected:
   LifecycleTest() { calls.clear(); }
@@ -186,6 +203,32 @@ TEST_P(SystemAddedDuringAFrameTest, JoinsFromTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(AddedIn, SystemAddedDuringAFrameTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? std::string("BeginFrame") : std::string("Advance"); });
+
+// Each pass visits the behaviours whose class overrides its hook, in the order they were made.
+TEST_F(LifecycleTest, EachPassVisitsOnlyTheBehavioursWithThatHookInCreationOrder) {
+  scene->CreateGameObject("a").AddComponent<Recorder>().label = "a";
+  scene->CreateGameObject("f").AddComponent<FixedStepper>().label = "f";
+  scene->CreateGameObject("s").AddComponent<Silent>();
+  scene->CreateGameObject("b").AddComponent<Recorder>().label = "b";
+  scene->CreateGameObject("lf").AddComponent<LateFixedStepper>().label = "lf";
+  Frame(0.02f);
+  calls.clear();
+  Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "f.FixedUpdate", "b.FixedUpdate", "lf.FixedUpdate",
+                                             "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+                                             "lf.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourForDrawingOnlyIsUpdatedOnlyWhileFramesAreDrawn) {
+  auto& r = scene->CreateGameObject("label").AddComponent<Recorder>();
+  r.drawingOnly = true;
+  Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start"}));
+  calls.clear();
+  DrawFrames();
+  Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
 
 }  // namespace
 }  // namespace ll::test

@@ -303,5 +303,55 @@ TEST_F(RoutineTest, UnstartedRoutineNeverRuns) {
   EXPECT_TRUE(m.steps.empty());
 }
 
+// A timed call comes due where a routine started at the same moment would resume: among the
+// routines due in that frame, in the order they were started.
+TEST_F(RoutineTest, ATimedCallRunsInTheOrderARoutineStartedThenWould) {
+  struct Noter : Behaviour {
+    std::vector<std::string>* notes = nullptr;
+    Routine Note(std::string name, float seconds) {
+      co_await WaitForSeconds{seconds};
+      notes->push_back(name);
+    }
+  };
+  std::vector<std::string> notes;
+  Noter& noter = scene->CreateGameObject("noter").AddComponent<Noter>();
+  noter.notes = &notes;
+  noter.StartCoroutine(noter.Note("a", 0.18f));
+  noter.StartTimer(0.12f, [](Behaviour& host) { static_cast<Noter&>(host).notes->push_back("timer"); });
+  noter.StartCoroutine(noter.Note("c", 0.15f));
+  Frame(0.1f);
+  EXPECT_TRUE(notes.empty());
+  Frame(0.1f);
+  EXPECT_EQ(notes, (std::vector<std::string>{"a", "timer", "c"}));
+  EXPECT_EQ(engine->routines().activeCount(), 0u);
+}
+
+int timedCalls = 0;
+
+TEST_F(RoutineTest, ATimedCallEndsWithItsHostsObjectAndNeverRunsInItsOwnFrame) {
+  struct Filer : Behaviour {
+    bool file = false;
+    void Update() override {
+      if (file) StartTimer(0.0f, [](Behaviour&) { ++timedCalls; });
+      file = false;
+    }
+  };
+  timedCalls = 0;
+  Filer& filer = scene->CreateGameObject("filer").AddComponent<Filer>();
+  filer.file = true;
+  Frame(0.1f);
+  EXPECT_EQ(timedCalls, 0) << "filed in this frame's Update, due at once, yet waits a frame";
+  Frame(0.1f);
+  EXPECT_EQ(timedCalls, 1);
+
+  Mover& gone = MakeMover("gone");
+  gone.StartTimer(0.05f, [](Behaviour&) { ++timedCalls; });
+  gone.gameObject().SetActive(false);
+  gone.gameObject().SetActive(true);
+  Frames(3, 0.1f);
+  EXPECT_EQ(timedCalls, 1);
+  EXPECT_EQ(engine->routines().activeCount(), 0u);
+}
+
 }  // namespace
 }  // namespace ll::test

@@ -33,6 +33,7 @@ struct PuffSettings {
 
 class ParticleSystemTest : public SceneFixture {
  protected:
+  ParticleSystemTest() { DrawFrames(); }
   ParticleSystem& MakePuff(const char* name, PuffSettings s = {}, Transform* parent = nullptr) {
     Scene::BuildScope build(*scene);  // fields are set before the component wakes
     ParticleSystem& ps = scene->CreateGameObject(name, parent).AddComponent<ParticleSystem>();
@@ -481,6 +482,25 @@ TEST_F(ParticleSystemTest, BadSettingsAreLoggedOnceAndHeldSafe) {
   EXPECT_NEAR(ps.particleCount(), 8, 2);
   EXPECT_EQ(CountContaining(log, "simulation speed"), 1);
   EXPECT_EQ(CountContaining(log, "duration"), 1);
+}
+
+// A headless race draws nothing: effects hold still there, while particles that game code
+// waits for (the end window's coins) run on.
+TEST_F(ParticleSystemTest, WhileNoFrameIsDrawnOnlySystemsThatAlwaysSimulateRun) {
+  engine->SetRenderCallback({});
+  ParticleSystem& puff = MakePuff("land puff", {.burst = 5});
+  ParticleSystem& coins = MakePuff("coins", {.burst = 5});
+  coins.main().cullingMode = ParticleSystemCullingMode::AlwaysSimulate;
+  puff.Play();
+  coins.Play();
+  Frames(3);
+  EXPECT_EQ(puff.particleCount(), 0);
+  EXPECT_EQ(coins.particleCount(), 5);
+  Frames(120);  // past the coins' lifetime
+  EXPECT_TRUE(coins.isStopped());
+  DrawFrames();
+  Frame();
+  EXPECT_EQ(puff.particleCount(), 5) << "the puff takes up where it was once frames are drawn";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class TrailRendererTest : public SceneFixture {
  protected:
+  TrailRendererTest() { DrawFrames(); }
   TrailRenderer& MakeTrail(float lifetime = 0.5f, float spacing = 0.5f) {
     Scene::BuildScope build(*scene);
     TrailRenderer& trail = scene->CreateGameObject("speed trail").AddComponent<TrailRenderer>();
@@ -132,6 +133,16 @@ TEST_F(TrailRendererTest, BadValuesAreLoggedAndSafe) {
   EXPECT_EQ(trail.positionCount(), 0);
   EXPECT_EQ(trail.GetPosition(2), Vector3(0.0f));
   EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(TrailRendererTest, NoPointIsLaidWhileNoFrameIsDrawn) {
+  TrailRenderer& trail = MakeTrail(5.0f, 0.5f);
+  engine->SetRenderCallback({});
+  for (int i = 0; i < 10; ++i) MoveAndFrame(trail, 0.6f);
+  EXPECT_EQ(trail.positionCount(), 0);
+  DrawFrames();
+  MoveAndFrame(trail, 0.6f);
+  EXPECT_EQ(trail.positionCount(), 1);
 }
 
 }  // namespace

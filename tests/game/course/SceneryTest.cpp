@@ -18,7 +18,10 @@
 namespace ll::test {
 namespace {
 
-class MovingTextureTest : public SceneFixture {};
+class MovingTextureTest : public SceneFixture {
+ protected:
+  MovingTextureTest() { DrawFrames(); }  // a texture scrolls only where it is seen
+};
 
 // One step per frame, whatever the frame's length.
 TEST_F(MovingTextureTest, AddsItsStepEveryFrame) {
@@ -39,6 +42,15 @@ TEST_F(MovingTextureTest, WithoutARendererItSaysSoOnce) {
   bare.AddComponent<game::MovingTexture>().moveDirection = {1, 1};
   Frames(3);
   EXPECT_EQ(log.Count("Moving texture on 'Bare' has no renderer to scroll"), 1);
+}
+
+TEST_F(MovingTextureTest, NothingScrollsWhileNoFrameIsDrawn) {
+  engine->SetRenderCallback({});
+  GameObject& pad = scene->CreateGameObject("Pad");
+  MeshRenderer& renderer = pad.AddComponent<MeshRenderer>();
+  pad.AddComponent<game::MovingTexture>().moveDirection = {0.1f, 0.1f};
+  Frames(5);
+  EXPECT_EQ(renderer.material.GetTextureOffset(Material::kBaseMap), Vector2(0.0f));
 }
 
 TEST_F(MovingTextureTest, BoosterPadsScrollTheirArrows) {

@@ -26,6 +26,7 @@ float ColourDistance(Color a, Color b) { return glm::distance(Vector3{a.r, a.g, 
 
 class RunnerMarkerTest : public RaceFixture {
  protected:
+  RunnerMarkerTest() { DrawFrames(); }  // the marker is laid out only for drawn frames
   game::RunnerMarker& marker() { return *runner().GetComponentInChildren<game::RunnerMarker>(); }
   Vector3 Drawn(const Transform& t) { return DrawPosition(t, engine->interpolationAlpha()); }
   // The top of the runner's figure: its face, a sphere, at its drawn place.

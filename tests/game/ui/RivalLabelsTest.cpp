@@ -34,6 +34,7 @@ Vector2 DrawnOnScreen(Vector3 world) {
 
 class RivalLabelsTest : public RaceFixture {
  protected:
+  RivalLabelsTest() { DrawFrames(); }  // labels are laid out only for drawn frames
   void BeginWith(std::vector<Vector3> rivalStarts) {
     Floor();
     Begin({.rivalStarts = std::move(rivalStarts)});
