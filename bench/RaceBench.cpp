@@ -29,7 +29,7 @@ void LayCourse(Scene& scene) {
 }
 
 // One frame of a race with one physics step in it: the runner and 7 rivals sense (40 rays),
-// run and start their steering routines (7), the routines due resume, Bullet steps, the
+// run and file their steering pushes (7 timers), the routines and timers due run, Bullet steps, the
 // animators and effects advance.
 void BM_RaceStep(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
