@@ -67,4 +67,10 @@ bool GlShader::Build(const std::string& name, const char* vertexSource, const ch
   return true;
 }
 
+std::string WithDefines(std::string_view source, std::string_view defines) {
+  const std::size_t newline = source.find('\n');
+  const std::size_t lineEnd = newline == std::string_view::npos ? source.size() : newline + 1;
+  return std::string(source.substr(0, lineEnd)) + std::string(defines) + std::string(source.substr(lineEnd));
+}
+
 }  // namespace ll

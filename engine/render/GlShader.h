@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <string_view>
 
 namespace ll {
 
@@ -22,5 +23,9 @@ class GlShader {
  private:
   GLuint program_ = 0;
 };
+
+// `source` with `defines` (whole lines, each ending in a line break) right after its version
+// line: one source built in variants that leave out what a variant does not need.
+std::string WithDefines(std::string_view source, std::string_view defines);
 
 }  // namespace ll

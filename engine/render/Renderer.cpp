@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,10 @@ void ScissorToPlayArea(int width, int height) {
   glScissor(left, bottom, std::max(right - left + 1, 0), std::max(top - bottom + 1, 0));
 }
 
+// The lit shader's variants, in the order of Renderer::litShaders_.
+constexpr std::array<const char*, 4> kLitVariantDefines = {"", "#define PATTERNED\n", "#define RECEIVE_SHADOWS\n",
+                                                           "#define RECEIVE_SHADOWS\n#define PATTERNED\n"};
+
 void SetVector3(const GlShader& shader, const char* name, Vector3 v) { glUniform3f(shader.Uniform(name), v.x, v.y, v.z); }
 void SetMatrix(const GlShader& shader, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, &m[0][0]);
@@ -90,8 +95,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Initialize() {
-  const bool shadersBuilt = litShader_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
-                            depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+  bool litBuilt = true;
+  for (std::size_t variant = 0; variant < litShaders_.size(); ++variant) {
+    const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
+    litBuilt = litBuilt && litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str());
+  }
+  const bool shadersBuilt = litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
                             skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
                             effects_.Initialize();
   if (!shadersBuilt) {
@@ -396,26 +405,13 @@ void Renderer::DrawSky(const View& view) {
   glEnable(GL_CULL_FACE);
 }
 
+const GlShader& Renderer::LitShader(TextureKind texture) const {
+  return litShaders_[(settings_.shadows ? 2 : 0) + (texture != TextureKind::None ? 1 : 0)];
+}
+
 void Renderer::DrawMeshes(const View& view) {
-  const Camera& camera = *Camera::main();
-  const Light* light = Light::main();
-  const Color ambient = Engine::Current().sceneManager().activeScene().GetOrAddSystem<RenderSettings>().ambientLight;
-  litShader_.Use();
-  SetMatrix(litShader_, "uViewProjection", view.viewProjection);
-  SetMatrix(litShader_, "uLightViewProjection", view.lightViewProjection);
-  SetVector3(litShader_, "uLightDirection", light ? light->direction() : Vector3{0.0f, -1.0f, 0.0f});
-  // A broken intensity (negative, NaN) reads as darkness rather than poisoning every pixel.
-  const float intensity = light && std::isfinite(light->intensity) ? std::max(light->intensity, 0.0f) : 0.0f;
-  SetVector3(litShader_, "uLightColor", light ? Rgb(light->color) * intensity : Vector3{0.0f});
-  SetVector3(litShader_, "uAmbient", Rgb(ambient));
-  SetVector3(litShader_, "uRimColor", Rgb(camera.skyHorizonColor));
-  SetVector3(litShader_, "uCameraPosition", view.cameraPosition);
-  SetVector3(litShader_, "uFogColor", Rgb(camera.fogColor));
-  glUniform2f(litShader_.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
-  glUniform1f(litShader_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
-  glUniform1i(litShader_.Uniform("uShadows"), settings_.shadows ? 1 : 0);
-  glUniform1i(litShader_.Uniform("uTexture"), 0);
-  glUniform1i(litShader_.Uniform("uShadowMap"), 1);
+  // The frame's two variants: plain and patterned, with or without shadows as set.
+  for (TextureKind texture : {TextureKind::None, TextureKind::Checker}) SetLitUniforms(LitShader(texture), view);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -423,9 +419,33 @@ void Renderer::DrawMeshes(const View& view) {
   DrawSeeThroughMeshes();
 }
 
+void Renderer::SetLitUniforms(const GlShader& lit, const View& view) const {
+  const Camera& camera = *Camera::main();
+  const Light* light = Light::main();
+  const Color ambient = Engine::Current().sceneManager().activeScene().GetOrAddSystem<RenderSettings>().ambientLight;
+  lit.Use();
+  SetMatrix(lit, "uViewProjection", view.viewProjection);
+  SetMatrix(lit, "uLightViewProjection", view.lightViewProjection);
+  SetVector3(lit, "uLightDirection", light ? light->direction() : Vector3{0.0f, -1.0f, 0.0f});
+  // A broken intensity (negative, NaN) reads as darkness rather than poisoning every pixel.
+  const float intensity = light && std::isfinite(light->intensity) ? std::max(light->intensity, 0.0f) : 0.0f;
+  SetVector3(lit, "uLightColor", light ? Rgb(light->color) * intensity : Vector3{0.0f});
+  SetVector3(lit, "uAmbient", Rgb(ambient));
+  SetVector3(lit, "uRimColor", Rgb(camera.skyHorizonColor));
+  SetVector3(lit, "uCameraPosition", view.cameraPosition);
+  SetVector3(lit, "uFogColor", Rgb(camera.fogColor));
+  glUniform2f(lit.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
+  glUniform1i(lit.Uniform("uTexture"), 0);
+  glUniform1i(lit.Uniform("uShadowMap"), 1);
+}
+
 void Renderer::DrawLitBatches(const std::vector<Batch>& batches) {
+  const GlShader* current = nullptr;
   for (const Batch& batch : batches) {
     if (batch.instances.empty()) continue;
+    const GlShader& lit = LitShader(batch.texture);
+    if (&lit != current) lit.Use();
+    current = &lit;
     glBindTexture(GL_TEXTURE_2D, textures_[static_cast<std::size_t>(batch.texture)]);
     BindInstanceAttributes(batch);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -21,7 +21,10 @@ class Scene;
 
 struct RendererSettings {
   bool shadows = true;          // off: no shadow pass and no shadow look-ups (slow devices)
-  int shadowMapSize = 1024;     // texels per side of the sun's depth map
+  // Texels per side of the sun's depth map. A pixel's one filtered look-up blends 2×2 texels:
+  // smaller, edges grow blocky and a thin caster's shadow (a hurdle's bar) breaks into beads;
+  // larger, edges grow hard.
+  int shadowMapSize = 768;
   float shadowDistance = 40.0f;  // units ahead of the camera that receive shadows
   int textureSize = 64;          // texels per side of each pattern tile
   Color clearColor{0.2f, 0.2f, 0.24f, 1.0f};  // shown when no camera is active
@@ -30,8 +33,8 @@ struct RendererSettings {
 
 // Forward renderer for GL ES 3.0. Draws the active and persistent scenes from the first active
 // camera: a sky gradient, every active MeshRenderer lit by the first active light (Lambert,
-// ambient, a little rim) with soft shadows from a shadow map (hardware 2×2 comparison, four
-// taps), linear distance fog, then the see-through meshes (a material's opacity below 1) blended
+// ambient, a little rim) with soft shadows from a shadow map (one hardware-filtered 2×2
+// comparison), linear distance fog, then the see-through meshes (a material's opacity below 1) blended
 // farthest first, then particles and trails blended on top, then the interface, the
 // particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
 // call, so a course of hundreds of boxes costs a handful of draw calls.
@@ -112,6 +115,9 @@ class Renderer {
   void DrawShadowPass(const View& view);
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
+  // The lit shader's variant for this frame's shadows and a batch's pattern.
+  const GlShader& LitShader(TextureKind texture) const;
+  void SetLitUniforms(const GlShader& lit, const View& view) const;
   void DrawLitBatches(const std::vector<Batch>& batches);
   void DrawSeeThroughMeshes();
   void DrawEffects(const View& view);
@@ -121,7 +127,9 @@ class Renderer {
   RendererSettings settings_;
   bool ready_ = false;
   bool reportedNoCamera_ = false;
-  GlShader litShader_, depthShader_, skyShader_;
+  // The lit shader without and with a pattern, then the same two with shadow look-ups.
+  std::array<GlShader, 4> litShaders_;
+  GlShader depthShader_, skyShader_;
   EffectsPass effects_;
   UiPass interface_;
   GpuMesh box_, sphere_, cylinder_, quad_;

@@ -40,6 +40,10 @@ void main() {
 }
 )";
 
+// Built in four variants: with RECEIVE_SHADOWS defined when shadows are on, and with PATTERNED
+// defined for meshes with a pattern (a plain mesh's pattern is all white). A software renderer
+// runs both sides of a branch, even one on a uniform, so switching a look-up off at run time
+// would still pay for it at every pixel.
 inline constexpr const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -51,8 +55,6 @@ in vec3 vShadow;
 in vec2 vParams;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform bool uShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -62,33 +64,40 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
+#ifdef RECEIVE_SHADOWS
 float Sunlit() {
   if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
     return 1.0;
-  float depth = vShadow.z - 0.0015;
-  float o = uShadowTexel * 0.9;
-  // Four filtered taps: 16 texels of comparison, soft enough to read as a contact shadow.
-  float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-o, -o), depth))
-            + texture(uShadowMap, vec3(vShadow.xy + vec2( o, -o), depth))
-            + texture(uShadowMap, vec3(vShadow.xy + vec2(-o,  o), depth))
-            + texture(uShadowMap, vec3(vShadow.xy + vec2( o,  o), depth));
+  // One filtered look-up: the hardware compares the 2×2 texels around the point and blends the
+  // results, a soft edge a texel wide for the price of a single tap (see shadowMapSize).
+  float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
   // Fade out toward the edge of the map instead of cutting off.
   vec2 edge = min(vShadow.xy, 1.0 - vShadow.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-  return mix(1.0, lit * 0.25, fade);
+  return mix(1.0, lit, fade);
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   float facing = max(dot(n, toLight), 0.0);
-  float sunlit = (uShadows && vParams.x > 0.5 && facing > 0.0) ? Sunlit() : 1.0;
+#ifdef RECEIVE_SHADOWS
+  float sunlit = (vParams.x > 0.5 && facing > 0.0) ? Sunlit() : 1.0;
+#else
+  float sunlit = 1.0;
+#endif
+#ifdef PATTERNED
   vec3 albedo = vColor.rgb * texture(uTexture, vUv).rgb;
+#else
+  vec3 albedo = vColor.rgb;
+#endif
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
   vec3 v = toEye / max(distance, 1e-4);
   float sky = 0.75 + 0.25 * n.y;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vParams.y;
+  float grazing = 1.0 - max(dot(n, v), 0.0);
+  float rim = grazing * grazing * grazing * vParams.y;
   vec3 color = albedo * (uAmbient * sky + uLightColor * facing * mix(0.35, 1.0, sunlit)) + uRimColor * rim;
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);  // the material's opacity

@@ -1,0 +1,79 @@
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DemoCourse.h"
+#include "app/desktop/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Screen.h"
+
+namespace ll::test {
+namespace {
+
+// Draws the demo course (racers and platforms over a floor, no effects) with and without
+// shadows through SDL's offscreen driver. The lit shader is built in variants with and without
+// the shadow look-up, picked each frame from the settings: the shadowed frame must be darker
+// where the racers' shadows fall and nowhere lighter.
+class RendererShadowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    window_ = SdlWindow::Create({.vsync = false}, error);
+    if (!window_) GTEST_SKIP() << "no GL ES context on this machine: " << error;
+    width_ = window_->drawableWidth();
+    height_ = window_->drawableHeight();
+    Screen::SetResolution(width_, height_);
+  }
+  void TearDown() override {
+    window_.reset();
+    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
+  }
+
+  std::vector<unsigned char> Draw(Renderer& renderer) {
+    renderer.Render(width_, height_, 1.0f);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(RendererShadowTest, ShadowsDarkenWhatTheyFallOnAndTurnOffWithTheSetting) {
+  Engine engine;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Initialize()) << "every variant of the lit shader builds";
+  Scene& scene = engine.sceneManager().ResetToEmptyScene("Shadow Test");
+  BuildDemoCourse(scene, {.platformCount = 6, .racerCount = 8, .effects = false});
+  engine.Tick(1.0f / 60.0f);
+
+  const std::vector<unsigned char> shadowed = Draw(renderer);
+  renderer.settings().shadows = false;
+  const std::vector<unsigned char> plain = Draw(renderer);
+  renderer.settings().shadows = true;
+  const std::vector<unsigned char> shadowedAgain = Draw(renderer);
+
+  constexpr int kClearlyDarker = 20;  // of 255, summed over red, green and blue
+  int darker = 0, lighter = 0;
+  for (std::size_t i = 0; i < plain.size(); i += 4) {
+    const int difference = (plain[i] + plain[i + 1] + plain[i + 2]) - (shadowed[i] + shadowed[i + 1] + shadowed[i + 2]);
+    if (difference > kClearlyDarker) ++darker;
+    if (difference < -3) ++lighter;
+  }
+  const int pixels = width_ * height_;
+  EXPECT_GT(darker, pixels / 200) << "the racers and platforms throw shadows on the floor";
+  EXPECT_LT(darker, pixels / 4) << "most of the course is in the sun";
+  EXPECT_EQ(lighter, 0) << "a shadow only darkens";
+  EXPECT_EQ(shadowedAgain, shadowed) << "turning shadows back on draws the same frame";
+}
+
+}  // namespace
+}  // namespace ll::test
