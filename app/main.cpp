@@ -36,6 +36,7 @@
 #include "game/headless/HeadlessAutoplay.h"
 #include "game/headless/HeadlessRace.h"
 #include "game/headless/HeadlessSession.h"
+#include "game/progress/BuildIndices.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/UIManager.h"
@@ -45,7 +46,6 @@ namespace {
 // The longest run --frames asks for: about 46 hours at 60 frames/s. A larger count is a slip of
 // the keyboard or a wrapped number, and the run would look like a hang.
 constexpr long kMostFrames = 10'000'000;
-constexpr int kMenuBuildIndex = 0;
 
 // A whole number as the command line has always read it (decimal, 0x hex or 0 octal), or nothing
 // when the text is none or does not fit in T. strtoull alone reads "-1" as 2^64-1 and clamps
@@ -254,7 +254,7 @@ class WindowAutopilot {
 
  private:
   void PlayFromTheMenu(ll::Engine& engine) {
-    if (engine.sceneManager().activeScene().buildIndex() != kMenuBuildIndex) {
+    if (engine.sceneManager().activeScene().buildIndex() != ll::game::kMainMenuBuildIndex) {
       menuSince_ = -1.0;
       return;
     }
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
                                                  (options.headless ? "--headless" : "--balance") +
                                                  " runs without one");
     }
-    if (options.headless && options.level == kMenuBuildIndex) {
+    if (options.headless && options.level == ll::game::kMainMenuBuildIndex) {
       throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");
     }
   });

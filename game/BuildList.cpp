@@ -6,11 +6,11 @@
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelSceneBuilder.h"
 #include "game/menu/MainMenuScene.h"
+#include "game/progress/BuildIndices.h"
 
 namespace ll::game {
 
 namespace {
-constexpr int kMainMenuBuildIndex = 0;
 
 SceneDefinition SceneAt(int buildIndex) {
   if (buildIndex == kMainMenuBuildIndex) return {"Main menu", [](Scene& scene) { BuildMainMenuScene(scene); }};

@@ -1,17 +1,9 @@
 #include "game/ads/RewardedCoins.h"
 
-#include "engine/prefs/PlayerPrefs.h"
-#include "game/progress/SavedProgress.h"
-#include "game/ui/CoinBalance.h"
+#include "game/progress/SavedBalance.h"
 
 namespace ll::game {
-namespace {
-constexpr const char* kGoldKey = "Gold";
-}
 
-void AddRewardedCoinsToSavedGold() {
-  LoggedOnce savedGoldLog;
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(savedGoldLog(ReadSavedGold()), kRewardedAdCoins));
-}
+void AddRewardedCoinsToSavedGold() { SavedBalance().AddToBalance(kRewardedAdCoins); }
 
 }  // namespace ll::game

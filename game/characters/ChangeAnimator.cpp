@@ -7,11 +7,11 @@
 #include "engine/particles/TrailRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/progress/BuildIndices.h"
 
 namespace ll::game {
 
 constexpr float kTrailDelay = 0.1f;  // s after the race manager starts the routine
-constexpr int kMainMenuBuildIndex = 0;
 
 void ChangeAnimator::SetTrails(bool on) {
   if (leftHandTrail) leftHandTrail->gameObject().SetActive(on);

@@ -6,13 +6,15 @@
 
 #include "game/autopilot/PlayerModel.h"
 #include "game/headless/HeadlessRace.h"
+#include "game/levels/LevelCatalogue.h"
 
 namespace ll::game {
 
 // The designers' check of a set of levels: every level × seed × player raced headless, and one
 // line per level and player of how the races went.
 struct BalanceOptions {
-  int firstLevel = 2, lastLevel = 13;  // build indices, both included
+  int firstLevel = kFirstLevelBuildIndex;   // build indices, both included
+  int lastLevel = kLastAuthoredBuildIndex;
   int seeds = 20;                      // seeds 1..seeds per level and player
   int workers = 0;                     // processes racing side by side; 0: one per core
   bool progressBar = false;            // draw a progress bar on the error stream while racing

@@ -10,6 +10,7 @@
 #include "game/autopilot/PlayerModel.h"
 #include "game/characters/CharacterRoster.h"
 #include "game/headless/HeadlessSession.h"
+#include "game/progress/SavedKeys.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -18,8 +19,6 @@
 namespace ll::game {
 namespace {
 
-constexpr int kMainMenuBuildIndex = 0;
-constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
 // A scene switch takes a frame or two; one that has not happened after this many never will.
 constexpr int kMostFramesForALoad = 120;
 
@@ -90,11 +89,11 @@ AutoplayProgress ReadAutoplayProgress() {
   // Read back from the save file, as the result lines are, after the last chance to write.
   PlayerPrefs::Settle();
   const KeyValueStore& store = PlayerPrefs::store();
-  progress.gold = store.ReadBackInt("Gold").value_or(0);
-  progress.level = store.ReadBackInt("LevelProgression").value_or(kLevelWhenAbsent);
-  progress.chosen = store.ReadBackInt("ChoosenCharacter").value_or(0);
+  progress.gold = store.ReadBackInt(kGoldKey).value_or(kFirstStartGold);
+  progress.level = store.ReadBackInt(kLevelKey).value_or(kFirstStartLevel);
+  progress.chosen = store.ReadBackInt(kChosenCharacterKey).value_or(0);
   for (const CharacterInfo& character : Characters()) {
-    progress.unlocked += store.ReadBackString(character.unlockKey) == "True" ? 1 : 0;
+    progress.unlocked += store.ReadBackString(character.unlockKey) == kUnlockedValue ? 1 : 0;
   }
   return progress;
 }

@@ -18,7 +18,7 @@ struct HeadlessAutoplayOptions {
 // The saved progress as a player would find it after the session.
 struct AutoplayProgress {
   std::int32_t gold = 0;    // saved "Gold"
-  std::int32_t level = 0;   // saved "LevelProgression", 2 when absent
+  std::int32_t level = 0;   // saved "LevelProgression", the first level when absent
   std::int32_t chosen = 0;  // saved "ChoosenCharacter"
   int unlocked = 0;         // characters whose saved key holds "True"
 };

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "game/autopilot/PlayerModel.h"
+#include "game/progress/BuildIndices.h"
 #include "game/racers/MoveTally.h"
 
 namespace ll::game {
 
 struct HeadlessRaceOptions {
-  int level = 2;                 // build index of the level raced
+  int level = kFirstLevelBuildIndex;  // build index of the level raced
   std::uint64_t seed = 1;        // seeds every random choice, so a race replays exactly
   PlayerModel player = PlayerModel::Expert;  // who holds the stick; idle: the runner runs straight ahead
   float frameSeconds = 0.02f;    // s of game time per frame: one physics step
@@ -33,7 +34,7 @@ struct HeadlessRaceResult {
   bool goldCounted = false;     // the end window's count added every coin earned
   std::int32_t goldEarned = 0;  // coins the end window awarded; 0 without an end window
   std::int32_t savedGold = 0;   // saved "Gold" when the race stopped (after the count)
-  std::int32_t savedLevel = 0;  // saved "LevelProgression" when the race stopped, 2 when absent
+  std::int32_t savedLevel = 0;  // saved "LevelProgression" when the race stopped, the first level when absent
 
   // How the race went, for the balance report.
   MoveTally runnerMoves;

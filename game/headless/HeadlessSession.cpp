@@ -19,15 +19,14 @@
 #include "game/levels/LevelLoader.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
-#include "game/ui/CoinBalance.h"
+#include "game/progress/SavedBalance.h"
+#include "game/progress/SavedKeys.h"
+#include "game/ui/EndWindowTimings.h"
 #include "game/ui/UIManager.h"
 
 namespace ll::game {
 namespace {
 
-constexpr const char* kGoldKey = "Gold";
-constexpr const char* kLevelKey = "LevelProgression";
-constexpr std::int32_t kLevelWhenAbsent = 2;  // what the game's readers get without a saved level
 // A count that has not ended this long after its last coin was due never will (no interface, a
 // broken count).
 constexpr float kEndWindowSlackSeconds = 2.0f;
@@ -62,8 +61,8 @@ bool EndWindowShown(const UIManager& ui) {
 // creative's countdown in real time, so that countdown comes on top.
 int EndWindowCountBudget(float frameSeconds) {
   const float adSeconds = ads::LocalAdNetwork::Current().settings().creativeSeconds;
-  const float seconds = UIManager::SecondsFromFinishToCount() + adSeconds + kEndWindowSlackSeconds;
-  return static_cast<int>(std::ceil(seconds / frameSeconds)) + UIManager::MostCoinsARacePays();
+  const float seconds = kSecondsFromFinishToCount + adSeconds + kEndWindowSlackSeconds;
+  return static_cast<int>(std::ceil(seconds / frameSeconds)) + kMostCoinsARacePays;
 }
 
 // The balance at the start plus the reward, held within range as the count holds it.
@@ -133,8 +132,8 @@ void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult
 void ReadSavedProgress(HeadlessRaceResult& result) {
   PlayerPrefs::Settle();  // a write a full disk refused gets its last chance before the line is printed
   const KeyValueStore& store = PlayerPrefs::store();
-  result.savedGold = store.ReadBackInt(kGoldKey).value_or(0);
-  result.savedLevel = store.ReadBackInt(kLevelKey).value_or(kLevelWhenAbsent);
+  result.savedGold = store.ReadBackInt(kGoldKey).value_or(kFirstStartGold);
+  result.savedLevel = store.ReadBackInt(kLevelKey).value_or(kFirstStartLevel);
 }
 
 }  // namespace ll::game

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "game/levels/LevelLoader.h"
+#include "game/progress/BuildIndices.h"
 
 namespace ll::game {
 
 // Which course each build index names: 1 the training level, 2 to 13 the authored levels (files
 // in assets/levels), every index after them a generated course.
-inline constexpr int kTrainingBuildIndex = 1;
-inline constexpr int kFirstAuthoredBuildIndex = 2;
+inline constexpr int kFirstAuthoredBuildIndex = kFirstLevelBuildIndex;
 inline constexpr int kLastAuthoredBuildIndex = 13;
 
 // The level file of an index ("training.json", "level02.json" … "level13.json"); empty for the

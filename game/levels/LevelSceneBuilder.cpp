@@ -11,6 +11,7 @@
 #include "game/course/DistanceMeter.h"
 #include "game/course/HintPanel.h"
 #include "game/levels/LevelCatalogue.h"
+#include "game/progress/BuildIndices.h"
 #include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/CoursePrefabs.h"
 #include "game/prefabs/HintPanelPrefabs.h"
@@ -25,8 +26,6 @@
 
 namespace ll::game {
 namespace {
-
-constexpr int kMainMenuBuildIndex = 0;
 
 Obstacles::ObstaclesTypes ToObstacleType(ObstacleKind kind) {
   switch (kind) {

@@ -19,24 +19,16 @@
 #include "game/characters/ChangeAnimator.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/menu/RosterCard.h"
+#include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/settings/SettingsWindow.h"
-#include "game/ui/CoinBalance.h"
 
 namespace ll::game {
 
 namespace {
 
-// Saved progress keys and their first-start values.
-constexpr const char* kGoldKey = "Gold";
-constexpr const char* kChosenKey = "ChoosenCharacter";
-constexpr const char* kLevelKey = "LevelProgression";
-constexpr const char* kUnlocked = "True";
-constexpr const char* kSeenLocked = "False";
-constexpr int kFirstStartCharacter = static_cast<int>(ModelIDs::goalkeeper);
-constexpr std::int32_t kFirstLevelBuildIndex = 2;
-constexpr std::int32_t kResetLevelBuildIndex = 1;
-constexpr std::int32_t kFirstStartGold = 0;
+// The reset puts the training level next.
+constexpr std::int32_t kResetLevelBuildIndex = kTrainingBuildIndex;
 
 // The menu's waits.
 constexpr float kWindowCloseDelay = 0.2f;  // s between a window's "Out" and switching it off
@@ -115,9 +107,9 @@ void MainMenu::Start() {
   if (SoundManager::Instance) SoundManager::Instance->PlayBGMusicOne();
   StartCoroutine(InitializeUI());
 
-  WriteIfAbsent(kChosenKey, kFirstStartCharacter);
-  WriteIfAbsent(UnlockKeyOf(ModelIDs::goalkeeper).c_str(), kUnlocked);
-  WriteIfAbsent(kLevelKey, kFirstLevelBuildIndex);
+  WriteIfAbsent(kChosenCharacterKey, kFirstStartCharacter);
+  WriteIfAbsent(UnlockKeyOf(ModelIDs::goalkeeper).c_str(), kUnlockedValue);
+  WriteIfAbsent(kLevelKey, kFirstStartLevel);
   WriteIfAbsent(kGoldKey, kFirstStartGold);
 
   ReplaceDisplayModel(SavedCharacterForDisplay());
@@ -178,7 +170,7 @@ Routine MainMenu::InitializeUI() {
   const std::vector<Ref<ChangeAnimator>> roster = allModels;
   for (std::size_t index = 0; index < roster.size(); ++index) {
     if (const Ref<ChangeAnimator>& entry = roster[index]) {
-      if (PlayerPrefs::GetString(entry->gameObject().name()) == kUnlocked) {
+      if (PlayerPrefs::GetString(entry->gameObject().name()) == kUnlockedValue) {
         entry->AlreadyUnlocked();
       } else {
         entry->LockThisCharacter();
@@ -308,10 +300,10 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
 
   const std::string key = UnlockKeyOf(id);
   if (!PlayerPrefs::HasKey(key)) {
-    PlayerPrefs::SetString(key, kSeenLocked);
+    PlayerPrefs::SetString(key, kSeenLockedValue);
     SetShown(unlockButton, true);
-  } else if (PlayerPrefs::GetString(key) == kUnlocked) {
-    PlayerPrefs::SetInt(kChosenKey, static_cast<std::int32_t>(id));
+  } else if (PlayerPrefs::GetString(key) == kUnlockedValue) {
+    PlayerPrefs::SetInt(kChosenCharacterKey, static_cast<std::int32_t>(id));
     SetShown(unlockButton, false);
     RefreshRosterCards();
   } else {
@@ -372,10 +364,10 @@ void MainMenu::Unlock() {
   }
 
   const auto bought = static_cast<ModelIDs>(id);
-  PlayerPrefs::SetString(UnlockKeyOf(bought), kUnlocked);
+  PlayerPrefs::SetString(UnlockKeyOf(bought), kUnlockedValue);
   entry->UnlockThisCharacter();
   RemoveGold(entry->costToUnlock);
-  PlayerPrefs::SetInt(kChosenKey, id);
+  PlayerPrefs::SetInt(kChosenCharacterKey, id);
   RefreshRosterCards();
   ShowSelectedPrice(bought, price);
   if (popUpMessage2Text) popUpMessage2Text->text = std::string(UnlockMessage(bought));
@@ -386,15 +378,13 @@ void MainMenu::Unlock() {
   Invoke("PopUpClose", kPopUpShowTime);
 }
 
-// Held within range like every balance change: only a damaged save comes near the top, and
-// there plain int arithmetic would overflow; and no change leaves a debt.
 void MainMenu::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(SavedGold(), amount));
+  savedGold_.AddToBalance(amount);
   RefreshCoinInfo();
 }
 
 void MainMenu::RemoveGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, BalanceAfter(SavedGold(), -amount));
+  savedGold_.SpendFromBalance(amount);
   RefreshCoinInfo();
 }
 
@@ -466,27 +456,27 @@ GameObject* MainMenu::ReplaceDisplayModel(int modelIndex) {
 
 int MainMenu::SavedCharacterForDisplay() const {
   // Only a damaged store holds such a value; the goalkeeper is everyone's first character.
-  const SavedInt chosen = ReadSavedInt(kChosenKey);
+  const SavedInt chosen = ReadSavedInt(kChosenCharacterKey);
   if (chosen.text) {
-    Log::Error("Saved \"ChoosenCharacter\" holds " + QuotedForLog(*chosen.text) +
+    Log::Error(SavedEntryForLog(kChosenCharacterKey) + " holds " + QuotedForLog(*chosen.text) +
                ", not a number; showing the goalkeeper");
     return kFirstStartCharacter;
   }
   const std::int32_t saved = chosen.number.value_or(0);
   if (IsCharacter(saved)) return saved;
-  Log::Error("Saved \"ChoosenCharacter\" " + std::to_string(saved) + " names no character; showing the goalkeeper");
+  Log::Error(SavedEntryForLog(kChosenCharacterKey) + " " + std::to_string(saved) + " names no character; showing the goalkeeper");
   return kFirstStartCharacter;
 }
 
 int MainMenu::ChosenCharacter() const {
   // Quiet: the display model's read has reported a damaged choice already, and shows the
   // goalkeeper for it, as the cards do.
-  const SavedInt chosen = ReadSavedInt(kChosenKey);
+  const SavedInt chosen = ReadSavedInt(kChosenCharacterKey);
   if (chosen.number && IsCharacter(*chosen.number)) return *chosen.number;
   return kFirstStartCharacter;
 }
 
-bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(UnlockKeyOf(id)) == kUnlocked; }
+bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(UnlockKeyOf(id)) == kUnlockedValue; }
 
 void MainMenu::RefreshRosterCard(std::size_t index, int chosen) {
   if (index >= rosterCards.size() || !rosterCards[index]) return;
@@ -514,6 +504,6 @@ void MainMenu::RefreshCoinInfo() {
   if (coinInfo) coinInfo->text = std::to_string(SavedGold());
 }
 
-std::int32_t MainMenu::SavedGold() { return savedGoldLog_(ReadSavedGold()); }
+std::int32_t MainMenu::SavedGold() { return savedGold_.Read(); }
 
 }  // namespace ll::game

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "game/ads/RewardedCoins.h"
 #include "game/characters/CharacterRoster.h"
+#include "game/progress/SavedBalance.h"
 #include "game/progress/SavedProgress.h"
 
 namespace ll {
@@ -161,7 +162,7 @@ class MainMenu : public Behaviour {
   std::int32_t SavedGold();
 
   std::int32_t coinsForRewardedAd = kRewardedAdCoins;
-  LoggedOnce savedGoldLog_;   // a damaged saved balance is reported once per menu
+  SavedBalance savedGold_;    // a damaged saved balance is reported once per menu
   LoggedOnce savedLevelLog_;  // and so is a saved level Play cannot load
   int toastShows_ = 0;        // confirmations shown so far; only the last one hides the toast
 };

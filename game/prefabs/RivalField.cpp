@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/progress/BuildIndices.h"
+
 namespace ll::game {
 namespace {
 
 struct RivalFieldDesign {
-  int firstLevel = 2;             // build index of the first level
+  int firstLevel = kFirstLevelBuildIndex;
   int hardestLevel = 14;          // build index from which the field stops getting faster
   float firstFastest = 6.8f;      // units/s, the fastest rival of the first level
   float hardestFastest = 7.35f;   // units/s: a little above the runner's own speed

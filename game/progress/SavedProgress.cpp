@@ -5,14 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/levels/LevelCatalogue.h"
+#include "game/progress/SavedKeys.h"
 
 namespace ll::game {
 namespace {
 
-constexpr const char* kGoldKey = "Gold";
-constexpr const char* kLevelKey = "LevelProgression";
-constexpr std::int32_t kFirstLevelBuildIndex = 2;
 constexpr std::size_t kLongestQuotedText = 40;  // bytes of saved text a log line shows
 
 constexpr std::int32_t kLastBuildIndex = std::numeric_limits<std::int32_t>::max();
@@ -30,37 +27,39 @@ SavedInt ReadSavedInt(std::string_view key) {
 SavedValue ReadSavedGold() {
   const SavedInt saved = ReadSavedInt(kGoldKey);
   if (saved.text) {
-    return {0, "Saved \"Gold\" holds " + QuotedForLog(*saved.text) + ", not a number; the balance counts as 0"};
+    return {0, SavedEntryForLog(kGoldKey) + " holds " + QuotedForLog(*saved.text) + ", not a number; the balance counts as 0"};
   }
   if (!saved.number) return {0, {}, true};
   if (*saved.number < 0) {
-    return {0, "Saved \"Gold\" " + std::to_string(*saved.number) + " is below zero; the balance counts as 0"};
+    return {0, SavedEntryForLog(kGoldKey) + " " + std::to_string(*saved.number) + " is below zero; the balance counts as 0"};
   }
   return {*saved.number, {}};
 }
 
 SavedValue ReadSavedLevel() {
   const SavedInt saved = ReadSavedInt(kLevelKey);
-  const std::string fallback = "; playing the first level (build index " + std::to_string(kFirstLevelBuildIndex) + ")";
+  const std::string fallback = "; playing the first level (build index " + std::to_string(kFirstStartLevel) + ")";
   if (saved.text) {
-    return {kFirstLevelBuildIndex,
-            "Saved \"LevelProgression\" holds " + QuotedForLog(*saved.text) + ", not a number" + fallback};
+    return {kFirstStartLevel,
+            SavedEntryForLog(kLevelKey) + " holds " + QuotedForLog(*saved.text) + ", not a number" + fallback};
   }
-  if (!saved.number) return {kFirstLevelBuildIndex, {}, true};
+  if (!saved.number) return {kFirstStartLevel, {}, true};
   // Every index from the training level on is a level; the main menu and what lies below it
   // are not, and loading them would leave Play doing nothing.
   if (*saved.number < kTrainingBuildIndex) {
-    return {kFirstLevelBuildIndex,
-            "Saved \"LevelProgression\" " + std::to_string(*saved.number) + " names no level" + fallback};
+    return {kFirstStartLevel,
+            SavedEntryForLog(kLevelKey) + " " + std::to_string(*saved.number) + " names no level" + fallback};
   }
   return {*saved.number, {}};
 }
 
 SavedValue LevelAfterWin(std::int32_t level) {
   if (level < kLastBuildIndex) return {level + 1, {}};
-  return {kLastBuildIndex, "Saved \"LevelProgression\" " + std::to_string(level) +
+  return {kLastBuildIndex, SavedEntryForLog(kLevelKey) + " " + std::to_string(level) +
                                " is the last level there is; the win keeps it there"};
 }
+
+std::string SavedEntryForLog(std::string_view key) { return "Saved \"" + std::string(key) + '"'; }
 
 std::string QuotedForLog(std::string_view text) {
   std::size_t shown = std::min(text.size(), kLongestQuotedText);

@@ -40,6 +40,9 @@ SavedValue ReadSavedLevel();
 // The level a win moves `level` on to: the next one, held at the last build index there is.
 SavedValue LevelAfterWin(std::int32_t level);
 
+// How a log line names a saved entry: `Saved "Gold"`.
+std::string SavedEntryForLog(std::string_view key);
+
 // Saved text as one short line of a log message: quoted, control characters shown as '?', and
 // cut after a few dozen bytes (never inside a character).
 std::string QuotedForLog(std::string_view text);

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
+#include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/race/CameraControls.h"
 #include "game/rivals/Enemy.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float kRacePlaybackSpeed = 1.2f;
 constexpr float kModelScale = 0.4f;
-constexpr int kFirstStartCharacter = 7;  // the goalkeeper, unlocked on a fresh install
 constexpr float kCameraSmoothingDecay = 0.01f;  // of the way to 0 per frame after the end
 constexpr float kSpeedLinesDecay = 0.005f;
 constexpr float kEndSequenceDelay = 0.1f;  // s
@@ -75,7 +75,7 @@ void GameManager::Awake() {
 }
 
 int GameManager::ChosenModelIndex() const {
-  const SavedInt chosen = ReadSavedInt("ChoosenCharacter");
+  const SavedInt chosen = ReadSavedInt(kChosenCharacterKey);
   const int count = static_cast<int>(availableModels.size());
   const int fallback = kFirstStartCharacter < count ? kFirstStartCharacter : 0;
   // Text read as a number would be 0, a character the player may never have unlocked.

@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/SoundManager.h"
+#include "game/progress/SavedKeys.h"
 
 namespace ll::game {
 namespace {
@@ -14,9 +15,9 @@ constexpr std::int32_t kOn = 1;
 constexpr std::int32_t kOff = 0;
 
 constexpr std::array<SettingInfo, kSettingCount> kSettings{{
-    {Setting::Music, "SettingMusic", "Music", "MusicToggle"},
-    {Setting::Sounds, "SettingSounds", "Sounds", "SoundsToggle"},
-    {Setting::Vibration, "SettingVibration", "Vibration", "VibrationToggle"},
+    {Setting::Music, kMusicSettingKey, "Music", "MusicToggle"},
+    {Setting::Sounds, kSoundsSettingKey, "Sounds", "SoundsToggle"},
+    {Setting::Vibration, kVibrationSettingKey, "Vibration", "VibrationToggle"},
 }};
 
 void ApplyToSound(SoundManager& sound, Setting setting, bool on) {

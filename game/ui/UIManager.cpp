@@ -1,6 +1,5 @@
 #include "game/ui/UIManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -18,32 +17,23 @@
 #include "game/ads/AdMobManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/course/DistanceMeter.h"
+#include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
 #include "game/settings/SettingsWindow.h"
-#include "game/ui/CoinBalance.h"
+#include "game/ui/EndWindowTimings.h"
 #include "game/ui/ParticleControlScript.h"
 
 namespace ll::game {
 
 namespace {
 
-// Saved progress keys.
-constexpr const char* kGoldKey = "Gold";
-constexpr const char* kLevelKey = "LevelProgression";
-
-// The race's rules: level scenes, rewards, waits and advertising.
-constexpr int kMainMenuBuildIndex = 0;
+// The race's rules: rewards, waits and advertising (the end window's own in EndWindowTimings.h).
 constexpr int kStartInterstitialFromLevel = 7;
 constexpr int kStartInterstitialDrawAbove = 50;    // of a 0..99 draw: 49 starts in 100
 constexpr int kEndInterstitialFromLevel = 3;
-constexpr float kEndWindowDelay = 3.0f;            // s from the finish to the end window
-constexpr float kCoinBurstDelay = 1.0f;            // s from the end window to the coin burst
-constexpr float kCountDelay = 1.0f;                // s from the burst to the first counted coin
 constexpr float kWindowCloseDelay = 0.2f;          // s between a window's "Out" and switching it off
-constexpr std::int32_t kWinCoinsMin = 100, kWinCoinsEnd = 160;   // half-open range
-constexpr std::int32_t kLossCoinsMin = 10, kLossCoinsEnd = 15;   // half-open range
 constexpr std::int32_t kCoinsPerFlyingCoin = 3;
 constexpr const char* kPopUpWarning = "You Will Lose Any Unsaved Progress!";
 
@@ -81,7 +71,7 @@ void UIManager::Start() {
   currentLevel = level.absent ? -1 : level.value - 1;
   Log::Info("level = " + std::to_string(currentLevel));
 
-  goldAtStart = savedGoldLog_(ReadSavedGold());
+  goldAtStart = savedGold_.Read();
   if (coinInfo) coinInfo->text = std::to_string(goldAtStart);
 
   WireRunner();
@@ -192,27 +182,11 @@ Routine UIManager::DisableWindow(Ref<GameObject> window) {
 }
 
 void UIManager::AddGold(std::int32_t amount) {
-  PlayerPrefs::SetInt(kGoldKey, HeldBalance(savedGoldLog_(ReadSavedGold()), amount));
+  savedGold_.AddToBalance(amount);
   if (coinInfo) coinInfo->text = std::to_string(PlayerPrefs::GetInt(kGoldKey));
 }
 
-// Only an edited or damaged save holds a balance this close to the limit; it stays at the limit
-// rather than wrapping round to a debt.
-std::int32_t UIManager::HeldBalance(std::int32_t balance, std::int32_t coins) {
-  const std::int32_t held = BalanceAfter(balance, coins);
-  if (held != std::int64_t{balance} + coins && !reportedBalanceLimit_) {
-    reportedBalanceLimit_ = true;
-    Log::Error("Coin balance " + std::to_string(balance) + " cannot take " + std::to_string(coins) +
-               " more coins; it stays at " + std::to_string(held));
-  }
-  return held;
-}
-
 void UIManager::EnableEndWindowUI() { StartCoroutine(ShowEndGameDetails()); }
-
-float UIManager::SecondsFromFinishToCount() { return kEndWindowDelay + kCoinBurstDelay + kCountDelay; }
-
-std::int32_t UIManager::MostCoinsARacePays() { return std::max(kWinCoinsEnd, kLossCoinsEnd) - 1; }
 
 void UIManager::ShowGoldEarned() {
   if (!goldEarnedInfo) return;
@@ -263,8 +237,7 @@ Routine UIManager::ShowEndGameDetails() {
 
 void UIManager::LoadLevel() {
   PlayClick();
-  const std::int32_t finalGold = HeldBalance(goldAtStart, goldEarned);
-  if (ReadSavedInt(kGoldKey).number != finalGold) PlayerPrefs::SetInt(kGoldKey, finalGold);
+  const std::int32_t finalGold = savedGold_.SaveSumOf(goldAtStart, goldEarned);
   // The count must not go on adding coins on top of the final balance while the next scene
   // loads; the counter jumps to the balance it would have reached.
   goldCountStopped_ = true;

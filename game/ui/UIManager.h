@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/progress/SavedBalance.h"
 #include "game/progress/SavedProgress.h"
 
 namespace ll {
@@ -84,26 +85,19 @@ class UIManager : public Behaviour {
   // How often this scene asked the ad service for an interstitial.
   int interstitialRequests() const { return interstitialRequests_; }
 
-  // The end sequence as it runs on game time, for whoever follows it from outside: seconds from
-  // the finish to the first counted coin, and the most coins a race pays (one is counted a frame).
-  static float SecondsFromFinishToCount();
-  static std::int32_t MostCoinsARacePays();
-
  private:
   void RequestInterstitial();
   void OpenPauseMenu();
   void PlayClick();
   void ShowGoldEarned();
   void WireRunner();
-  std::int32_t HeldBalance(std::int32_t balance, std::int32_t coins);
 
   Ref<PlayerScript> player;
   std::int32_t goldAtStart = 0;   // the coin balance when the scene started
   std::int32_t goldEarned = 0;    // coins earned in this race; 0 until the result is shown
   std::int32_t currentLevel = 0;  // saved level's build index minus 1 at scene start; -1 when none is saved
   bool goldCountStopped_ = false;  // the scene is being left: the balance is final
-  bool reportedBalanceLimit_ = false;
-  LoggedOnce savedGoldLog_;   // a damaged saved balance is reported once per scene
+  SavedBalance savedGold_;    // a damaged saved balance and a held change are reported once per scene
   LoggedOnce savedLevelLog_;  // and so is a saved level that cannot be loaded or moved on
   int interstitialRequests_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "game/course/DistanceMeter.h"
 #include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
+#include "game/ui/EndWindowTimings.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/RaceFixture.h"
 
@@ -140,7 +141,7 @@ TEST_F(EndWindowAdTest, TheEndSequenceWaitsUnderTheFinishsInterstitialAndThenRun
     EXPECT_NEAR(Time::unscaledTime() - finishedReal, 3.0 + adSeconds, 0.1) << "real seconds to the end window";
 
     while (Gold() == 100 && frames++ < kMostFramesOfAnEnd) Frame();
-    EXPECT_NEAR(Time::time() - finishedAt, game::UIManager::SecondsFromFinishToCount(), 0.02);
+    EXPECT_NEAR(Time::time() - finishedAt, game::kSecondsFromFinishToCount, 0.02);
     FramesUntilCounted();
     EXPECT_EQ(Gold(), 100 + ui->GoldEarned());
     EXPECT_EQ(ui->goldEarnedInfo->text, "+" + std::to_string(ui->GoldEarned()));
