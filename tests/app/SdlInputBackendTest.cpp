@@ -17,11 +17,8 @@
 #include "game/prefabs/CoursePrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
 #include "game/ui/UIManager.h"
+#include "tests/app/SystemLibrariesAtWork.h"
 #include "tests/game/RaceFixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace ll::test {
 namespace {
@@ -42,19 +39,6 @@ int RecordRumble(SDL_GameController* controller, Uint16 low, Uint16 high, Uint32
   return 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The system's GL driver, loaded for the offscreen window and unloaded after it, keeps a few
-// allocations of its own that the leak checker would otherwise blame on the test.
-struct SystemLibrariesAtWork {
-  SystemLibrariesAtWork() { __lsan_disable(); }
-  ~SystemLibrariesAtWork() { __lsan_enable(); }
-};
-#else
-struct SystemLibrariesAtWork {
-  SystemLibrariesAtWork() {}
-  ~SystemLibrariesAtWork() {}
-};
-#endif
 
 Uint16 MotorLevel(float strength) { return static_cast<Uint16>(std::lround(strength * 65535.0f)); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
+#include "tests/app/SystemLibrariesAtWork.h"
 
 namespace ll::test {
 namespace {
@@ -22,6 +23,8 @@ namespace {
 // where the racers' shadows fall and nowhere lighter.
 class RendererShadowTest : public ::testing::Test {
  protected:
+  // First in, last out: the driver is loaded and unloaded within the fixture's life.
+  const SystemLibrariesAtWork driverAtWork_;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
