@@ -19,6 +19,7 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/app/web/include ${LEDGELINE_WEB_INCLUDE})
 
+# Bullet, in the variables find_package(Bullet) sets; the engine keeps the include folder to itself.
 set(BULLET_INCLUDE_DIRS ${LEDGELINE_WEB_BULLET}/source/src)
 set(BULLET_LIBRARIES
   ${LEDGELINE_WEB_BULLET}/build/src/BulletDynamics/libBulletDynamics.a
