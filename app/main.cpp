@@ -356,8 +356,6 @@ int main(int argc, char** argv) {
   app.add_option("--press", presses, "Press this interface button once the first scene has started (repeatable)");
   std::vector<std::string> hidden;
   app.add_option("--hide", hidden, "Switch off the objects of this name in every frame (repeatable)");
-  bool demo = false;
-  app.add_flag("--demo", demo, "Show the demo course instead of the game's first scene");
   std::string windowSize;
   app.add_option("--window", windowSize, "Open the window this many points wide and high, such as 960x540")
       ->check(WindowSize());
@@ -413,7 +411,6 @@ int main(int argc, char** argv) {
   const int exitCode = ll::RunDesktop({.screenshotPath = screenshot,
                                        .frames = options.frames,
                                        .seed = options.seed,
-                                       .demo = demo,
                                        .startScene = options.level,
                                        .windowWidth = windowWidth,
                                        .windowHeight = windowHeight,

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/desktop/DemoCourse.h"
-#include "app/desktop/DemoHud.h"
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/SdlInputBackend.h"
 #include "app/desktop/SdlRumble.h"
@@ -122,17 +120,15 @@ void LogFirstFrame() {
   Log::Info("First frame after " + std::to_string(std::lround(milliseconds)) + " ms");
 }
 
+// Opens the scene asked for, else the game's first one. A game that gives neither still gets a
+// window: an empty scene, and one line saying why nothing shows.
 void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
   SceneManager& scenes = engine.sceneManager();
   if (installScenes) installScenes(scenes);
-  if (!options.demo && options.startScene >= 0 && scenes.HasScene(options.startScene) &&
-      scenes.LoadNow(options.startScene)) {
-    return;
-  }
-  if (!options.demo && scenes.HasScene(0) && scenes.LoadNow(0)) return;
-  Scene& demo = scenes.ResetToEmptyScene("Demo Course", -1);
-  BuildDemoCourse(demo);
-  BuildDemoHud(demo);
+  if (options.startScene >= 0 && scenes.HasScene(options.startScene) && scenes.LoadNow(options.startScene)) return;
+  if (scenes.HasScene(0) && scenes.LoadNow(0)) return;
+  Log::Error("The game has no first scene to open; the window stays empty");
+  scenes.ResetToEmptyScene("Empty", -1);
 }
 
 // Vsync paces most displays; this also holds a 120 Hz screen, or a driver without vsync, at 60.

@@ -13,7 +13,6 @@ struct DesktopOptions {
   std::string screenshotPath;  // written after the last frame; empty writes none
   long frames = 0;             // frames to run; 0 runs until the window is closed
   std::uint64_t seed = 1;      // seeds the game's random choices
-  bool demo = false;           // show the demo course even when the game has a first scene
   int startScene = -1;         // build index to open instead of the first scene; -1: the first
   int windowWidth = 0;         // window points; 0 (either side) opens the default portrait window
   int windowHeight = 0;        // window points

@@ -27,7 +27,7 @@
 namespace ll::test {
 namespace {
 
-// The desktop build draws the demo course through SDL's offscreen driver and saves a real
+// The desktop build draws the start of a race through SDL's offscreen driver and saves a real
 // picture: the right size, a sky above, and many colours rather than one cleared screen.
 TEST(DesktopScreenshotTest, OffscreenRunWritesAPictureOfTheCourse) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ledgeline-screenshot-test";
@@ -35,10 +35,11 @@ TEST(DesktopScreenshotTest, OffscreenRunWritesAPictureOfTheCourse) {
   const std::filesystem::path png = dir / "shot.png";
   const std::filesystem::path output = dir / "output.txt";
   std::filesystem::remove(png);
+  std::filesystem::remove_all(dir / "data");  // each run starts from fresh saved progress
   // Mesa's software driver keeps a few allocations until the process ends (a bare SDL window with
   // a GL ES context shows the same), which a sanitizer build would report as our leak.
-  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '") + LEDGELINE_APP_PATH + "' --demo --frames 5 --screenshot '" +
-                              png.string() + "' > '" + output.string() + "' 2>&1";
+  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '") + LEDGELINE_APP_PATH + "' --level 2 --frames 5 --data-dir '" +
+                              (dir / "data").string() + "' --screenshot '" + png.string() + "' > '" + output.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::stringstream said;
   said << std::ifstream(output).rdbuf();

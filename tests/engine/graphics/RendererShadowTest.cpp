@@ -6,19 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/DemoCourse.h"
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/MemoryStore.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
+#include "game/BuildList.h"
 #include "tests/app/SystemLibrariesAtWork.h"
 
 namespace ll::test {
 namespace {
 
-// Draws the demo course (racers and platforms over a floor, no effects) with and without
-// shadows through SDL's offscreen driver. The lit shader is built in variants with and without
+constexpr int kEightRacerLevel = 6;  // build index
+
+// Draws the start of a real race (eight racers on the course, under the race interface) with and
+// without shadows through SDL's offscreen driver. The lit shader is built in variants with and without
 // the shadow look-up, picked each frame from the settings: the shadowed frame must be darker
 // where the racers' shadows fall and nowhere lighter.
 class RendererShadowTest : public ::testing::Test {
@@ -33,8 +37,10 @@ class RendererShadowTest : public ::testing::Test {
     width_ = window_->drawableWidth();
     height_ = window_->drawableHeight();
     Screen::SetResolution(width_, height_);
+    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   }
   void TearDown() override {
+    PlayerPrefs::UseStore(nullptr);
     window_.reset();
     Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
   }
@@ -54,8 +60,8 @@ TEST_F(RendererShadowTest, ShadowsDarkenWhatTheyFallOnAndTurnOffWithTheSetting) 
   Engine engine;
   Renderer renderer;
   ASSERT_TRUE(renderer.Initialize()) << "every variant of the lit shader builds";
-  Scene& scene = engine.sceneManager().ResetToEmptyScene("Shadow Test");
-  BuildDemoCourse(scene, {.platformCount = 6, .racerCount = 8, .effects = false});
+  game::InstallBuildList(engine.sceneManager());
+  ASSERT_TRUE(engine.sceneManager().LoadNow(kEightRacerLevel));
   engine.Tick(1.0f / 60.0f);
 
   const std::vector<unsigned char> shadowed = Draw(renderer);
