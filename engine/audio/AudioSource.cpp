@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -137,6 +138,7 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
       position_ = std::fmod(position_, lastFrame);
     }
     if (audible) {
+      LL_ASSERT(position_ >= 0.0 && position_ < lastFrame, "playback read outside its clip");
       const auto index = static_cast<std::size_t>(position_);
       const auto fraction = static_cast<float>(position_ - static_cast<double>(index));
       std::size_t next = index + 1;

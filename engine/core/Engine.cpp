@@ -1,7 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,7 +30,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(gCurrent && "no engine is running");
+  LL_ASSERT(gCurrent, "no engine is running");
   return *gCurrent;
 }
 

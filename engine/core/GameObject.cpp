@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,7 @@ void GameObject::PropagateActivity(bool nowActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
+  LL_ASSERT(!c.gameObject_, "a component is attached to a second object");
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   scene_->Register(c);

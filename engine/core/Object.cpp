@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 
 namespace ll {
@@ -21,6 +22,7 @@ ObjectId ObjectRegistry::Register(Object* object) {
     index = static_cast<std::uint32_t>(table.size());
     table.push_back({});
   }
+  LL_ASSERT(!table[index].object, "a slot on the free list still holds an object");
   table[index].object = object;
   return {index, table[index].generation};
 }
@@ -29,6 +31,8 @@ void ObjectRegistry::Unregister(ObjectId id) {
   auto& table = slots_;
   if (id.index == 0 || id.index >= table.size()) return;
   Slot& slot = table[id.index];
+  // Only an object's own destructor unregisters it, once: its slot must still be its own.
+  LL_ASSERT(slot.generation == id.generation && slot.object, "an object left the registry twice");
   if (slot.generation != id.generation) return;
   slot.object = nullptr;
   ++slot.generation;

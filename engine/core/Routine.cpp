@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -205,6 +206,7 @@ bool RoutineScheduler::Resume(Entry& entry) {
 }
 
 void RoutineScheduler::TakeDueTimed(double now) {
+  LL_ASSERT(std::is_heap(timed_.begin(), timed_.end(), DueLater{}), "the timed routines lost their heap order");
   while (!timed_.empty() && timed_.front().dueAt <= now) {
     std::pop_heap(timed_.begin(), timed_.end(), DueLater{});
     due_.push_back(timed_.back());
@@ -255,6 +257,10 @@ void RoutineScheduler::Visit(std::vector<Entry>& list, std::size_t index, double
 }
 
 void RoutineScheduler::ResumeDue() {
+  LL_ASSERT(!resuming_, "timed routines were resumed from inside their own pass");
+  // The merge below keeps first-wait order only if the polled list is in that order already.
+  LL_ASSERT(std::is_sorted(polled_.begin(), polled_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; }),
+            "the polled routines are out of their first-wait order");
   resuming_ = true;
   const double now = Time::time();
   const std::uint64_t frame = Time::frameCount();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -195,7 +196,11 @@ void Scene::DestroyComponentNow(Component& component) {
     component.awoken_ = false;
     component.OnDestroy();
   }
-  ForEachPassList([&](std::vector<Behaviour*>& list) { std::erase(list, &component); });
+  // Each pass lists a behaviour once at most (Register runs once per component).
+  ForEachPassList([&](std::vector<Behaviour*>& list) {
+    [[maybe_unused]] const auto removed = std::erase(list, &component);
+    LL_ASSERT(removed <= 1, "a behaviour was listed twice in one update pass");
+  });
   std::erase(pendingStart_, &component);
   component.gameObject_->RemoveDestroyedComponents();
 }
@@ -224,6 +229,7 @@ void Scene::UnloadAll() {
 }
 
 void Scene::TransferRoot(GameObject& root, Scene& destination) {
+  LL_ASSERT(&root.scene() == this && !root.transform().parent(), "only a root of this scene can move to another");
   std::vector<GameObject*> subtree{&root};
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     for (Transform* child : subtree[i]->transform_.children_) subtree.push_back(&child->owner_);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
@@ -744,6 +745,8 @@ void PhysicsWorld::FixedStep(float deltaTime) {
   while (mover != movers_.end() || still != staticsToPush_.end()) {
     const bool moverNext = still == staticsToPush_.end() || (mover != movers_.end() && (*mover)->index < (*still)->index);
     Body& body = moverNext ? **mover++ : **still++;
+    LL_ASSERT(body.index < count && bodies_[body.index].get() == &body, "a listed body's index is stale");
+    LL_ASSERT(moverNext == static_cast<bool>(body.rigid), "a body is listed as the kind it is not");
     PushBody(body, deltaTime, moverNext || inWindow(body));
   }
   shapeCheckCursor_ = count ? (cursor + window) % count : 0;

@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldWiring.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -99,6 +100,8 @@ GameObject& GameManager::DressRacer(GameObject& racer, const Prefab& model) {
 }
 
 void GameManager::Start() {
+  // The racers' parent is the one field the race's builder sets; the rest are found here or at the end.
+  ReportUnwiredFields(*this, "GameManager", {LL_WIRED_FIELD(allPlayersTransform)});
   if (SoundManager::Instance) SoundManager::Instance->PlayerBGMusicTwo();
   player = FindObjectOfType<PlayerScript>();
   int runnerModel = -1;

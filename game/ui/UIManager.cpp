@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/FieldWiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -64,6 +65,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+  ReportUnwiredFields();
   // The load that opened this scene has already reported a saved level that names none; the
   // race counts as the level that was loaded for it. A scene opened without the menu (nothing
   // saved yet) has no level number.
@@ -83,6 +85,19 @@ void UIManager::Start() {
   if (currentLevel >= kStartInterstitialFromLevel && Random::Range(0, 100) > kStartInterstitialDrawAbove) {
     RequestInterstitial();
   }
+}
+
+// What the interface's builder sets; each one missing is named once, and its handlers skip it.
+void UIManager::ReportUnwiredFields() const {
+  ll::ReportUnwiredFields(*this, "UIManager",
+                          {LL_WIRED_FIELD(endGameWindow), LL_WIRED_FIELD(nextButton), LL_WIRED_FIELD(retryButton),
+                           LL_WIRED_FIELD(infoTextWindow), LL_WIRED_FIELD(handUI), LL_WIRED_FIELD(gameStartButton),
+                           LL_WIRED_FIELD(joystick), LL_WIRED_FIELD(playerPos), LL_WIRED_FIELD(endPlayerPosition),
+                           LL_WIRED_FIELD(gameRunning), LL_WIRED_FIELD(pauseMenu), LL_WIRED_FIELD(settingsWindow),
+                           LL_WIRED_FIELD(popUpText), LL_WIRED_FIELD(popUpMessageWindow), LL_WIRED_FIELD(levelInfo),
+                           LL_WIRED_FIELD(coinInfo), LL_WIRED_FIELD(coinCounter), LL_WIRED_FIELD(goldEarnedInfo),
+                           LL_WIRED_FIELD(buttonPause), LL_WIRED_FIELD(coinExplosion),
+                           LL_WIRED_FIELD(coinExplosionSettings)});
 }
 
 void UIManager::WireRunner() {

@@ -91,6 +91,7 @@ class UIManager : public Behaviour {
   void PlayClick();
   void ShowGoldEarned();
   void WireRunner();
+  void ReportUnwiredFields() const;
 
   Ref<PlayerScript> player;
   std::int32_t goldAtStart = 0;   // the coin balance when the scene started

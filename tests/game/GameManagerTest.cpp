@@ -37,6 +37,21 @@ void ExpectFlags(const char* state, GameManagerTest::Flags now, bool started, bo
   EXPECT_EQ(now.runnerMoves, moves);
 }
 
+TEST_F(GameManagerTest, RacersLeftUnwiredAreNamedOnceAndTheRaceStillStarts) {
+  for (const bool wired : {true, false}) {
+    SCOPED_TRACE(wired ? "wired" : "racers unwired");
+    ResetScene();
+    log.Clear();
+    Floor();
+    race = game::SpawnRace(*scene, {});
+    if (!wired) race.manager->allPlayersTransform.reset();
+    Frames(3);
+    EXPECT_EQ(log.Count("GameManager on \"GameManager\": field allPlayersTransform is not wired"), wired ? 0 : 1);
+    StartRace();
+    EXPECT_TRUE(runner().canMove);
+  }
+}
+
 TEST_F(GameManagerTest, StateTableFromSetupThroughPauseToTheEnd) {
   BeginWithRivals(2);
   ExpectFlags("setup", Now(), false, false, false, false);

@@ -105,6 +105,37 @@ TEST_F(RaceInterfaceTest, SceneStartWiresTheRunnerAndShowsTheBalance) {
   EXPECT_FALSE(race.manager->gameStarted);
 }
 
+TEST_F(RaceInterfaceTest, AFieldTheBuilderForgotIsNamedOnceAtStartAndItsHandlersSkipIt) {
+  struct Case {
+    const char* field;  // left unwired; nullptr: the interface as built
+    void (*unwire)(game::UIManager&);
+  };
+  const Case cases[] = {
+      {nullptr, [](game::UIManager&) {}},
+      {"gameStartButton", [](game::UIManager& u) { u.gameStartButton.reset(); }},
+      {"coinInfo", [](game::UIManager& u) { u.coinInfo.reset(); }},
+      {"pauseMenu", [](game::UIManager& u) { u.pauseMenu.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field ? c.field : "fully wired");
+    ResetScene();
+    PlayerPrefs::SetInt("LevelProgression", 3);
+    log.Clear();
+    Floor();
+    ui = &game::SpawnRaceInterface(*scene);
+    c.unwire(*ui);
+    Begin();
+    Start();
+    ASSERT_TRUE(UIEventSystem::PressButton("PauseButton"));
+    Frames(3);
+    EXPECT_EQ(ErrorLines(log, "is not wired"), c.field ? 1 : 0);
+    if (c.field) {
+      EXPECT_EQ(log.Count(std::string("UIManager on \"Primary UI\": field ") + c.field + " is not wired"), 1);
+    }
+    EXPECT_TRUE(race.manager->gameStarted) << "the race starts whatever the interface lacks";
+  }
+}
+
 TEST_F(RaceInterfaceTest, LevelNumberIsReadAtStartAndShownWhenTheRaceBegins) {
   struct Case {
     std::optional<int> stored;
