@@ -31,15 +31,12 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
-#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/AutoplayDriver.h"
 #include "game/headless/BalanceReport.h"
 #include "game/headless/HeadlessAutoplay.h"
 #include "game/headless/HeadlessRace.h"
 #include "game/headless/HeadlessSession.h"
 #include "game/progress/BuildIndices.h"
-#include "game/race/GameManager.h"
-#include "game/runner/PlayerScript.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -237,58 +234,9 @@ int RunHeadless(const Options& options) {
 }
 
 // `--autopilot` in the window: the attract demo, and screenshots of a race under way or of its
-// end window. The main menu's play button is pressed after a few seconds; in every level scene
-// the autopilot takes the runner's stick and the start button is pressed for the player; a while
-// after the end window has counted the coins, its next (or retry) button is pressed too, so the
-// demo goes on from race to race.
-class WindowAutopilot {
- public:
-  static constexpr double kMenuSeconds = 4.0;       // s the main menu shows before play is pressed
-  static constexpr double kEndWindowSeconds = 9.0;  // s from the finish to pressing next
-
-  void AfterFrame(ll::Engine& engine) {
-    if (!pilot_) TakeOver(engine.sceneManager().activeScene());
-    if (pilot_) MoveOnAfterTheFinish(engine);
-    else PlayFromTheMenu(engine);
-  }
-
- private:
-  void PlayFromTheMenu(ll::Engine& engine) {
-    if (engine.sceneManager().activeScene().buildIndex() != ll::game::kMainMenuBuildIndex) {
-      menuSince_ = -1.0;
-      return;
-    }
-    const double now = engine.time().time;
-    if (menuSince_ < 0.0) menuSince_ = now;
-    if (now - menuSince_ < kMenuSeconds) return;
-    menuSince_ = 1.0e300;  // pressed once; coming back to the menu starts the wait again
-    if (!ll::UIEventSystem::PressButton("PlayButton")) ll::Log::Error("The attract demo found no play button on the menu");
-  }
-
-  void TakeOver(ll::Scene& scene) {
-    auto* runner = scene.FindObjectOfType<ll::game::PlayerScript>();
-    ll::game::GameManager* race = ll::game::GameManager::Instance.get();
-    if (!runner || !runner->joystick || !race || race->gameStarted) return;
-    pilot_ = ll::game::Autopilot::TakeOver(scene, *runner);
-    finishedAt_ = -1.0;
-    if (ll::game::UIManager::Instance) ll::game::UIManager::Instance->StartGamePressed();
-    else race->StartGame();
-  }
-
-  void MoveOnAfterTheFinish(ll::Engine& engine) {
-    ll::game::GameManager* race = ll::game::GameManager::Instance.get();
-    if (!race || !race->gameEnded || !ll::game::UIManager::Instance) return;
-    const double now = engine.time().time;
-    if (finishedAt_ < 0.0) finishedAt_ = now;
-    if (now - finishedAt_ < kEndWindowSeconds) return;
-    finishedAt_ = 1.0e300;  // pressed once; the next scene brings a new pilot
-    ll::game::UIManager::Instance->LoadLevel();
-  }
-
-  ll::Ref<ll::game::Autopilot> pilot_;  // null again once its scene is gone
-  double finishedAt_ = -1.0;            // s of game time; negative until the race is over
-  double menuSince_ = -1.0;             // s of game time; negative while no menu is shown
-};
+// end window. The driver presses on as the headless session does, but lets a watcher see the menu
+// and the coins counted first, so the demo goes on from race to race.
+constexpr ll::game::AutoplayPace kAttractDemoPace{.menuSeconds = 4.0, .endWindowSeconds = 2.0};
 
 // `--hide NAME`: every frame switches off the objects of these names, so a picture check can see
 // what a part of the interface adds to the picture (the rival labels, the training hints).
@@ -399,7 +347,7 @@ int main(int argc, char** argv) {
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
   int windowWidth = 0, windowHeight = 0;
   if (!windowSize.empty()) ParseWindowSize(windowSize, windowWidth, windowHeight);  // checked with the other options
-  auto autopilot = std::make_shared<WindowAutopilot>();
+  auto autopilot = std::make_shared<ll::game::AutoplayDriver>(ll::game::PlayerModel::Expert, kAttractDemoPace);
   auto presser = std::make_shared<ButtonPresser>(presses);
   auto hider = std::make_shared<ObjectHider>(hidden);
   const bool pilot = options.autopilot;

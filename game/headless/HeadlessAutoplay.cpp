@@ -5,16 +5,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
-#include "game/autopilot/PlayerModel.h"
+#include "game/autopilot/AutoplayDriver.h"
 #include "game/characters/CharacterRoster.h"
 #include "game/headless/HeadlessSession.h"
 #include "game/progress/SavedKeys.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
-#include "game/ui/UIManager.h"
 
 namespace ll::game {
 namespace {
@@ -22,45 +20,30 @@ namespace {
 // A scene switch takes a frame or two; one that has not happened after this many never will.
 constexpr int kMostFramesForALoad = 120;
 
-// Frames until `ready` holds; false when it did not within `frames`.
-template <class Ready>
-bool TickUntil(Engine& engine, float frameSeconds, int frames, Ready ready) {
+// Frames until the driver presses `wanted`; false when it did not within `frames`.
+bool TickUntilPressed(Engine& engine, AutoplayDriver& driver, float frameSeconds, int frames,
+                      AutoplayDriver::Pressed wanted) {
   for (int i = 0; i < frames; ++i) {
-    if (ready()) return true;
     engine.Tick(frameSeconds);
+    if (driver.AfterFrame(engine) == wanted) return true;
   }
-  return ready();
-}
-
-// The player's finger on a named button; a scene built without it is a broken scene.
-bool Press(const char* button) {
-  if (UIEventSystem::PressButton(button)) return true;
-  Log::Error(std::string("Autoplay: no button \"") + button + "\" to press");
   return false;
 }
 
-// A level scene that has started: its race manager, interface and runner are there.
-bool LevelStarted(Engine& engine) {
-  Scene& scene = engine.sceneManager().activeScene();
-  return scene.buildIndex() != kMainMenuBuildIndex && GameManager::Instance && UIManager::Instance &&
-         UIManager::Instance->started() && scene.FindObjectOfType<PlayerScript>();
-}
-
-// Presses start and lets the seated player race until the runner's finish or the level's time.
-HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& options) {
+// Lets the seated player race, start just pressed, until the runner's finish or the level's time.
+HeadlessRaceResult RaceOnce(Engine& engine, AutoplayDriver& driver, const HeadlessAutoplayOptions& options) {
   HeadlessRaceResult result;
   Scene& scene = engine.sceneManager().activeScene();
-  PlayerScript& runner = *scene.FindObjectOfType<PlayerScript>();
+  PlayerScript& runner = *scene.FindObjectOfType<PlayerScript>();  // the driver pressed start for it
   result.loaded = true;
   const std::vector<Enemy*> rivals = scene.FindObjectsOfType<Enemy>();
   result.rivals = static_cast<int>(rivals.size());
   result.levelTimeLimit = LevelTimeLimit(scene.buildIndex());
 
-  SeatPlayer(options.player, scene, runner);
-  if (!Press("StartButton")) return result;
   const double start = engine.time().time;
   while (result.raceSeconds < result.levelTimeLimit) {
     engine.Tick(options.frameSeconds);
+    driver.AfterFrame(engine);  // nothing is due while the race runs
     result.raceSeconds = static_cast<float>(engine.time().time - start);
     result.rivalsFinished = CountFinishedRivals(rivals);
     if (GameManager::Instance && GameManager::Instance->gameEnded) {
@@ -72,14 +55,14 @@ HeadlessRaceResult RaceOnce(Engine& engine, const HeadlessAutoplayOptions& optio
   return result;
 }
 
-// Next after a win, retry otherwise; true once the race after it has started.
-bool LeaveTheEndWindow(Engine& engine, const HeadlessAutoplayOptions& options, const HeadlessRaceResult& result) {
-  const Ref<GameManager> finishedRace = GameManager::Instance;
-  if (!Press(result.place == 1 ? "NextButton" : "RetryButton")) return false;
-  const bool loaded = TickUntil(engine, options.frameSeconds, kMostFramesForALoad,
-                                [&] { return !finishedRace && LevelStarted(engine); });
-  if (!loaded) Log::Error("Autoplay: the next race did not start");
-  return loaded;
+// The driver presses next after a win, retry otherwise, the frame the count ended; true once it
+// has pressed start in the race after it.
+bool LeaveTheEndWindow(Engine& engine, AutoplayDriver& driver, const HeadlessAutoplayOptions& options) {
+  if (driver.AfterFrame(engine) == AutoplayDriver::Pressed::Nothing) return false;
+  const bool started = TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad,
+                                        AutoplayDriver::Pressed::Start);
+  if (!started) Log::Error("Autoplay: the next race did not start");
+  return started;
 }
 
 }  // namespace
@@ -104,24 +87,26 @@ HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& optio
   SilenceAudio(engine);
   CloseAdsByThemselves();
   InstallBuildList(engine.sceneManager());
+  AutoplayDriver driver(options.player);
   if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {
     engine.Tick(options.frameSeconds);  // the menu starts: defaults written, character on display
-    const auto raceScene = [&engine] { return LevelStarted(engine); };
-    session.menuOpened = Press("PlayButton") && TickUntil(engine, options.frameSeconds, kMostFramesForALoad, raceScene);
+    session.menuOpened = driver.AfterFrame(engine) == AutoplayDriver::Pressed::Play &&
+                         TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad,
+                                          AutoplayDriver::Pressed::Start);
   }
   if (!session.menuOpened) Log::Error("Autoplay: the main menu did not lead to a race");
 
   bool playing = session.menuOpened;
   for (int race = 0; playing && race < options.races; ++race) {
     const int level = engine.sceneManager().activeScene().buildIndex();
-    HeadlessRaceResult result = RaceOnce(engine, options);
+    HeadlessRaceResult result = RaceOnce(engine, driver, options);
     if (result.finished) FollowEndWindowCount(engine, options.frameSeconds, result);
     ReadSavedProgress(result);
     session.levels.push_back(level);
     session.races.push_back(result);
     if (raceLines) *raceLines << FormatRaceResult(level, result) << '\n';
     if (!result.finished) Log::Error("Autoplay: the runner did not reach the flag of level " + std::to_string(level));
-    playing = result.finished && result.goldCounted && LeaveTheEndWindow(engine, options, result);
+    playing = result.finished && result.goldCounted && LeaveTheEndWindow(engine, driver, options);
   }
   session.completed = playing;
   session.progress = ReadAutoplayProgress();

@@ -32,9 +32,9 @@ struct HeadlessAutoplayResult {
 };
 
 // Plays a session as a player would, without a window: the game starts at the main menu (build
-// index 0), play is pressed, and in every level start is pressed, the autopilot takes the stick,
-// the end window's count runs to its end and next (after a win) or retry (after a loss) is
-// pressed, loading the race after it; `races` times. A race that does not finish within its
+// index 0) and the AutoplayDriver presses play, then in every level seats the player and presses
+// start, and once the end window's count has run to its end presses next (after a win) or retry
+// (after a loss), loading the race after it; `races` times. A race that does not finish within its
 // level's time ends the session. Each race's result line goes to `raceLines` as soon as the race
 // is over, when given. Uses the saved-progress store already installed.
 HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream* raceLines = nullptr);

@@ -13,13 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/RectTransform.h"
+#include "game/autopilot/AutoplayDriver.h"
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelLoader.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
-#include "game/progress/SavedBalance.h"
 #include "game/progress/SavedKeys.h"
 #include "game/ui/EndWindowTimings.h"
 #include "game/ui/UIManager.h"
@@ -52,10 +51,6 @@ LevelSource SourceOf(int buildIndex) {
   return source;
 }
 
-bool EndWindowShown(const UIManager& ui) {
-  return ui.endGameWindow && ui.endGameWindow->gameObject().activeInHierarchy();
-}
-
 // The end window's count starts a fixed stretch of game time after the finish and adds a coin a
 // frame. The interstitial shown at the finish stops game time until it closes itself, after its
 // creative's countdown in real time, so that countdown comes on top.
@@ -64,9 +59,6 @@ int EndWindowCountBudget(float frameSeconds) {
   const float seconds = kSecondsFromFinishToCount + adSeconds + kEndWindowSlackSeconds;
   return static_cast<int>(std::ceil(seconds / frameSeconds)) + kMostCoinsARacePays;
 }
-
-// The balance at the start plus the reward, held within range as the count holds it.
-std::int32_t CountedBalance(const UIManager& ui) { return BalanceAfter(ui.GoldAtStart(), ui.GoldEarned()); }
 
 }  // namespace
 
@@ -118,7 +110,7 @@ void FollowEndWindowCount(Engine& engine, float frameSeconds, HeadlessRaceResult
       result.endWindowShown = true;
       result.goldEarned = ui->GoldEarned();
     }
-    if (result.endWindowShown && PlayerPrefs::GetInt(kGoldKey) == CountedBalance(*ui)) {
+    if (EndWindowCountEnded(*ui)) {
       result.goldCounted = true;
       return;
     }
