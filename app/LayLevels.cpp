@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: could not be written\n", (directory / recipe.file).c_str());
       return 1;
     }
-    std::printf("%s: %s, %.0f s limit\n", recipe.file.c_str(), recipe.name.c_str(), static_cast<double>(level.level->timeLimit));
+    std::printf("%s: %s, %.0f s limit\n", recipe.file.c_str(), recipe.name.c_str(),
+                static_cast<double>(level.level->timeLimit));
   }
   return 0;
 }

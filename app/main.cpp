@@ -102,9 +102,9 @@ struct Options {
   std::string dataDir;  // empty: the user's data directory
   int level = -1;       // with --headless: race this build index to the end
   bool autopilot = false;
-  std::string player;   // with --headless: idle, casual or expert; --autopilot is the expert
-  int autoplay = -1;    // with --headless: play this many races from the main menu on
-  bool balance = false; // with --headless: the balance report
+  std::string player;           // with --headless: idle, casual or expert; --autopilot is the expert
+  int autoplay = -1;            // with --headless: play this many races from the main menu on
+  bool balance = false;         // with --headless: the balance report
   std::string levels = "2-13";  // the report's build indices, "A-B" or "A"
   int seeds = 20;               // the report's seeds per level and player
 };
@@ -199,7 +199,8 @@ std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
 
 // The saved progress lives in `--data-dir`, else in the user's data directory.
 void OpenSavedProgress(const Options& options) {
-  const std::filesystem::path directory = options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
+  const std::filesystem::path directory =
+      options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
   ll::PlayerPrefs::UseStore(ll::DataDirectory::OpenStore(directory));
 }
 
@@ -279,8 +280,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Ledgeline: a parkour racing game"};
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Number of frames to run")
-      ->transform(WholeNumberFrom(0L, kMostFrames));
+  app.add_option("--frames", options.frames, "Number of frames to run")->transform(WholeNumberFrom(0L, kMostFrames));
   app.add_option("--seed", options.seed, "Seed of the game's random choices")
       ->transform(WholeNumberFrom(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()));
   app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)")
@@ -293,8 +293,7 @@ int main(int argc, char** argv) {
   app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
       ->transform(WholeNumberFrom(0, kMostAutoplayRaces));
   app.add_flag("--balance", options.balance, "Race levels x seeds x players without a window and report the balance");
-  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13")
-      ->check(LevelRange());
+  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13")->check(LevelRange());
   app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
       ->transform(WholeNumberFrom(1, 10000));
   std::string screenshot;
@@ -316,8 +315,7 @@ int main(int argc, char** argv) {
     }
     if (!windowSize.empty() && (options.headless || options.balance)) {
       throw CLI::ValidationError("--window", std::string("a window size needs the window, and ") +
-                                                 (options.headless ? "--headless" : "--balance") +
-                                                 " runs without one");
+                                                 (options.headless ? "--headless" : "--balance") + " runs without one");
     }
     if (options.headless && options.level == ll::game::kMainMenuBuildIndex) {
       throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");

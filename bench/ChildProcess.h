@@ -28,7 +28,7 @@ inline const char* GameExecutable() { return LEDGELINE_GAME_EXECUTABLE; }
 struct ChildRun {
   bool started = false;  // the executable was found and spawned
   std::string failure;   // why the child could not be run, or how it ended badly; empty when it exited 0
-  std::string output;   // everything it wrote to stdout and stderr, interleaved
+  std::string output;    // everything it wrote to stdout and stderr, interleaved
   double wallSeconds = 0.0;
   double cpuSeconds = 0.0;  // user + system
   double peakMiB = 0.0;     // its largest resident set
@@ -38,7 +38,9 @@ struct ChildRun {
 
 namespace detail {
 
-inline double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; }
+inline double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
 
 // This process's environment with `overrides` ("NAME=value") put in place of same-named entries.
 inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides) {
@@ -71,7 +73,8 @@ inline std::string LastLine(const std::string& output) {
 
 // Runs the game with `arguments` (after the program name) and `environmentOverrides`, waits for
 // it and collects its output. wait4 gives this child's own usage, not the sum over every child.
-inline ChildRun RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environmentOverrides = {}) {
+inline ChildRun RunGame(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environmentOverrides = {}) {
   ChildRun run;
   const char* executable = GameExecutable();
   if (access(executable, X_OK) != 0) {
@@ -108,22 +111,25 @@ inline ChildRun RunGame(const std::vector<std::string>& arguments, const std::ve
 
   char buffer[4096];
   for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-    if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
-    else if (errno != EINTR) break;
+    if (got > 0)
+      run.output.append(buffer, static_cast<std::size_t>(got));
+    else if (errno != EINTR)
+      break;
   }
   close(pipeEnds[0]);
   int status = 0;
   rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
   run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.cpuSeconds = detail::Seconds(usage.ru_utime) + detail::Seconds(usage.ru_stime);
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 
   if (WIFSIGNALED(status)) {
-    run.failure = "the game was killed by signal " + std::to_string(WTERMSIG(status)) + "; last line: " + detail::LastLine(run.output);
+    run.failure = "the game was killed by signal " + std::to_string(WTERMSIG(status)) +
+                  "; last line: " + detail::LastLine(run.output);
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    run.failure = "the game exited with " + std::to_string(WEXITSTATUS(status)) + "; last line: " + detail::LastLine(run.output);
+    run.failure =
+        "the game exited with " + std::to_string(WEXITSTATUS(status)) + "; last line: " + detail::LastLine(run.output);
   }
   return run;
 }

@@ -69,7 +69,8 @@ struct BenchRace {
   std::vector<Vector3> starts;
 
   BenchRace(int sections, int rivals) : level(CourseOf(sections, rivals)) {
-    engine.GetOrAddSystem<AudioMixer>().SetDevice(std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+    engine.GetOrAddSystem<AudioMixer>().SetDevice(
+        std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
     Scene& scene = engine.sceneManager().ResetToEmptyScene("bench");
     game::GameManager::Instance.reset();
     objects = game::BuildLevelScene(scene, level);

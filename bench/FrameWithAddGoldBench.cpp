@@ -27,7 +27,7 @@ using namespace ll;
 constexpr float kFrameSeconds = 1.0f / 60.0f;  // s, a 60 Hz screen
 constexpr std::chrono::microseconds kScreenFrame{16667};
 constexpr int kFirstLevel = 2;
-constexpr int kFramesToAScene = 30;    // an asynchronous load switches within a couple of frames
+constexpr int kFramesToAScene = 30;        // an asynchronous load switches within a couple of frames
 constexpr int kFramesToTheCount = 60 * 8;  // the count starts 5 s after the finish
 
 // The data directory of one benchmark run, removed afterwards.
@@ -61,15 +61,11 @@ double Percentile(std::vector<double>& samples, double fraction) {
 // Set (synchronous=FULL), to show what that costs a frame. Arg 2: a memory store, the frame alone.
 const char* OpenStore(std::int64_t kind, const std::filesystem::path& directory) {
   switch (kind) {
-    case 0:
-      PlayerPrefs::UseStore(DataDirectory::OpenStore(directory));
-      return "as the game opens it";
+    case 0: PlayerPrefs::UseStore(DataDirectory::OpenStore(directory)); return "as the game opens it";
     case 1:
       PlayerPrefs::UseStore(SqliteStore::Open(directory / DataDirectory::kStoreFileName, SqliteSync::Full));
       return "synchronous=FULL";
-    default:
-      PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-      return "memory store";
+    default: PlayerPrefs::UseStore(std::make_unique<MemoryStore>()); return "memory store";
   }
 }
 
@@ -181,6 +177,12 @@ void BM_FrameWithAddGold(benchmark::State& state) {
   }
   PlayerPrefs::UseStore(nullptr);
 }
-BENCHMARK(BM_FrameWithAddGold)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2)->Iterations(1000);
+BENCHMARK(BM_FrameWithAddGold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1000);
 
 }  // namespace

@@ -61,7 +61,8 @@ void BM_HeadlessProcess(benchmark::State& state) {
   MeasureLaunches(state, {"--headless", "--level", kRaceLevel, "--autopilot", "--seed", "3"}, {},
                   [](const ChildRun& run) -> std::string {
                     if (!run.ok()) return run.failure;
-                    if (run.output.find("result level=" + kRaceLevel) == std::string::npos) return "the game printed no result line";
+                    if (run.output.find("result level=" + kRaceLevel) == std::string::npos)
+                      return "the game printed no result line";
                     return {};
                   });
 }

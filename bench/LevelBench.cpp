@@ -58,7 +58,13 @@ void BM_HeadlessRace(benchmark::State& state) {
 }
 // Frames in µs: 20 ms (one physics step each, the headless default, as `--headless --level 6`
 // plays) and 1/60 s, a phone's frame.
-BENCHMARK(BM_HeadlessRace)->ArgName("frame_us")->Arg(20000)->Arg(16667)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_HeadlessRace)
+    ->ArgName("frame_us")
+    ->Arg(20000)
+    ->Arg(16667)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Building a level scene from its file: reading and checking the file, the racers, every course
 // piece and volume, up to the scene's start.
@@ -66,7 +72,8 @@ void BM_LevelLoad(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   Engine engine;
-  engine.GetOrAddSystem<AudioMixer>().SetDevice(std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
+  engine.GetOrAddSystem<AudioMixer>().SetDevice(
+      std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
   game::InstallBuildList(engine.sceneManager());
   for (auto _ : state) {
     if (!engine.sceneManager().LoadNow(kRaceLevel)) state.SkipWithError("level did not load");

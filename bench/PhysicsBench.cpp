@@ -42,13 +42,13 @@ namespace {
 
 using namespace ll;
 
-constexpr float kStep = 0.02f;            // s
+constexpr float kStep = 0.02f;  // s
 constexpr int kCourseLayer = 8;
 constexpr int kRacerLayer = 9;
-constexpr int kRows = 100;                 // 3 boxes a row: floor and two edge walls
-constexpr float kRowLength = 4.0f;         // units along +Z
-constexpr float kRunSpeed = 8.0f;          // units/s
-constexpr float kRayLength = 1.0f;         // units
+constexpr int kRows = 100;          // 3 boxes a row: floor and two edge walls
+constexpr float kRowLength = 4.0f;  // units along +Z
+constexpr float kRunSpeed = 8.0f;   // units/s
+constexpr float kRayLength = 1.0f;  // units
 constexpr int kRacers = 8;
 
 void BuildCourse(Scene& scene) {

@@ -54,7 +54,8 @@ void BM_RaceStep(benchmark::State& state) {
     if (++sinceReset == 2000) {  // keep everyone on the course
       state.PauseTiming();
       race.runner->transform().setPosition({0, 0.8f, 0});
-      for (std::size_t i = 0; i < race.rivals.size(); ++i) race.rivals[i]->transform().setPosition(setup.rivalStarts[i]);
+      for (std::size_t i = 0; i < race.rivals.size(); ++i)
+        race.rivals[i]->transform().setPosition(setup.rivalStarts[i]);
       sinceReset = 0;
       state.ResumeTiming();
     }

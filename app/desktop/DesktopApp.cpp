@@ -45,7 +45,9 @@ constexpr ClipBaker::Mode kSoundBaking = ClipBaker::Mode::InSlices;
 constexpr ClipBaker::Mode kSoundBaking = ClipBaker::Mode::OnWorker;
 #endif
 
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // Lets the GPU work on one frame while the game runs the next, and no further: a driver left to
 // queue frames (Mesa's software renderer on the offscreen driver, or any driver without vsync)
@@ -104,8 +106,7 @@ double ProcessStartSeconds() {
   if (close == std::string::npos) return kStaticsMadeAt;
   std::istringstream fields(line.substr(close + 2));
   std::string field;
-  for (int i = 3; i < 22 && fields >> field; ++i) {
-  }
+  for (int i = 3; i < 22 && fields >> field; ++i) {}
   unsigned long long ticks = 0;
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   if (!(fields >> ticks) || ticksPerSecond <= 0) return kStaticsMadeAt;
@@ -122,7 +123,8 @@ void LogFirstFrame() {
 
 // Opens the scene asked for, else the game's first one. A game that gives neither still gets a
 // window: an empty scene, and one line saying why nothing shows.
-void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes) {
+void StartFirstScene(Engine& engine, const DesktopOptions& options,
+                     const std::function<void(SceneManager&)>& installScenes) {
   SceneManager& scenes = engine.sceneManager();
   if (installScenes) installScenes(scenes);
   if (options.startScene >= 0 && scenes.HasScene(options.startScene) && scenes.LoadNow(options.startScene)) return;
@@ -135,8 +137,7 @@ void StartFirstScene(Engine& engine, const DesktopOptions& options, const std::f
 void WaitForFrameEnd(double frameStart) {
   const double remaining = kFrameSeconds - (Now() - frameStart);
   if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
-  while (Now() - frameStart < kFrameSeconds) {
-  }
+  while (Now() - frameStart < kFrameSeconds) {}
 }
 
 // Everything one window of the game needs, made in the order the parts depend on each other and
@@ -144,7 +145,9 @@ void WaitForFrameEnd(double frameStart) {
 class WindowedGame {
  public:
   WindowedGame(const DesktopOptions& options, std::unique_ptr<SdlWindow> window)
-      : options_(options), screenshotRun_(!options.screenshotPath.empty()), window_(std::move(window)),
+      : options_(options),
+        screenshotRun_(!options.screenshotPath.empty()),
+        window_(std::move(window)),
         engine_({.randomSeed = options.seed}) {}
   ~WindowedGame() { Haptics::SetBackend(nullptr); }
   WindowedGame(const WindowedGame&) = delete;

@@ -20,15 +20,36 @@ struct KeyPair {
 
 // Keys outside the printable range; printable ones share their ASCII code with ours.
 constexpr KeyPair kSpecialKeys[] = {
-    {SDLK_UP, KeyCode::UpArrow},       {SDLK_DOWN, KeyCode::DownArrow},   {SDLK_LEFT, KeyCode::LeftArrow},
-    {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_AC_BACK, KeyCode::Escape},   {SDLK_KP_ENTER, KeyCode::KeypadEnter},
-    {SDLK_INSERT, KeyCode::Insert},    {SDLK_HOME, KeyCode::Home},        {SDLK_END, KeyCode::End},
-    {SDLK_PAGEUP, KeyCode::PageUp},    {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_PAUSE, KeyCode::Pause},
-    {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LCTRL, KeyCode::LeftControl},
-    {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_LALT, KeyCode::LeftAlt},   {SDLK_RALT, KeyCode::RightAlt},
-    {SDLK_F1, KeyCode::F1},   {SDLK_F2, KeyCode::F2},   {SDLK_F3, KeyCode::F3},   {SDLK_F4, KeyCode::F4},
-    {SDLK_F5, KeyCode::F5},   {SDLK_F6, KeyCode::F6},   {SDLK_F7, KeyCode::F7},   {SDLK_F8, KeyCode::F8},
-    {SDLK_F9, KeyCode::F9},   {SDLK_F10, KeyCode::F10}, {SDLK_F11, KeyCode::F11}, {SDLK_F12, KeyCode::F12},
+    {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_AC_BACK, KeyCode::Escape},
+    {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+    {SDLK_INSERT, KeyCode::Insert},
+    {SDLK_HOME, KeyCode::Home},
+    {SDLK_END, KeyCode::End},
+    {SDLK_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_PAUSE, KeyCode::Pause},
+    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},
+    {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},
+    {SDLK_RALT, KeyCode::RightAlt},
+    {SDLK_F1, KeyCode::F1},
+    {SDLK_F2, KeyCode::F2},
+    {SDLK_F3, KeyCode::F3},
+    {SDLK_F4, KeyCode::F4},
+    {SDLK_F5, KeyCode::F5},
+    {SDLK_F6, KeyCode::F6},
+    {SDLK_F7, KeyCode::F7},
+    {SDLK_F8, KeyCode::F8},
+    {SDLK_F9, KeyCode::F9},
+    {SDLK_F10, KeyCode::F10},
+    {SDLK_F11, KeyCode::F11},
+    {SDLK_F12, KeyCode::F12},
 };
 
 // Gamepad buttons play the keys a keyboard player would press.
@@ -37,10 +58,14 @@ struct ButtonPair {
   KeyCode key;
 };
 constexpr ButtonPair kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, KeyCode::Space},          {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
-    {SDL_CONTROLLER_BUTTON_BACK, KeyCode::Escape},      {SDL_CONTROLLER_BUTTON_START, KeyCode::Return},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::RightArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UpArrow},  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::Space},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyCode::Escape},
+    {SDL_CONTROLLER_BUTTON_START, KeyCode::Return},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::RightArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UpArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
 };
 
 float StickAxis(Sint16 value) { return std::clamp(static_cast<float>(value) / kStickRange, -1.0f, 1.0f); }
@@ -63,8 +88,12 @@ SdlInputBackend::~SdlInputBackend() {
 KeyCode SdlInputBackend::Translate(SDL_Keycode key) {
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<KeyCode>(key);
   switch (key) {
-    case SDLK_BACKSPACE: case SDLK_TAB: case SDLK_RETURN: case SDLK_ESCAPE: case SDLK_SPACE: case SDLK_DELETE:
-      return static_cast<KeyCode>(key);
+    case SDLK_BACKSPACE:
+    case SDLK_TAB:
+    case SDLK_RETURN:
+    case SDLK_ESCAPE:
+    case SDLK_SPACE:
+    case SDLK_DELETE: return static_cast<KeyCode>(key);
     default: break;
   }
   for (const KeyPair& pair : kSpecialKeys) {
@@ -101,13 +130,13 @@ bool SdlInputBackend::TakenByAd(const InputEvent& event) {
       adFingers_.push_back(event.id);
       return true;
     case Type::MouseButtonDown:
-      if (!mouseButton || !AdCreatives::HandlePress(event.position, window_.drawableWidth(), window_.drawableHeight())) {
+      if (!mouseButton ||
+          !AdCreatives::HandlePress(event.position, window_.drawableWidth(), window_.drawableHeight())) {
         return false;
       }
       adMouseButtons_[static_cast<std::size_t>(event.id)] = true;
       return true;
-    case Type::PointerMove:
-      return std::find(adFingers_.begin(), adFingers_.end(), event.id) != adFingers_.end();
+    case Type::PointerMove: return std::find(adFingers_.begin(), adFingers_.end(), event.id) != adFingers_.end();
     case Type::PointerUp:
     case Type::PointerCancel: {
       const auto finger = std::find(adFingers_.begin(), adFingers_.end(), event.id);
@@ -119,8 +148,7 @@ bool SdlInputBackend::TakenByAd(const InputEvent& event) {
       if (!mouseButton || !adMouseButtons_[static_cast<std::size_t>(event.id)]) return false;
       adMouseButtons_[static_cast<std::size_t>(event.id)] = false;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -134,7 +162,8 @@ void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& ev
     case SDL_KEYUP: HandleKey(event.key, events); break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID)
-        events.push_back({.type = InputEvent::Type::MouseMove, .position = MousePixels(event.motion.x, event.motion.y)});
+        events.push_back(
+            {.type = InputEvent::Type::MouseMove, .position = MousePixels(event.motion.x, event.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -144,7 +173,8 @@ void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& ev
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const Vector2 at = MousePixels(event.button.x, event.button.y);
       events.push_back({.type = InputEvent::Type::MouseMove, .position = at});
-      events.push_back({.type = down ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp, .id = button,
+      events.push_back({.type = down ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp,
+                        .id = button,
                         .position = at});
       break;
     }
@@ -157,9 +187,12 @@ void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& ev
       if (CloseController(event.cdevice.which)) events.push_back({.type = InputEvent::Type::Stick, .position = stick_});
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = StickAxis(event.caxis.value);
-      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -StickAxis(event.caxis.value);  // up is +
-      else break;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick_.x = StickAxis(event.caxis.value);
+      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick_.y = -StickAxis(event.caxis.value);  // up is +
+      else
+        break;
       events.push_back({.type = InputEvent::Type::Stick, .position = stick_});
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -174,9 +207,10 @@ void SdlInputBackend::HandleWindow(const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED ||
       event.event == SDL_WINDOWEVENT_HIDDEN) {
     SetFocus(false);
-  }
-  else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
-  else if (event.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+  } else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+    SetFocus(true);
+  else if (event.event == SDL_WINDOWEVENT_CLOSE)
+    quitRequested_ = true;
 }
 
 void SdlInputBackend::SetFocus(bool focused) {
@@ -234,8 +268,10 @@ void SdlInputBackend::HandleControllerButton(const SDL_ControllerButtonEvent& ev
 void SdlInputBackend::OpenController(int deviceIndex) {
   if (controller_) return;  // one gamepad steers; others are ignored until it leaves
   controller_ = SDL_GameControllerOpen(deviceIndex);
-  if (!controller_) Log::Error(std::string("Gamepad could not be opened: ") + SDL_GetError());
-  else Log::Info(std::string("Gamepad connected: ") + SDL_GameControllerName(controller_));
+  if (!controller_)
+    Log::Error(std::string("Gamepad could not be opened: ") + SDL_GetError());
+  else
+    Log::Info(std::string("Gamepad connected: ") + SDL_GameControllerName(controller_));
 }
 
 bool SdlInputBackend::CloseController(SDL_JoystickID instance) {

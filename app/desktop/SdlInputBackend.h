@@ -58,7 +58,7 @@ class SdlInputBackend final : public InputBackend {
   Vector2 stick_{};
   std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small stable ones
   int nextFinger_ = 0;
-  std::vector<int> adFingers_;             // fingers whose touch began on a full-screen ad
+  std::vector<int> adFingers_;            // fingers whose touch began on a full-screen ad
   std::array<bool, 3> adMouseButtons_{};  // mouse buttons pressed on a full-screen ad
   bool quitRequested_ = false;
   bool focused_ = true;

@@ -24,8 +24,8 @@ bool SdlRumble::Pulse(float seconds) {
   if (!controller || !SDL_GameControllerHasRumble(controller)) return false;
   // Haptics has refused lengths that are not positive; a pulse lasts at least a millisecond.
   const auto milliseconds = static_cast<Uint32>(std::max(1L, std::lround(seconds * 1000.0f)));
-  return rumble_(controller, MotorLevel(settings_.lowFrequencyStrength),
-                 MotorLevel(settings_.highFrequencyStrength), milliseconds) == 0;
+  return rumble_(controller, MotorLevel(settings_.lowFrequencyStrength), MotorLevel(settings_.highFrequencyStrength),
+                 milliseconds) == 0;
 }
 
 }  // namespace ll

@@ -26,7 +26,10 @@ bool OnlyAnInvisibleDriverAnswered() {
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowSettings& settings, std::string& error) {
 #if defined(__linux__)
   // Asked before SDL probes, so the player reads our one line and not the probes' complaints.
-  const auto set = [](const char* name) { const char* value = SDL_getenv(name); return value && *value; };
+  const auto set = [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+  };
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
     error = NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set");
     return nullptr;

@@ -8,8 +8,8 @@ namespace ll {
 
 struct SdlWindowSettings {
   std::string title = "Ledgeline";
-  int width = 540;    // window points; portrait like the phones the game is made for
-  int height = 960;   // window points
+  int width = 540;   // window points; portrait like the phones the game is made for
+  int height = 960;  // window points
   bool resizable = true;
   bool vsync = true;  // swap waits for the display (the loop also caps at 60 frames/s)
 };

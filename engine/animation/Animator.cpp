@@ -85,15 +85,15 @@ int Animator::Resolve(int id, std::string_view nameForLog, bool (*accepts)(Type)
   }
   const int index = CachedParameterIndex(id);
   if (index < 0) {
-    ReportOnce("missing " + std::to_string(id),
-               "Animator controller " + Quoted(controller_->name()) + " has no parameter " + label() + " (used on " +
-                   Quoted(gameObject().name()) + "); the call is ignored");
+    ReportOnce("missing " + std::to_string(id), "Animator controller " + Quoted(controller_->name()) +
+                                                    " has no parameter " + label() + " (used on " +
+                                                    Quoted(gameObject().name()) + "); the call is ignored");
     return -1;
   }
   if (!accepts(controller_->parameters()[static_cast<std::size_t>(index)].type)) {
-    ReportOnce("kind " + std::to_string(id),
-               "Animator controller " + Quoted(controller_->name()) + ": parameter " + label() +
-                   " is of another kind than the call on " + Quoted(gameObject().name()) + " expects; it is ignored");
+    ReportOnce("kind " + std::to_string(id), "Animator controller " + Quoted(controller_->name()) + ": parameter " +
+                                                 label() + " is of another kind than the call on " +
+                                                 Quoted(gameObject().name()) + " expects; it is ignored");
     return -1;
   }
   return index;
@@ -255,8 +255,7 @@ void Animator::Advance(float deltaTime) {
   const auto& states = controller_->states();
   stateSeconds_ = std::fmax(0.0f, stateSeconds_ + step * states[static_cast<std::size_t>(current_)].speed);
   if (blendFrom_ >= 0) {
-    blendFromSeconds_ =
-        std::fmax(0.0f, blendFromSeconds_ + step * states[static_cast<std::size_t>(blendFrom_)].speed);
+    blendFromSeconds_ = std::fmax(0.0f, blendFromSeconds_ + step * states[static_cast<std::size_t>(blendFrom_)].speed);
     blendElapsed_ += step;
     if (blendElapsed_ >= blendDuration_) {
       blendFrom_ = -1;
@@ -317,18 +316,12 @@ bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
   const bool isInt = controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type == Type::Int;
   const float number = isInt ? static_cast<float>(v.i) : v.f;
   switch (condition.mode) {
-    case AnimatorConditionMode::If:
-      return v.b;
-    case AnimatorConditionMode::IfNot:
-      return !v.b;
-    case AnimatorConditionMode::Greater:
-      return number > condition.threshold;
-    case AnimatorConditionMode::Less:
-      return number < condition.threshold;
-    case AnimatorConditionMode::Equals:
-      return v.i == static_cast<int>(condition.threshold);
-    case AnimatorConditionMode::NotEqual:
-      return v.i != static_cast<int>(condition.threshold);
+    case AnimatorConditionMode::If: return v.b;
+    case AnimatorConditionMode::IfNot: return !v.b;
+    case AnimatorConditionMode::Greater: return number > condition.threshold;
+    case AnimatorConditionMode::Less: return number < condition.threshold;
+    case AnimatorConditionMode::Equals: return v.i == static_cast<int>(condition.threshold);
+    case AnimatorConditionMode::NotEqual: return v.i != static_cast<int>(condition.threshold);
   }
   return false;
 }

@@ -126,8 +126,8 @@ class Animator final : public Component {
   // the last test found none ready.
   bool recheck_ = true;
   int current_ = -1;
-  float stateSeconds_ = 0.0f;                 // s of clip time in the current state
-  float lastCheckedNormalized_ = -1.0f;       // normalised time at the previous exit-time check
+  float stateSeconds_ = 0.0f;            // s of clip time in the current state
+  float lastCheckedNormalized_ = -1.0f;  // normalised time at the previous exit-time check
   int blendFrom_ = -1;
   float blendFromSeconds_ = 0.0f;
   float blendElapsed_ = 0.0f;

@@ -17,14 +17,11 @@ bool ModeReadsType(AnimatorConditionMode mode, AnimatorControllerParameterType t
   using T = AnimatorControllerParameterType;
   switch (mode) {
     case M::If:
-    case M::IfNot:
-      return type == T::Bool || type == T::Trigger;
+    case M::IfNot: return type == T::Bool || type == T::Trigger;
     case M::Greater:
-    case M::Less:
-      return type == T::Int || type == T::Float;
+    case M::Less: return type == T::Int || type == T::Float;
     case M::Equals:
-    case M::NotEqual:
-      return type == T::Int;
+    case M::NotEqual: return type == T::Int;
   }
   return false;
 }
@@ -44,8 +41,8 @@ int AnimatorController::FindState(int nameHash) const {
 int AnimatorController::FindState(std::string_view name) const { return FindState(Animator::StringToHash(name)); }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::When(std::string parameter,
-                                                                                  AnimatorConditionMode mode,
-                                                                                  float threshold) {
+                                                                                   AnimatorConditionMode mode,
+                                                                                   float threshold) {
   conditions.push_back({std::move(parameter), mode, threshold});
   return *this;
 }
@@ -91,8 +88,7 @@ AnimatorController::Builder& AnimatorController::Builder::AddInt(std::string nam
 }
 
 AnimatorController::Builder& AnimatorController::Builder::AddFloat(std::string name, float defaultValue) {
-  AddParameter(
-      {.name = std::move(name), .type = AnimatorControllerParameterType::Float, .defaultFloat = defaultValue});
+  AddParameter({.name = std::move(name), .type = AnimatorControllerParameterType::Float, .defaultFloat = defaultValue});
   return *this;
 }
 
@@ -165,8 +161,8 @@ std::optional<AnimatorCondition> AnimatorController::Builder::ResolveCondition(
 }
 
 std::optional<AnimatorStateTransition> AnimatorController::Builder::Resolve(const TransitionBuilder& pending) const {
-  const std::string where = (pending.source ? Quoted(*pending.source) : std::string("from any state")) + " -> " +
-                            Quoted(pending.destination);
+  const std::string where =
+      (pending.source ? Quoted(*pending.source) : std::string("from any state")) + " -> " + Quoted(pending.destination);
   AnimatorStateTransition transition;
   if (pending.source) {
     transition.source = controller_->FindState(*pending.source);

@@ -36,27 +36,27 @@ struct AnimatorCondition {
 struct AnimatorState {
   std::string name;
   int nameHash = 0;
-  std::string motion;   // clip name the renderer looks up
-  float speed = 1.0f;   // playback-rate factor of this state
+  std::string motion;  // clip name the renderer looks up
+  float speed = 1.0f;  // playback-rate factor of this state
   bool loop = true;
   float length = 1.0f;  // s, clip length at speed 1
 };
 
 struct AnimatorStateTransition {
   static constexpr int kAnyState = -1;
-  int source = kAnyState;  // state index, or kAnyState
-  int destination = 0;     // state index
+  int source = kAnyState;                     // state index, or kAnyState
+  int destination = 0;                        // state index
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool hasExitTime = false;
-  float exitTime = 1.0f;     // normalised time of the source state (1 = end of its first loop)
-  float duration = 0.0f;     // s, blend from the old state into the new one
+  float exitTime = 1.0f;             // normalised time of the source state (1 = end of its first loop)
+  float duration = 0.0f;             // s, blend from the old state into the new one
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 // Settings of a state, with the defaults a designer usually wants.
 struct AnimatorStateSettings {
-  std::string motion;   // empty: the state's own name
-  float speed = 1.0f;   // playback-rate factor
+  std::string motion;  // empty: the state's own name
+  float speed = 1.0f;  // playback-rate factor
   bool loop = true;
   float length = 1.0f;  // s
 };

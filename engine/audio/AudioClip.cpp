@@ -14,8 +14,7 @@ bool IsPlayableFormat(const std::string& name, int sampleRate, int channels) {
     return false;
   }
   if (sampleRate <= 0) {
-    Log::Error("Audio clip \"" + name + "\" has the sample rate " + std::to_string(sampleRate) +
-               "; it is not played");
+    Log::Error("Audio clip \"" + name + "\" has the sample rate " + std::to_string(sampleRate) + "; it is not played");
     return false;
   }
   return true;
@@ -106,8 +105,7 @@ bool AudioClip::BakeStep(std::string* problem) const {
 void AudioClip::Bake() const {
   if (ready()) return;
   const std::lock_guard lock(bakeMutex_);
-  while (!StepLocked(nullptr)) {
-  }
+  while (!StepLocked(nullptr)) {}
 }
 
 std::span<const float> AudioClip::samples() const {

@@ -36,8 +36,8 @@ class AudioClip {
   // samples()). The same checks as Create, and a recipe that makes more or fewer frames than
   // promised is cut or padded with silence to the promised length (one error). Null for a
   // missing recipe or a bad format.
-  static std::shared_ptr<AudioClip> CreateBaked(std::string name, int sampleRate, int channels,
-                                                std::size_t frameCount, std::unique_ptr<Recipe> recipe);
+  static std::shared_ptr<AudioClip> CreateBaked(std::string name, int sampleRate, int channels, std::size_t frameCount,
+                                                std::unique_ptr<Recipe> recipe);
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }  // frames/s

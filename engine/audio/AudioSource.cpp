@@ -19,7 +19,8 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::setVolume(float volume) {
   if (std::isnan(volume)) {
-    Log::Error("Audio source on \"" + gameObject().name() + "\" was given a volume that is not a number; the volume is unchanged");
+    Log::Error("Audio source on \"" + gameObject().name() +
+               "\" was given a volume that is not a number; the volume is unchanged");
     return;
   }
   volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -27,7 +28,8 @@ void AudioSource::setVolume(float volume) {
 
 void AudioSource::setGroupGain(float gain) {
   if (std::isnan(gain)) {
-    Log::Error("Audio source on \"" + gameObject().name() + "\" was given a group gain that is not a number; the gain is unchanged");
+    Log::Error("Audio source on \"" + gameObject().name() +
+               "\" was given a group gain that is not a number; the gain is unchanged");
     return;
   }
   groupGain_ = std::clamp(gain, 0.0f, 1.0f);
@@ -35,7 +37,8 @@ void AudioSource::setGroupGain(float gain) {
 
 void AudioSource::setPitch(float pitch) {
   if (std::isnan(pitch)) {
-    Log::Error("Audio source on \"" + gameObject().name() + "\" was given a pitch that is not a number; the pitch is unchanged");
+    Log::Error("Audio source on \"" + gameObject().name() +
+               "\" was given a pitch that is not a number; the pitch is unchanged");
     return;
   }
   pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);

@@ -73,7 +73,7 @@ class AudioSource final : public Component {
   float pitch_ = 1.0f;
   bool playing_ = false;
   bool paused_ = false;
-  double position_ = 0.0;      // clip frames, fractional when resampling
+  double position_ = 0.0;        // clip frames, fractional when resampling
   float blockStartGain_ = 1.0f;  // gain at the end of the last block; gain changes ramp from it
   bool reportedMissingClip_ = false;
   bool clipWasLate_ = false;  // this play has mixed a block before the clip was ready

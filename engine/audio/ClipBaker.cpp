@@ -38,8 +38,8 @@ void ClipBaker::Serve(std::span<const std::shared_ptr<AudioClip>> pending, std::
 
 void ClipBaker::BakeSlice(std::span<const std::shared_ptr<AudioClip>> pending) const {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<float>(sliceSeconds_));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(sliceSeconds_));
   for (const std::shared_ptr<AudioClip>& clip : pending) {
     while (!clip->BakeStep()) {
       if (Clock::now() >= deadline) return;
@@ -93,8 +93,7 @@ void ClipBaker::Work() {
     const std::shared_ptr<AudioClip> clip = queue_.front();
     lock.unlock();
     std::string problem;
-    while (!stop_ && !clip->BakeStep(&problem)) {
-    }
+    while (!stop_ && !clip->BakeStep(&problem)) {}
     lock.lock();
     if (!problem.empty()) problems_.push_back(std::move(problem));
     if (clip->ready()) queue_.pop_front();

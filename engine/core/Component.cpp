@@ -33,9 +33,7 @@ void Component::RequestDestroy() {
   gameObject_->scene().QueueDestroy(*this);
 }
 
-void Behaviour::StartCoroutine(Routine&& routine) {
-  Engine::Current().routines().Start(*this, std::move(routine));
-}
+void Behaviour::StartCoroutine(Routine&& routine) { Engine::Current().routines().Start(*this, std::move(routine)); }
 
 void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAllHostedBy(*this); }
 

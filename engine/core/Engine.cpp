@@ -128,9 +128,7 @@ void Engine::CancelInvokes(const Behaviour& target) {
   std::erase_if(delayed_, [&](const DelayedCall& d) { return d.call && d.target == target.id(); });
 }
 
-void Engine::ScheduleDestroy(ObjectId object, float seconds) {
-  delayed_.push_back({object, time_.time + seconds, {}});
-}
+void Engine::ScheduleDestroy(ObjectId object, float seconds) { delayed_.push_back({object, time_.time + seconds, {}}); }
 
 void Engine::RunDelayedCalls() {
   // Calls scheduled while these run wait for the next frame.

@@ -25,9 +25,9 @@ class EngineSystem {
 };
 
 struct EngineSettings {
-  float fixedDeltaTime = 0.02f;    // s, the physics step
-  float maximumDeltaTime = 0.1f;   // s, frames longer than this are clamped
-  std::uint64_t randomSeed = 1;    // seeds `Random`
+  float fixedDeltaTime = 0.02f;   // s, the physics step
+  float maximumDeltaTime = 0.1f;  // s, frames longer than this are clamped
+  std::uint64_t randomSeed = 1;   // seeds `Random`
 };
 
 // One engine instance drives one game. The frame, in order:

@@ -12,7 +12,8 @@ struct WiredField {
 };
 
 // A field by its own name: LL_WIRED_FIELD(startButton).
-#define LL_WIRED_FIELD(field) ::ll::WiredField{#field, static_cast<bool>(field)}
+#define LL_WIRED_FIELD(field) \
+  ::ll::WiredField { #field, static_cast < bool>(field) }
 
 // Logs one error line per field left unset, naming the component's class (`kind`), its object
 // and the field, so a builder that forgets one says so when the component starts instead of

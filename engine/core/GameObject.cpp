@@ -9,9 +9,7 @@
 
 namespace ll {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transform_(*this) {
-  setName(std::move(name));
-}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transform_(*this) { setName(std::move(name)); }
 
 GameObject::~GameObject() {
   // Components go first, while the object and its transform still exist for their destructors.

@@ -127,8 +127,8 @@ class GameObject final : public Object {
   int layer_ = 0;
   static inline std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor, kept current
-  bool awaitingBuild_ = false;  // created inside a build that has not finished yet
+  bool activeInHierarchy_ = true;      // activeSelf_ of this object and every ancestor, kept current
+  bool awaitingBuild_ = false;         // created inside a build that has not finished yet
   std::uint32_t activationEpoch_ = 0;  // bumped on every deactivation; ends hosted routines
 
  public:

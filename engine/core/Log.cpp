@@ -47,7 +47,8 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 int LogCapture::Count(std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace ll

@@ -15,8 +15,7 @@ class Ref {
   Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
   Ref(T& object) : id_(static_cast<const Object&>(object).id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.id()) {}
 
   T* get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
   T* operator->() const { return get(); }

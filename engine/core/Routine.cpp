@@ -259,8 +259,9 @@ void RoutineScheduler::Visit(std::vector<Entry>& list, std::size_t index, double
 void RoutineScheduler::ResumeDue() {
   LL_ASSERT(!resuming_, "timed routines were resumed from inside their own pass");
   // The merge below keeps first-wait order only if the polled list is in that order already.
-  LL_ASSERT(std::is_sorted(polled_.begin(), polled_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; }),
-            "the polled routines are out of their first-wait order");
+  LL_ASSERT(
+      std::is_sorted(polled_.begin(), polled_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; }),
+      "the polled routines are out of their first-wait order");
   resuming_ = true;
   const double now = Time::time();
   const std::uint64_t frame = Time::frameCount();

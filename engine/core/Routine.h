@@ -28,9 +28,9 @@ class RoutineFramePool {
 struct RoutineWait {
   enum class Kind : std::uint8_t { Seconds, Until, NextFrame };
   Kind kind = Kind::NextFrame;
-  double resumeAt = 0.0;              // game time, for Seconds
-  std::uint64_t suspendedFrame = 0;   // a wait never ends in the frame that began it
-  bool (*test)(void*) = nullptr;      // for Until: called with `context`
+  double resumeAt = 0.0;             // game time, for Seconds
+  std::uint64_t suspendedFrame = 0;  // a wait never ends in the frame that began it
+  bool (*test)(void*) = nullptr;     // for Until: called with `context`
   void* context = nullptr;
 };
 
@@ -47,11 +47,10 @@ class Routine {
 
     promise_type() = default;
     template <class Self, class... Args>
-      requires std::derived_from<std::remove_cvref_t<Self>, Object>
+    requires std::derived_from<std::remove_cvref_t<Self>, Object>
     explicit promise_type(Self& self, Args&&...) : owner(static_cast<const Object&>(self).id()) {}
     template <class First, class... Args>
-      requires(!std::derived_from<std::remove_cvref_t<First>, Object>)
-    explicit promise_type(First&, Args&&...) {}
+    requires(!std::derived_from<std::remove_cvref_t<First>, Object>) explicit promise_type(First&, Args&&...) {}
 
     static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
     static void operator delete(void* frame, std::size_t size) { RoutineFramePool::Release(frame, size); }
@@ -151,13 +150,13 @@ class RoutineScheduler {
  private:
   struct Entry {
     Routine::Handle handle;
-    ObjectId host;          // the hosting behaviour
-    ObjectId hostObject;    // its game object
+    ObjectId host;        // the hosting behaviour
+    ObjectId hostObject;  // its game object
     std::uint32_t hostEpoch;
     bool stopped = false;
-    std::uint64_t order = 0;  // when it first waited: routines due in one frame resume by it
-    double dueAt = 0.0;       // game time, for a wait for seconds
-    TimerCall timer = nullptr;  // set for a timed call, which has no routine (`handle` is null)
+    std::uint64_t order = 0;       // when it first waited: routines due in one frame resume by it
+    double dueAt = 0.0;            // game time, for a wait for seconds
+    TimerCall timer = nullptr;     // set for a timed call, which has no routine (`handle` is null)
     std::uint64_t timerFrame = 0;  // the frame a timed call was filed in: it never runs in it
   };
   static void Drop(Entry& entry);

@@ -128,7 +128,7 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   int buildDepth_ = 0;
-  std::vector<std::unique_ptr<GameObject>> objects_;   // creation order
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   // The behaviours each update pass visits, in creation order: only those whose class
   // overrides that hook.
   std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;

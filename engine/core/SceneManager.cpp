@@ -6,8 +6,7 @@
 namespace ll {
 
 SceneManager::SceneManager()
-    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
-      active_(std::make_unique<Scene>("Untitled", -1)) {
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)), active_(std::make_unique<Scene>("Untitled", -1)) {
   persistent_->Activate();
   active_->Activate();
 }

@@ -14,8 +14,8 @@ constexpr float kDefaultNear = 0.3f;
 constexpr float kDefaultFar = 400.0f;
 
 bool LensIsSane(float fieldOfView, float nearClip, float farClip) {
-  return std::isfinite(fieldOfView) && fieldOfView >= 1.0f && fieldOfView <= 179.0f &&
-         std::isfinite(nearClip) && nearClip > 0.0f && std::isfinite(farClip) && farClip > nearClip;
+  return std::isfinite(fieldOfView) && fieldOfView >= 1.0f && fieldOfView <= 179.0f && std::isfinite(nearClip) &&
+         nearClip > 0.0f && std::isfinite(farClip) && farClip > nearClip;
 }
 }  // namespace
 
@@ -36,17 +36,15 @@ glm::mat4 Camera::ViewMatrixFor(Vector3 position, Quaternion rotation) {
   return view;
 }
 
-glm::mat4 Camera::ViewMatrix() const {
-  return ViewMatrixFor(transform().position(), transform().rotation());
-}
+glm::mat4 Camera::ViewMatrix() const { return ViewMatrixFor(transform().position(), transform().rotation()); }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   float fov = fieldOfView, nearPlane = nearClip, farPlane = farClip;
   if (!LensIsSane(fov, nearPlane, farPlane)) {
     if (!reportedBadLens_) {
-      Log::Error("Camera '" + gameObject().name() + "' has an unusable lens (field of view " +
-                 std::to_string(fov) + ", near " + std::to_string(nearPlane) + ", far " +
-                 std::to_string(farPlane) + "); drawing with the default lens");
+      Log::Error("Camera '" + gameObject().name() + "' has an unusable lens (field of view " + std::to_string(fov) +
+                 ", near " + std::to_string(nearPlane) + ", far " + std::to_string(farPlane) +
+                 "); drawing with the default lens");
       reportedBadLens_ = true;
     }
     fov = kDefaultFieldOfView;

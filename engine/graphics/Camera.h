@@ -9,14 +9,14 @@ namespace ll {
 // lens it carries the look of the sky and the fog, which belong to what this camera sees.
 class Camera final : public Component {
  public:
-  float fieldOfView = 60.0f;  // degrees, vertical
-  float nearClip = 0.3f;      // units from the camera
-  float farClip = 400.0f;     // units from the camera
-  Color skyTopColor{0.33f, 0.62f, 0.98f, 1.0f};      // sky straight above
-  Color skyHorizonColor{0.78f, 0.90f, 1.0f, 1.0f};   // sky at the horizon and below
-  Color fogColor{0.78f, 0.90f, 1.0f, 1.0f};          // what distant surfaces fade into
-  float fogStart = 40.0f;  // units from the camera where fog begins
-  float fogEnd = 160.0f;   // units from the camera where surfaces are all fog
+  float fieldOfView = 60.0f;                        // degrees, vertical
+  float nearClip = 0.3f;                            // units from the camera
+  float farClip = 400.0f;                           // units from the camera
+  Color skyTopColor{0.33f, 0.62f, 0.98f, 1.0f};     // sky straight above
+  Color skyHorizonColor{0.78f, 0.90f, 1.0f, 1.0f};  // sky at the horizon and below
+  Color fogColor{0.78f, 0.90f, 1.0f, 1.0f};         // what distant surfaces fade into
+  float fogStart = 40.0f;                           // units from the camera where fog begins
+  float fogEnd = 160.0f;                            // units from the camera where surfaces are all fog
 
   // World to GL eye space: the camera's right is +X, its up +Y, and it looks down -Z. The course
   // is left-handed, so this matrix mirrors (its determinant is -1).

@@ -9,7 +9,7 @@ namespace ll {
 class Light final : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1.0f};  // light colour, 0..1 per channel
-  float intensity = 1.0f;                  // multiplier on colour; 0 is dark, above 1 overbright
+  float intensity = 1.0f;                 // multiplier on colour; 0 is dark, above 1 overbright
 
   // Unit vector, world space: the way the light travels.
   Vector3 direction() const;

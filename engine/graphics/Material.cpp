@@ -11,8 +11,8 @@ bool Material::Knows(std::string_view property) const {
   if (property == kBaseMap) return true;
   if (reportedProperties_.find(property) == reportedProperties_.end()) {
     reportedProperties_.emplace(property);
-    Log::Error("Material has no texture property '" + std::string(property) + "'; only '" +
-               std::string(kBaseMap) + "' can be offset");
+    Log::Error("Material has no texture property '" + std::string(property) + "'; only '" + std::string(kBaseMap) +
+               "' can be offset");
   }
   return false;
 }

@@ -25,8 +25,8 @@ class Material {
 
   Color color{1.0f, 1.0f, 1.0f, 1.0f};  // base colour, 0..1 per channel
   TextureKind texture = TextureKind::None;
-  Vector2 textureTiling{1.0f, 1.0f};   // pattern repeats per face along U and V
-  float rimStrength = 0.25f;           // 0..1, the light edge that makes figures stand out
+  Vector2 textureTiling{1.0f, 1.0f};  // pattern repeats per face along U and V
+  float rimStrength = 0.25f;          // 0..1, the light edge that makes figures stand out
   // 0..1, how much of the surface covers what lies behind it. Below 1 it is blended over the
   // opaque surfaces, farthest first, and throws no shadow; the colour's alpha is not drawn.
   float opacity = 1.0f;

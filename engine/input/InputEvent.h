@@ -10,7 +10,7 @@ struct InputEvent {
   enum class Type {
     KeyDown,
     KeyUp,
-    PointerDown,   // a finger touched: `id` is its finger id
+    PointerDown,  // a finger touched: `id` is its finger id
     PointerMove,
     PointerUp,
     PointerCancel,  // the system took the touch away (a call, a gesture)

@@ -18,10 +18,8 @@ bool IsTransition(Type type) {
     case Type::PointerUp:
     case Type::PointerCancel:
     case Type::MouseButtonDown:
-    case Type::MouseButtonUp:
-      return true;
-    default:
-      return false;
+    case Type::MouseButtonUp: return true;
+    default: return false;
   }
 }
 
@@ -31,18 +29,14 @@ std::uint64_t Channel(const InputEvent& event) {
   const auto low = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); };
   switch (event.type) {
     case Type::KeyDown:
-    case Type::KeyUp:
-      return (1ull << 32) | low(static_cast<int>(event.key));
+    case Type::KeyUp: return (1ull << 32) | low(static_cast<int>(event.key));
     case Type::PointerDown:
     case Type::PointerMove:
     case Type::PointerUp:
-    case Type::PointerCancel:
-      return (2ull << 32) | low(event.id);
+    case Type::PointerCancel: return (2ull << 32) | low(event.id);
     case Type::MouseButtonDown:
-    case Type::MouseButtonUp:
-      return (3ull << 32) | low(event.id);
-    default:
-      return 0;  // mouse motion and the stick are plain states
+    case Type::MouseButtonUp: return (3ull << 32) | low(event.id);
+    default: return 0;  // mouse motion and the stick are plain states
   }
 }
 
@@ -119,13 +113,13 @@ bool InputSystem::Changes(const InputEvent& event) const {
   switch (event.type) {
     case Type::KeyDown:
       if (!ValidKey(event.key)) {
-        if (!reportedKey_) Log::Error("Key code " + std::to_string(static_cast<int>(event.key)) + " is not known; it is ignored");
+        if (!reportedKey_)
+          Log::Error("Key code " + std::to_string(static_cast<int>(event.key)) + " is not known; it is ignored");
         reportedKey_ = true;
         return false;
       }
       return !(keyFlags(event.key) & kHeld);
-    case Type::KeyUp:
-      return (keyFlags(event.key) & kHeld) != 0;
+    case Type::KeyUp: return (keyFlags(event.key) & kHeld) != 0;
     case Type::PointerDown: {
       const TouchRecord* record = FindTouch(event.id);
       return !record || !IsActive(record->touch.phase);
@@ -136,36 +130,29 @@ bool InputSystem::Changes(const InputEvent& event) const {
       return record && IsActive(record->touch.phase);
     }
     case Type::MouseButtonDown:
-      return event.id >= 0 && event.id < kMouseButtonCount && !(mouseButtons_[static_cast<std::size_t>(event.id)] & kHeld);
+      return event.id >= 0 && event.id < kMouseButtonCount &&
+             !(mouseButtons_[static_cast<std::size_t>(event.id)] & kHeld);
     case Type::MouseButtonUp:
-      return event.id >= 0 && event.id < kMouseButtonCount && (mouseButtons_[static_cast<std::size_t>(event.id)] & kHeld);
-    default:
-      return true;
+      return event.id >= 0 && event.id < kMouseButtonCount &&
+             (mouseButtons_[static_cast<std::size_t>(event.id)] & kHeld);
+    default: return true;
   }
 }
 
 void InputSystem::Apply(const InputEvent& event) {
   switch (event.type) {
-    case Type::KeyDown:
-      keys_[static_cast<std::size_t>(event.key)] |= kHeld | kDown;
-      break;
+    case Type::KeyDown: keys_[static_cast<std::size_t>(event.key)] |= kHeld | kDown; break;
     case Type::KeyUp:
-      keys_[static_cast<std::size_t>(event.key)] = static_cast<std::uint8_t>(
-          (keys_[static_cast<std::size_t>(event.key)] & ~kHeld) | kUp);
+      keys_[static_cast<std::size_t>(event.key)] =
+          static_cast<std::uint8_t>((keys_[static_cast<std::size_t>(event.key)] & ~kHeld) | kUp);
       break;
-    case Type::MouseButtonDown:
-      mouseButtons_[static_cast<std::size_t>(event.id)] |= kHeld | kDown;
-      break;
+    case Type::MouseButtonDown: mouseButtons_[static_cast<std::size_t>(event.id)] |= kHeld | kDown; break;
     case Type::MouseButtonUp:
-      mouseButtons_[static_cast<std::size_t>(event.id)] = static_cast<std::uint8_t>(
-          (mouseButtons_[static_cast<std::size_t>(event.id)] & ~kHeld) | kUp);
+      mouseButtons_[static_cast<std::size_t>(event.id)] =
+          static_cast<std::uint8_t>((mouseButtons_[static_cast<std::size_t>(event.id)] & ~kHeld) | kUp);
       break;
-    case Type::MouseMove:
-      mousePosition_ = event.position;
-      break;
-    case Type::Stick:
-      ApplyStick(event.position);
-      break;
+    case Type::MouseMove: mousePosition_ = event.position; break;
+    case Type::Stick: ApplyStick(event.position); break;
     case Type::PointerDown: {
       // A finger that ended in an earlier frame was already dropped in StartFrame.
       touches_.push_back({{event.id, event.position, {}, TouchPhase::Began}, event.position});
@@ -297,9 +284,10 @@ bool InputSystem::GetMouseButtonUp(int button) const {
 }
 
 bool InputSystem::anyPointerDown() const {
-  const bool finger = std::any_of(touches_.begin(), touches_.end(),
-                                  [](const TouchRecord& t) { return IsActive(t.touch.phase); });
-  const bool button = std::any_of(mouseButtons_.begin(), mouseButtons_.end(), [](std::uint8_t f) { return (f & kHeld) != 0; });
+  const bool finger =
+      std::any_of(touches_.begin(), touches_.end(), [](const TouchRecord& t) { return IsActive(t.touch.phase); });
+  const bool button =
+      std::any_of(mouseButtons_.begin(), mouseButtons_.end(), [](std::uint8_t f) { return (f & kHeld) != 0; });
   return finger || button;
 }
 

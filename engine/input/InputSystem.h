@@ -14,9 +14,9 @@ namespace ll {
 
 // How the named axes respond; the values players of the big engines are used to.
 struct AxisSettings {
-  float sensitivity = 3.0f;    // 1/s, how fast a held key drives the axis toward ±1
-  float gravity = 3.0f;        // 1/s, how fast the axis falls back to 0 once keys are released
-  bool snap = true;            // reversing jumps through 0 instead of gliding back first
+  float sensitivity = 3.0f;     // 1/s, how fast a held key drives the axis toward ±1
+  float gravity = 3.0f;         // 1/s, how fast the axis falls back to 0 once keys are released
+  bool snap = true;             // reversing jumps through 0 instead of gliding back first
   float stickDeadZone = 0.19f;  // stick readings below this magnitude count as 0
 };
 

@@ -13,10 +13,10 @@
 namespace ll {
 namespace {
 
-constexpr float kGravity = 9.81f;           // units/s², the physics world's default pull
-constexpr float kMinDuration = 0.05f;       // s; a shorter cycle would loop in place
+constexpr float kGravity = 9.81f;            // units/s², the physics world's default pull
+constexpr float kMinDuration = 0.05f;        // s; a shorter cycle would loop in place
 constexpr float kMinRepeatInterval = 0.01f;  // s between burst cycles
-constexpr float kMaxConeAngle = 89.0f;      // degrees; at 90 the cone opens flat
+constexpr float kMaxConeAngle = 89.0f;       // degrees; at 90 the cone opens flat
 
 enum SettingBit : std::uint32_t {
   kBadDuration = 1u << 0,

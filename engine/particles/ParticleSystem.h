@@ -11,11 +11,11 @@ namespace ll {
 
 // One live particle, in the system's simulation space.
 struct Particle {
-  Vector3 position{0.0f};        // units, local to the emitter or world (see simulationSpace)
-  Vector3 velocity{0.0f};        // units/s, same space
-  float startLifetime = 0.0f;    // s
+  Vector3 position{0.0f};          // units, local to the emitter or world (see simulationSpace)
+  Vector3 velocity{0.0f};          // units/s, same space
+  float startLifetime = 0.0f;      // s
   float remainingLifetime = 0.0f;  // s; the particle dies when this reaches 0
-  float startSize = 1.0f;        // units
+  float startSize = 1.0f;          // units
   Color32 startColor;
 };
 
@@ -28,9 +28,9 @@ enum class ParticleSystemCullingMode { PauseWhenUnseen, AlwaysSimulate };
 
 // A number of particles emitted at once, `cycleCount` times, `repeatInterval` apart.
 struct ParticleBurst {
-  float time = 0.0f;            // s after the start of each duration cycle
-  int count = 30;               // particles per cycle
-  int cycleCount = 1;           // 0 repeats for as long as the cycle lasts
+  float time = 0.0f;             // s after the start of each duration cycle
+  int count = 30;                // particles per cycle
+  int cycleCount = 1;            // 0 repeats for as long as the cycle lasts
   float repeatInterval = 0.01f;  // s between cycles
 };
 
@@ -41,11 +41,11 @@ struct ParticleBurst {
 class ParticleSystem final : public Component {
  public:
   struct MainModule {
-    float duration = 5.0f;         // s, one emission cycle
-    bool looping = true;           // start a new cycle at the end of each one
-    float startLifetime = 5.0f;    // s
-    float startSpeed = 5.0f;       // units/s along the emission direction
-    float startSize = 1.0f;        // units
+    float duration = 5.0f;       // s, one emission cycle
+    bool looping = true;         // start a new cycle at the end of each one
+    float startLifetime = 5.0f;  // s
+    float startSpeed = 5.0f;     // units/s along the emission direction
+    float startSize = 1.0f;      // units
     Color32 startColor;
     float gravityModifier = 0.0f;  // multiple of world gravity (9.81 units/s² down)
     int maxParticles = 1000;       // live particles at most; 0 allows none
@@ -76,8 +76,8 @@ class ParticleSystem final : public Component {
   struct ShapeModule {
     bool enabled = true;  // off: every particle starts at the origin, along up
     ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-    float radius = 1.0f;  // units, sphere and cone base
-    float angle = 25.0f;  // degrees between up and the cone's side
+    float radius = 1.0f;    // units, sphere and cone base
+    float angle = 25.0f;    // degrees between up and the cone's side
     Vector3 boxSize{1.0f};  // units, edge lengths of the box
   };
 
@@ -94,8 +94,7 @@ class ParticleSystem final : public Component {
   // Play restarts emission from the start of a cycle unless already emitting; live particles stay.
   // Switched-off systems are not started by Play.
   void Play(bool withChildren = true);
-  void Stop(bool withChildren = true,
-            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   // Emits `count` particles at once (within the limit), playing or not.
   void Emit(int count);
@@ -143,9 +142,9 @@ class ParticleSystem final : public Component {
   std::vector<Particle> particles_;  // oldest first
   RandomStream random_;
   bool emitting_ = false;
-  float time_ = 0.0f;              // s into the current cycle
-  bool freshCycle_ = false;        // the cycle has just begun: bursts at time 0 are due
-  float rateCarry_ = 0.0f;         // fraction of a particle owed by rateOverTime
+  float time_ = 0.0f;                           // s into the current cycle
+  bool freshCycle_ = false;                     // the cycle has just begun: bursts at time 0 are due
+  float rateCarry_ = 0.0f;                      // fraction of a particle owed by rateOverTime
   mutable std::uint32_t reportedSettings_ = 0;  // bit per bad setting already logged
 };
 

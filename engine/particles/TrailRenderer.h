@@ -45,8 +45,8 @@ class TrailRenderer final : public Component {
   void Sample(float deltaTime);
   float SanitisedTime();
 
-  std::vector<TrailPoint> points_;        // oldest first
-  std::optional<Vector3> lastLaid_;       // kept after its point expires, so a still object stays bare
+  std::vector<TrailPoint> points_;   // oldest first
+  std::optional<Vector3> lastLaid_;  // kept after its point expires, so a still object stays bare
   bool reportedBadTime_ = false;
 };
 

@@ -66,9 +66,7 @@ void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
-bool LeanDynamicsWorld::Rests(const btCollisionObject& object) {
-  return object.isStaticObject() && !object.isActive();
-}
+bool LeanDynamicsWorld::Rests(const btCollisionObject& object) { return object.isStaticObject() && !object.isActive(); }
 
 void LeanDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);

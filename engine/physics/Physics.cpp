@@ -4,9 +4,7 @@
 
 namespace ll {
 
-PhysicsWorld& Physics::activeWorld() {
-  return PhysicsWorld::Of(SceneManager::GetActiveScene());
-}
+PhysicsWorld& Physics::activeWorld() { return PhysicsWorld::Of(SceneManager::GetActiveScene()); }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
   return activeWorld().Raycast(origin, direction, maxDistance, layerMask, nullptr);

@@ -8,8 +8,7 @@ namespace ll {
 class Physics {
  public:
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask = ~0);
-  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                      int layerMask = ~0);
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask = ~0);
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   static void SyncTransforms();
   // units/s², world space; (0, -9.81, 0) in a new world.

@@ -96,7 +96,7 @@ struct PhysicsWorld::Part {
   std::shared_ptr<PhysicMaterial> material;
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> standalone;  // static colliders and triggers
-  Vector3 offset{0.0f};                            // units, scaled center in the object's frame
+  Vector3 offset{0.0f};                           // units, scaled center in the object's frame
 };
 
 struct PhysicsWorld::Body {
@@ -131,8 +131,8 @@ struct PhysicsWorld::PairContact {
   std::uint64_t low = 0, high = 0;  // creation orders of the two colliders
   Ref<Collider> lowCollider, highCollider;
   bool touching = false;
-  float distance = 0.0f;         // units, the deepest point's separation
-  Vector3 point{0.0f};           // world space
+  float distance = 0.0f;  // units, the deepest point's separation
+  Vector3 point{0.0f};    // world space
   Vector3 normalTowardLow{0.0f};
   Vector3 lowMinusHighVelocity{0.0f};  // units/s
   bool SamePair(const PairContact& o) const { return low == o.low && high == o.high; }
@@ -183,8 +183,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
   const PhysicMaterial& m1 = part1 && part1->material ? *part1->material : DefaultMaterial();
   point.m_combinedFriction = std::max(
       0.0f, PhysicMaterial::Combine(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction, m1.frictionCombine));
-  point.m_combinedRestitution = std::clamp(
-      PhysicMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine), 0.0f, 1.0f);
+  point.m_combinedRestitution =
+      std::clamp(PhysicMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine), 0.0f, 1.0f);
   return true;
 }
 
@@ -254,7 +254,7 @@ PhysicsWorld::PhysicsWorld(Scene& /*owner*/)
       broadphase_(std::make_unique<SlicedBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                  configuration_.get())) {
+                                                 configuration_.get())) {
   world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Static colliders only move when game code moves them, and then we refresh them ourselves;
   // refreshing the whole course every step would cost more than the racers' own work.
@@ -451,7 +451,8 @@ void PhysicsWorld::BuildRigid(Body& body, Rigidbody& rigidbody) {
   body.builtKinematic = rigidbody.isKinematic;
 
   if (!shape) shape = body.rigidShape.get();
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, const_cast<btCollisionShape*>(shape), btVector3(0, 0, 0));
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, const_cast<btCollisionShape*>(shape),
+                                                btVector3(0, 0, 0));
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   body.rigid = std::make_unique<btRigidBody>(info);
@@ -481,7 +482,8 @@ void PhysicsWorld::BuildStandalone(Body& body, Part& part, bool attached) {
   // ones stay awake for the same reason as the bodies.
   object.setActivationState(attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   object.setUserPointer(&body);
-  const auto index = std::find_if(body.parts.begin(), body.parts.end(), [&](const auto& p) { return p.get() == &part; });
+  const auto index =
+      std::find_if(body.parts.begin(), body.parts.end(), [&](const auto& p) { return p.get() == &part; });
   object.setUserIndex(static_cast<int>(index - body.parts.begin()));
   world_->addCollisionObject(&object, attached ? kGroupMoving : kGroupStatic, attached ? kMaskMoving : kMaskStatic);
   if (!attached) rayTargetsDirty_ = true;
@@ -499,8 +501,8 @@ void PhysicsWorld::ApplyRigidSettings(Body& body, Rigidbody& rigidbody) {
     body.appliedMass = rigidbody.mass;
     const float mass = rigidbody.safeMass();
     if (mass != rigidbody.mass) {
-      Log::Error("Rigidbody on '" + rigidbody.gameObject().name() + "' has the mass " +
-                 std::to_string(rigidbody.mass) + "; using 1 kg");
+      Log::Error("Rigidbody on '" + rigidbody.gameObject().name() + "' has the mass " + std::to_string(rigidbody.mass) +
+                 "; using 1 kg");
     }
     btVector3 inertia(0, 0, 0);
     if (!body.children.empty()) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -683,8 +685,8 @@ void PhysicsWorld::PullBody(Body& body) {
     for (int axis = 0; axis < 3; ++axis) {
       if (HasAny(rigidbody->constraints, Rigidbody::kPositionAxes[axis])) position[axis] = body.stepStartPosition[axis];
     }
-    const bool rotationFrozen = (rigidbody->constraints & RigidbodyConstraints::FreezeRotation) ==
-                                RigidbodyConstraints::FreezeRotation;
+    const bool rotationFrozen =
+        (rigidbody->constraints & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
     const Quaternion rotation = rotationFrozen ? body.stepStartRotation : FromBullet(world.getRotation());
     pulledPosition = position;
     const btMatrix3x3 basis(ToBullet(rotation));
@@ -724,7 +726,8 @@ void PhysicsWorld::ListStaticsToPush(std::size_t cursor, std::size_t window) {
     Body* body = bodies_[(cursor + k) % bodies_.size()].get();
     if (!body->rigid) staticsToPush_.push_back(body);
   }
-  std::sort(staticsToPush_.begin(), staticsToPush_.end(), [](const Body* a, const Body* b) { return a->index < b->index; });
+  std::sort(staticsToPush_.begin(), staticsToPush_.end(),
+            [](const Body* a, const Body* b) { return a->index < b->index; });
   staticsToPush_.erase(std::unique(staticsToPush_.begin(), staticsToPush_.end()), staticsToPush_.end());
 }
 
@@ -743,7 +746,8 @@ void PhysicsWorld::FixedStep(float deltaTime) {
   auto mover = movers_.begin();
   auto still = staticsToPush_.begin();
   while (mover != movers_.end() || still != staticsToPush_.end()) {
-    const bool moverNext = still == staticsToPush_.end() || (mover != movers_.end() && (*mover)->index < (*still)->index);
+    const bool moverNext =
+        still == staticsToPush_.end() || (mover != movers_.end() && (*mover)->index < (*still)->index);
     Body& body = moverNext ? **mover++ : **still++;
     LL_ASSERT(body.index < count && bodies_[body.index].get() == &body, "a listed body's index is stale");
     LL_ASSERT(moverNext == static_cast<bool>(body.rigid), "a body is listed as the kind it is not");
@@ -924,11 +928,11 @@ void PhysicsWorld::ForgetPairsOf(std::uint64_t colliderOrder) {
 // The closest hit so far of one ray, and what a candidate must pass to be looked at.
 struct PhysicsWorld::RayProbe {
   btVector3 from, to;
-  unsigned mask = 0;             // layers
-  btScalar fraction = 1;         // of the closest hit so far; a hit must come strictly before
-  btVector3 normal{0, 0, 0};     // world space
+  unsigned mask = 0;          // layers
+  btScalar fraction = 1;      // of the closest hit so far; a hit must come strictly before
+  btVector3 normal{0, 0, 0};  // world space
   const btCollisionObject* object = nullptr;
-  int childIndex = -1;           // compound child hit, -1 for a single shape
+  int childIndex = -1;  // compound child hit, -1 for a single shape
 };
 
 void PhysicsWorld::ListRayBodies() {
@@ -974,7 +978,8 @@ void PhysicsWorld::TestRay(const btCollisionObject& object, RayProbe& probe) {
   if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
     shapes::BoxEntry entry;
     const auto& box = static_cast<const btBoxShape&>(*shape);
-    if (!shapes::RayEntersBox(probe.from, probe.to, object.getWorldTransform(), box.getHalfExtentsWithMargin(), &entry) ||
+    if (!shapes::RayEntersBox(probe.from, probe.to, object.getWorldTransform(), box.getHalfExtentsWithMargin(),
+                              &entry) ||
         !(entry.fraction < probe.fraction)) {
       return;
     }
@@ -1044,16 +1049,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
   const auto low = std::min(a.creationOrder(), b.creationOrder());
   const auto high = std::max(a.creationOrder(), b.creationOrder());
-  return std::any_of(ignored_.begin(), ignored_.end(), [&](const IgnoredPair& p) { return p.low == low && p.high == high; });
+  return std::any_of(ignored_.begin(), ignored_.end(),
+                     [&](const IgnoredPair& p) { return p.low == low && p.high == high; });
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
   const auto low = std::min(a.creationOrder(), b.creationOrder());
   const auto high = std::max(a.creationOrder(), b.creationOrder());
-  auto existing = std::find_if(ignored_.begin(), ignored_.end(), [&](const IgnoredPair& p) {
-    return p.low == low && p.high == high;
-  });
+  auto existing = std::find_if(ignored_.begin(), ignored_.end(),
+                               [&](const IgnoredPair& p) { return p.low == low && p.high == high; });
   btCollisionObject* objectA = BulletObjectOf(a);
   btCollisionObject* objectB = BulletObjectOf(b);
   const bool bothBuilt = objectA && objectB && objectA != objectB;
@@ -1077,7 +1082,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   // Dropping the pair drops its manifold too, so no contact from before keeps pushing.
   if (objectA->getBroadphaseHandle() && objectB->getBroadphaseHandle()) {
     broadphase_->getOverlappingPairCache()->removeOverlappingPair(objectA->getBroadphaseHandle(),
-                                                                   objectB->getBroadphaseHandle(), dispatcher_.get());
+                                                                  objectB->getBroadphaseHandle(), dispatcher_.get());
   }
 }
 

@@ -25,9 +25,9 @@ class SlicedBoxIndex;
 
 // What a ray found.
 struct RaycastHit {
-  Vector3 point{0.0f};          // world space
-  Vector3 normal{0.0f};         // unit, world space, of the surface hit
-  float distance = 0.0f;        // units from the ray's origin
+  Vector3 point{0.0f};           // world space
+  Vector3 normal{0.0f};          // unit, world space, of the surface hit
+  float distance = 0.0f;         // units from the ray's origin
   Collider* collider = nullptr;  // the collider hit; keep a Ref<Collider> to hold on to it
 };
 
@@ -115,12 +115,12 @@ class PhysicsWorld final : public SceneSystem {
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  std::vector<std::unique_ptr<Body>> bodies_;                // first registration order
+  std::vector<std::unique_ptr<Body>> bodies_;              // first registration order
   std::unordered_map<std::uint64_t, Body*> bodyByObject_;  // by game object id
   bool layoutDirty_ = false;
   std::vector<Body*> movers_;  // bodies with a Bullet rigid body, pushed and pulled every step
   struct StaticWatch;
-  std::vector<StaticWatch> statics_;   // the other bodies, whose transforms are checked for moves
+  std::vector<StaticWatch> statics_;  // the other bodies, whose transforms are checked for moves
   std::vector<Body*> staticsToPush_;  // those moved or due a check this step, in `bodies_` order
   bool bodyListsDirty_ = false;
   std::size_t shapeCheckCursor_ = 0;  // first static body whose colliders are re-read next step

@@ -44,8 +44,8 @@ enum class ForceMode {
 // even when it is kinematic or frozen on every axis.
 class Rigidbody final : public Component {
  public:
-  float mass = 1.0f;       // kg, above 0
-  bool useGravity = true;  // falls under the world's gravity
+  float mass = 1.0f;         // kg, above 0
+  bool useGravity = true;    // falls under the world's gravity
   bool isKinematic = false;  // moved only by its transform; pushes others, never pushed
   RigidbodyConstraints constraints = RigidbodyConstraints::None;  // frozen axes, world space
 
@@ -75,12 +75,12 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
-  static constexpr RigidbodyConstraints kPositionAxes[3] = {
-      RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
-      RigidbodyConstraints::FreezePositionZ};
-  static constexpr RigidbodyConstraints kRotationAxes[3] = {
-      RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
-      RigidbodyConstraints::FreezeRotationZ};
+  static constexpr RigidbodyConstraints kPositionAxes[3] = {RigidbodyConstraints::FreezePositionX,
+                                                            RigidbodyConstraints::FreezePositionY,
+                                                            RigidbodyConstraints::FreezePositionZ};
+  static constexpr RigidbodyConstraints kRotationAxes[3] = {RigidbodyConstraints::FreezeRotationX,
+                                                            RigidbodyConstraints::FreezeRotationY,
+                                                            RigidbodyConstraints::FreezeRotationZ};
   Vector3 Masked(Vector3 v, const RigidbodyConstraints (&axes)[3]) const {
     for (int i = 0; i < 3; ++i) {
       if (HasAny(constraints, axes[i])) v[i] = 0.0f;

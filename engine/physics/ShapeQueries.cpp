@@ -195,14 +195,14 @@ CapsuleBoxContact PenetratingCapsuleBox(const Capsule& capsule, const RoundedBox
   const btVector3& half = box.core;
 
   btScalar leastOverlap = std::numeric_limits<btScalar>::infinity();  // biased, for the choice
-  btScalar chosenOverlap = 0;                                          // units, of the chosen axis
+  btScalar chosenOverlap = 0;                                         // units, of the chosen axis
   btVector3 axis(0, 1, 0);
   auto tryAxis = [&](btVector3 candidate, btScalar bias) {
     const btScalar length = candidate.length();
     if (length < btScalar(1e-6)) return;
     candidate /= length;
-    const btScalar boxReach = half.x() * std::abs(candidate.x()) + half.y() * std::abs(candidate.y()) +
-                              half.z() * std::abs(candidate.z());
+    const btScalar boxReach =
+        half.x() * std::abs(candidate.x()) + half.y() * std::abs(candidate.y()) + half.z() * std::abs(candidate.z());
     const btScalar segmentReach = std::abs(halfSegment.dot(candidate));
     const btScalar apart = middle.dot(candidate);
     const btScalar overlap = boxReach + segmentReach - std::abs(apart);
@@ -231,8 +231,7 @@ CapsuleBoxContact PenetratingCapsuleBox(const Capsule& capsule, const RoundedBox
   contact.distance = -push;
   // The segment's end deepest in the box, or its middle when it lies across the axis.
   const btScalar aDepth = a.dot(axis), bDepth = b.dot(axis);
-  const btVector3 deepest =
-      std::abs(aDepth - bDepth) < kShortestStretch ? middle : (aDepth < bDepth ? a : b);
+  const btVector3 deepest = std::abs(aDepth - bDepth) < kShortestStretch ? middle : (aDepth < bDepth ? a : b);
   ContactPoint& point = contact.points[contact.count++];
   point.onCapsule = box.pose * deepest - contact.normal * capsule.radius;
   point.onBox = point.onCapsule + contact.normal * push;

@@ -33,7 +33,7 @@ bool SegmentCrossesAabb(const btVector3& from, const btVector3& to, const btVect
 // A capsule as a core segment swept by a radius, and a box as a core box swept by a margin:
 // Bullet's own way of rounding both.
 struct Capsule {
-  btVector3 a, b;      // ends of the core segment, world space
+  btVector3 a, b;       // ends of the core segment, world space
   btScalar radius = 0;  // units
 };
 struct RoundedBox {

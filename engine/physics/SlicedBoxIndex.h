@@ -51,8 +51,8 @@ class SlicedBoxIndex {
 
   std::vector<Box> boxes_;
   int axis_ = 0;
-  btScalar start_ = 0;         // units along the axis, where slice 0 begins
-  btScalar sliceLength_ = 1;   // units
+  btScalar start_ = 0;        // units along the axis, where slice 0 begins
+  btScalar sliceLength_ = 1;  // units
   btScalar slicesPerUnit_ = 1;
   int slices_ = 0;
   std::vector<std::uint32_t> sliceBegin_;  // slices_ + 1 offsets into sliceBoxes_

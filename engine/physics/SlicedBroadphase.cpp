@@ -88,7 +88,8 @@ void SlicedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
   });
 }
 
-void SlicedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void SlicedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                btBroadphaseAabbCallback& callback) {
   ForEachProxy([&](Proxy& proxy) {
     if (shapes::BoxesOverlap(aabbMin, aabbMax, proxy.m_aabbMin, proxy.m_aabbMax)) callback.process(&proxy);
   });

@@ -15,11 +15,11 @@ enum class AdFormat { Banner, Interstitial, Rewarded };
 struct AdRequest {};
 
 struct AdSize {
-  int width = 320;  // dp
-  int height = 50;  // dp
-  static const AdSize Banner;            // 320×50, the standard banner
-  static const AdSize MediumRectangle;   // 300×250
-  static const AdSize Leaderboard;       // 728×90, tablets
+  int width = 320;                      // dp
+  int height = 50;                      // dp
+  static const AdSize Banner;           // 320×50, the standard banner
+  static const AdSize MediumRectangle;  // 300×250
+  static const AdSize Leaderboard;      // 728×90, tablets
   friend bool operator==(const AdSize&, const AdSize&) = default;
 };
 inline const AdSize AdSize::Banner{320, 50};

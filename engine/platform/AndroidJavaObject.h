@@ -14,13 +14,34 @@ namespace android_detail {
 
 template <class T>
 struct TypeOf;
-template <> struct TypeOf<bool> { static constexpr AndroidType value = AndroidType::Bool; };
-template <> struct TypeOf<int> { static constexpr AndroidType value = AndroidType::Int; };
-template <> struct TypeOf<long long> { static constexpr AndroidType value = AndroidType::Long; };
-template <> struct TypeOf<float> { static constexpr AndroidType value = AndroidType::Float; };
-template <> struct TypeOf<double> { static constexpr AndroidType value = AndroidType::Double; };
-template <> struct TypeOf<std::string> { static constexpr AndroidType value = AndroidType::String; };
-template <> struct TypeOf<AndroidJavaObject> { static constexpr AndroidType value = AndroidType::Object; };
+template <>
+struct TypeOf<bool> {
+  static constexpr AndroidType value = AndroidType::Bool;
+};
+template <>
+struct TypeOf<int> {
+  static constexpr AndroidType value = AndroidType::Int;
+};
+template <>
+struct TypeOf<long long> {
+  static constexpr AndroidType value = AndroidType::Long;
+};
+template <>
+struct TypeOf<float> {
+  static constexpr AndroidType value = AndroidType::Float;
+};
+template <>
+struct TypeOf<double> {
+  static constexpr AndroidType value = AndroidType::Double;
+};
+template <>
+struct TypeOf<std::string> {
+  static constexpr AndroidType value = AndroidType::String;
+};
+template <>
+struct TypeOf<AndroidJavaObject> {
+  static constexpr AndroidType value = AndroidType::Object;
+};
 
 }  // namespace android_detail
 
@@ -54,8 +75,8 @@ class AndroidJavaObject {
 
   template <class T, class... Args>
   T CallStatic(const std::string& method, Args&&... arguments) const {
-    return FromValue<T>(AndroidBridge::backend().CallStaticMethod(
-        handle_, method, android_detail::TypeOf<T>::value, Pack(std::forward<Args>(arguments)...)));
+    return FromValue<T>(AndroidBridge::backend().CallStaticMethod(handle_, method, android_detail::TypeOf<T>::value,
+                                                                  Pack(std::forward<Args>(arguments)...)));
   }
 
  protected:

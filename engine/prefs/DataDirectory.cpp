@@ -40,7 +40,8 @@ std::filesystem::path DataDirectory::Resolve(const char* xdgDataHome, const char
 
 std::unique_ptr<KeyValueStore> DataDirectory::OpenStore(const std::filesystem::path& directory) {
   if (directory.empty()) {
-    Log::Error("No data directory is known (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory for this run");
+    Log::Error(
+        "No data directory is known (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory for this run");
     return InMemory();
   }
   std::error_code ec;

@@ -113,10 +113,8 @@ OpenFailure Classify(int code) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:
-      return OpenFailure::Damaged;
-    default:
-      return OpenFailure::Unavailable;
+    case SQLITE_ERROR: return OpenFailure::Damaged;
+    default: return OpenFailure::Unavailable;
   }
 }
 
@@ -265,7 +263,8 @@ class SqliteStore::DiskFlusher {
   // of another program, leaves it for the next time.
   bool Checkpoint() {
     int logFrames = -1, copiedFrames = -1;
-    const int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    const int code =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     return code == SQLITE_OK && copiedFrames >= logFrames;
   }
 
@@ -439,7 +438,8 @@ ConnectionResult ConnectForReading(const std::string& uri) {
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   DatabaseHandle db(raw);
-  if (code != SQLITE_OK) return OpenError{OpenFailure::Unavailable, raw ? OneLine(sqlite3_errmsg(raw)) : "out of memory"};
+  if (code != SQLITE_OK)
+    return OpenError{OpenFailure::Unavailable, raw ? OneLine(sqlite3_errmsg(raw)) : "out of memory"};
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   if (auto damage = CheckExisting(db.get())) return *damage;
@@ -472,7 +472,8 @@ ConnectionResult ConnectReadOnly(const std::filesystem::path& file) {
 SaveTrouble TroubleOfUnwritable(const std::filesystem::path& file) {
   constexpr std::uintmax_t kRoomForAWrite = 128 * 1024;  // bytes: the WAL's index and a few commits
   std::error_code ec;
-  const std::filesystem::space_info space = std::filesystem::space(file.parent_path().empty() ? "." : file.parent_path(), ec);
+  const std::filesystem::space_info space =
+      std::filesystem::space(file.parent_path().empty() ? "." : file.parent_path(), ec);
   if (!ec && space.available < kRoomForAWrite) return SaveTrouble::DiskFull;
   return SaveTrouble::ReadOnly;
 }
@@ -645,7 +646,9 @@ std::optional<T> ValueOf(std::optional<Entry> entry) {
 
 std::optional<std::int32_t> SqliteStore::GetInt(std::string_view key) const { return ValueOf<std::int32_t>(Find(key)); }
 
-std::optional<std::string> SqliteStore::GetString(std::string_view key) const { return ValueOf<std::string>(Find(key)); }
+std::optional<std::string> SqliteStore::GetString(std::string_view key) const {
+  return ValueOf<std::string>(Find(key));
+}
 
 std::optional<std::int32_t> SqliteStore::ReadBackInt(std::string_view key) const {
   return ValueOf<std::int32_t>(Load(key));
@@ -681,8 +684,7 @@ std::optional<SqliteStore::Entry> SqliteStore::Load(std::string_view key) const 
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
       return Entry{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)))};
     }
-    default:
-      break;
+    default: break;
   }
   // Only an outside edit or a damaged page can leave such a value; the entry is kept on disk
   // untouched but reads as an absent one.
@@ -719,8 +721,8 @@ bool SqliteStore::WriteUnsavedFoldingWhenFull() {
   if (writeTrouble_ != SaveTrouble::DiskFull) return false;
   for (int attempt = 0; attempt < kFoldAttempts; ++attempt) {
     int logFrames = -1, copiedFrames = -1;
-    const int code = sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                               &copiedFrames);
+    const int code =
+        sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     if (code == SQLITE_OK && logFrames == 0) return false;  // nothing to fold: the disk is full
     if (code == SQLITE_OK && copiedFrames >= logFrames) {
       writeError_.clear();
@@ -809,15 +811,9 @@ void SqliteStore::NoteWriteError() {
   sqlite3* db = connection_->db.get();
   writeError_ = OneLine(sqlite3_errmsg(db));
   switch (sqlite3_extended_errcode(db) & 0xff) {
-    case SQLITE_FULL:
-      writeTrouble_ = SaveTrouble::DiskFull;
-      break;
-    case SQLITE_READONLY:
-      writeTrouble_ = SaveTrouble::ReadOnly;
-      break;
-    default:
-      writeTrouble_ = SaveTrouble::Unavailable;
-      break;
+    case SQLITE_FULL: writeTrouble_ = SaveTrouble::DiskFull; break;
+    case SQLITE_READONLY: writeTrouble_ = SaveTrouble::ReadOnly; break;
+    default: writeTrouble_ = SaveTrouble::Unavailable; break;
   }
 }
 

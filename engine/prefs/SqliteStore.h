@@ -40,8 +40,7 @@ class SqliteStore final : public KeyValueStore {
   // fresh file, with one error line. A sound file that cannot be written is read as it is and
   // nothing is saved (SqliteSync::ReadOnly), with one error line. Null, with one error line,
   // when no file can be kept or read there at all.
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
-                                           SqliteSync sync = SqliteSync::Background);
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, SqliteSync sync = SqliteSync::Background);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -93,7 +92,7 @@ class SqliteStore final : public KeyValueStore {
   std::unique_ptr<Connection> connection_;
   SqliteSync sync_;
   SqliteSync writableSync_ = SqliteSync::ReadOnly;  // what a file opened only to read is written with once it can be
-  std::unique_ptr<DiskFlusher> flusher_;  // Background only
+  std::unique_ptr<DiskFlusher> flusher_;            // Background only
   bool reportedFlushError_ = false;
   // Writes the disk refused (another instance holding the file, a full disk). They stay readable
   // here and go out with the next write that succeeds.

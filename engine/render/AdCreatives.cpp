@@ -28,8 +28,11 @@ struct CreativeLook {
   static constexpr Color kAccept{0.22f, 0.78f, 0.33f, 1.0f};
   static constexpr Color kBadgeBack{1.0f, 0.85f, 0.15f, 1.0f};
   static constexpr Color kBadgeText{0.15f, 0.1f, 0.0f, 1.0f};
-  static constexpr Color kBubbles[] = {{1.0f, 0.33f, 0.4f, 1.0f}, {0.25f, 0.7f, 1.0f, 1.0f}, {1.0f, 0.82f, 0.2f, 1.0f},
-                                       {0.4f, 0.9f, 0.45f, 1.0f}, {0.85f, 0.45f, 1.0f, 1.0f}};
+  static constexpr Color kBubbles[] = {{1.0f, 0.33f, 0.4f, 1.0f},
+                                       {0.25f, 0.7f, 1.0f, 1.0f},
+                                       {1.0f, 0.82f, 0.2f, 1.0f},
+                                       {0.4f, 0.9f, 0.45f, 1.0f},
+                                       {0.85f, 0.45f, 1.0f, 1.0f}};
 };
 
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -49,11 +52,13 @@ void AddBubbleBoard(UiPass& pass, const Rect& board) {
   pass.AddBox(board, {0.14f, 0.06f, 0.3f, 1.0f}, board.width * 0.06f);
   constexpr int kColumns = 6, kRows = 7;
   const float cell = std::min(board.width / (kColumns + 0.5f), board.height / kRows);
-  const Vector2 origin{board.center().x - cell * (static_cast<float>(kColumns - 1) * 0.5f + 0.25f), board.center().y - cell * (kRows - 1) * 0.5f};
+  const Vector2 origin{board.center().x - cell * (static_cast<float>(kColumns - 1) * 0.5f + 0.25f),
+                       board.center().y - cell * (kRows - 1) * 0.5f};
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const Color colour = CreativeLook::kBubbles[(row * 3 + column * 2 + row / 2) % 5];
-      const Vector2 centre = origin + Vector2{(static_cast<float>(column) + (row % 2) * 0.5f) * cell, static_cast<float>(row) * cell};
+      const Vector2 centre =
+          origin + Vector2{(static_cast<float>(column) + (row % 2) * 0.5f) * cell, static_cast<float>(row) * cell};
       pass.AddDisc(centre, cell * 0.44f, colour);
       pass.AddDisc(centre + Vector2{-0.15f, 0.15f} * cell, cell * 0.1f, {1.0f, 1.0f, 1.0f, 0.7f});
     }
@@ -69,7 +74,8 @@ void AddBanner(UiPass& pass, const ads::VisibleBanner& banner, int width, int he
   const Rect icon{strip.x + h * 0.45f, strip.y + h * 0.12f, h * 0.76f, h * 0.76f};
   pass.AddBox(icon, {0.3f, 0.7f, 0.2f, 1.0f}, h * 0.16f);
   pass.AddDisc(icon.center() + Vector2{0.0f, -icon.height * 0.08f}, icon.height * 0.26f, {0.95f, 0.3f, 0.25f, 1.0f});
-  pass.AddBox({icon.center().x - icon.width * 0.3f, icon.center().y + icon.height * 0.12f, icon.width * 0.6f, icon.height * 0.18f},
+  pass.AddBox({icon.center().x - icon.width * 0.3f, icon.center().y + icon.height * 0.12f, icon.width * 0.6f,
+               icon.height * 0.18f},
               {0.55f, 0.3f, 0.1f, 1.0f}, icon.height * 0.05f);
   const float textLeft = icon.xMax() + h * 0.25f;
   const Rect button{strip.xMax() - h * 2.3f, strip.y + h * 0.2f, h * 2.0f, h * 0.6f};
@@ -79,7 +85,8 @@ void AddBanner(UiPass& pass, const ads::VisibleBanner& banner, int width, int he
   pass.AddText(CreativeLook::kBannerLine, line, TextAlignment::UpperLeft, h * 0.17f, {0.25f, 0.1f, 0.0f, 1.0f},
                {FontFace::Regular, false});
   pass.AddBox(button, CreativeLook::kAccept, button.height * 0.5f);
-  pass.AddText(CreativeLook::kBannerAction, button, TextAlignment::MiddleCenter, h * 0.24f, kWhite, {FontFace::Bold, true});
+  pass.AddText(CreativeLook::kBannerAction, button, TextAlignment::MiddleCenter, h * 0.24f, kWhite,
+               {FontFace::Bold, true});
   AddBadge(pass, {strip.x + 2.0f, strip.yMax() - 2.0f}, h * 0.26f);
 }
 
@@ -118,7 +125,8 @@ void AddFullScreen(UiPass& pass, const ads::ShowingAd& ad, int width, int height
     pass.AddDisc(at(floating[i].x * w, floating[i].y * h), unit * (0.06f + 0.02f * static_cast<float>(i % 3)), colour);
   }
   const Rect headline = box(w * 0.06f, h * 0.74f, w * 0.88f, h * 0.14f);
-  pass.AddText(CreativeLook::kHeadline, headline, TextAlignment::MiddleCenter, unit * 0.085f, kWhite, {FontFace::Bold, true});
+  pass.AddText(CreativeLook::kHeadline, headline, TextAlignment::MiddleCenter, unit * 0.085f, kWhite,
+               {FontFace::Bold, true});
   pass.AddText(CreativeLook::kTagline, box(w * 0.08f, h * 0.68f, w * 0.84f, h * 0.06f), TextAlignment::MiddleCenter,
                unit * 0.045f, {1.0f, 0.9f, 0.5f, 1.0f}, {FontFace::Regular, true});
   const float boardSide = std::min(w * 0.78f, h * 0.42f);

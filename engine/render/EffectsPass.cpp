@@ -52,7 +52,8 @@ void main() {
 )";
 
 Vector4 ToVector(Color32 c) {
-  return Vector4{static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)} / 255.0f;
+  return Vector4{static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)} /
+         255.0f;
 }
 Vector4 ToVector(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace

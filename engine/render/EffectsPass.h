@@ -19,7 +19,7 @@ struct EffectsView {
   Vector3 cameraRight;  // unit, world space
   Vector3 cameraUp;     // unit, world space
   Vector3 fogColor;
-  Vector2 fogRange;     // units: start, end
+  Vector2 fogRange;  // units: start, end
 };
 
 // Particles as soft round quads turned to the camera, and trails as ribbons that face it, all

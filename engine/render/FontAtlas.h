@@ -46,9 +46,9 @@ class FontAtlas {
   void Glyphs(FontFace face, float pixelSize, Vector2 origin, std::string_view text, std::vector<GlyphQuad>& out) const;
 
  private:
-  static constexpr int kFirstChar = 32, kCharCount = 95;  // printable ASCII
+  static constexpr int kFirstChar = 32, kCharCount = 95;                    // printable ASCII
   static constexpr std::array<float, 3> kBakedSizes{24.0f, 52.0f, 112.0f};  // px per em
-  static constexpr int kAtlasSize = 2048;                                     // texels per side
+  static constexpr int kAtlasSize = 2048;                                   // texels per side
 
   // A glyph's place in the atlas at one baked size (texels) and its offsets from the pen (px).
   struct PackedChar {

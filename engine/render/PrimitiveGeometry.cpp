@@ -125,8 +125,9 @@ MeshData BuildCapsule(float radius, float height, int segments, int capRings) {
   AddLathe(mesh, segments, rows, [=](int row, Vector3 around) {
     const bool upper = row > capRings;
     const int capRow = upper ? row - capRings - 1 : row;
-    const float polar = upper ? (static_cast<float>(capRow) / static_cast<float>(capRings)) * 0.5f * std::numbers::pi_v<float>
-                              : (static_cast<float>(capRow) / static_cast<float>(capRings) - 1.0f) * 0.5f * std::numbers::pi_v<float>;
+    const float polar =
+        upper ? (static_cast<float>(capRow) / static_cast<float>(capRings)) * 0.5f * std::numbers::pi_v<float>
+              : (static_cast<float>(capRow) / static_cast<float>(capRings) - 1.0f) * 0.5f * std::numbers::pi_v<float>;
     const Vector3 normal = around * std::cos(polar) + kUp * std::sin(polar);
     const float centreY = (upper ? 0.5f : -0.5f) * body;
     const Vector3 position = normal * radius + kUp * centreY;

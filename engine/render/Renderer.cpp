@@ -75,7 +75,9 @@ void ScissorToPlayArea(int width, int height) {
 constexpr std::array<const char*, 4> kLitVariantDefines = {"", "#define PATTERNED\n", "#define RECEIVE_SHADOWS\n",
                                                            "#define RECEIVE_SHADOWS\n#define PATTERNED\n"};
 
-void SetVector3(const GlShader& shader, const char* name, Vector3 v) { glUniform3f(shader.Uniform(name), v.x, v.y, v.z); }
+void SetVector3(const GlShader& shader, const char* name, Vector3 v) {
+  glUniform3f(shader.Uniform(name), v.x, v.y, v.z);
+}
 void SetMatrix(const GlShader& shader, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, &m[0][0]);
 }
@@ -100,9 +102,9 @@ bool Renderer::Initialize() {
     const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
     litBuilt = litBuilt && litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str());
   }
-  const bool shadersBuilt = litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
-                            skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
-                            effects_.Initialize();
+  const bool shadersBuilt =
+      litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+      skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && effects_.Initialize();
   if (!shadersBuilt) {
     Log::Error("Renderer could not build its shaders; the screen will only be cleared");
     return false;
@@ -130,8 +132,8 @@ void Renderer::CreateMesh(GpuMesh& mesh, const MeshData& data) {
   glGenBuffers(1, &mesh.indexBuffer);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                data.indices.data(), GL_STATIC_DRAW);
@@ -156,8 +158,8 @@ const Renderer::GpuMesh& Renderer::CapsuleMesh(float radius, float height) {
   auto it = capsules_.find(key);
   if (it != capsules_.end()) return it->second;
   GpuMesh& mesh = capsules_[key];
-  CreateMesh(mesh, BuildCapsule(static_cast<float>(key.first) / kMillimetres, static_cast<float>(key.second) / kMillimetres,
-                                kCapsuleSegments, kCapsuleCapRings));
+  CreateMesh(mesh, BuildCapsule(static_cast<float>(key.first) / kMillimetres,
+                                static_cast<float>(key.second) / kMillimetres, kCapsuleSegments, kCapsuleCapRings));
   return mesh;
 }
 
@@ -172,7 +174,8 @@ void Renderer::DestroyMesh(GpuMesh& mesh) {
 // the sizes still in use are rebuilt as they are met.
 void Renderer::DropCapsuleMeshes() {
   auto isCapsule = [this](const Batch& batch) {
-    return std::any_of(capsules_.begin(), capsules_.end(), [&](const auto& entry) { return &entry.second == batch.mesh; });
+    return std::any_of(capsules_.begin(), capsules_.end(),
+                       [&](const auto& entry) { return &entry.second == batch.mesh; });
   };
   std::erase_if(litBatches_, isCapsule);
   std::erase_if(shadowBatches_, isCapsule);
@@ -250,8 +253,8 @@ Renderer::View Renderer::ComputeView(int width, int height, float alpha) const {
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   // Casters up to three radii toward the sun still throw shadows into the box.
-  const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 3.0f * radius,
-                                          -c.z + radius);
+  const glm::mat4 projection =
+      glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 3.0f * radius, -c.z + radius);
   view.lightViewProjection = projection * lightRotation;
   view.lightPlanes = FrustumPlanes(view.lightViewProjection);
   return view;
@@ -288,25 +291,35 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     const float bound = 0.5f * glm::length(shape.size);
     const bool visible = SphereVisible(view.viewPlanes, position, bound);
     const bool seeThrough = renderer->material.seeThrough();
-    const bool casts = settings_.shadows && renderer->castShadows && !seeThrough &&
-                       SphereVisible(view.lightPlanes, position, bound);
+    const bool casts =
+        settings_.shadows && renderer->castShadows && !seeThrough && SphereVisible(view.lightPlanes, position, bound);
     if (!visible && !casts) continue;
 
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.rotation());
     const GpuMesh* mesh = &box_;
     switch (renderer->mesh) {
       case PrimitiveMesh::Box: model = glm::scale(model, shape.size); break;
-      case PrimitiveMesh::Quad: model = glm::scale(model, {shape.size.x, shape.size.y, 1.0f}); mesh = &quad_; break;
-      case PrimitiveMesh::Sphere: model = glm::scale(model, shape.size); mesh = &sphere_; break;
-      case PrimitiveMesh::Cylinder: model = glm::scale(model, shape.size); mesh = &cylinder_; break;
+      case PrimitiveMesh::Quad:
+        model = glm::scale(model, {shape.size.x, shape.size.y, 1.0f});
+        mesh = &quad_;
+        break;
+      case PrimitiveMesh::Sphere:
+        model = glm::scale(model, shape.size);
+        mesh = &sphere_;
+        break;
+      case PrimitiveMesh::Cylinder:
+        model = glm::scale(model, shape.size);
+        mesh = &cylinder_;
+        break;
       case PrimitiveMesh::Capsule: mesh = &CapsuleMesh(shape.radius, shape.height); break;
     }
     const Material& material = renderer->material;
     const Vector2 offset = material.wrappedBaseMapOffset();
-    const Instance instance{model,
-                            {material.color.r, material.color.g, material.color.b, material.drawnOpacity()},
-                            {material.textureTiling.x, material.textureTiling.y, offset.x, offset.y},
-                            {renderer->receiveShadows ? 1.0f : 0.0f, std::clamp(material.rimStrength, 0.0f, 1.0f), 0.0f, 0.0f}};
+    const Instance instance{
+        model,
+        {material.color.r, material.color.g, material.color.b, material.drawnOpacity()},
+        {material.textureTiling.x, material.textureTiling.y, offset.x, offset.y},
+        {renderer->receiveShadows ? 1.0f : 0.0f, std::clamp(material.rimStrength, 0.0f, 1.0f), 0.0f, 0.0f}};
     if (visible && seeThrough) {
       seeThrough_.push_back({glm::distance(position, view.cameraPosition), mesh, material.texture, instance});
     } else if (visible) {
@@ -471,9 +484,8 @@ void Renderer::DrawSeeThroughMeshes() {
 
 void Renderer::DrawEffects(const View& view) {
   const Camera& camera = *Camera::main();
-  const EffectsView effectsView{view.viewProjection,   view.cameraPosition,
-                                view.cameraRotation * kRight, view.cameraRotation * kUp,
-                                Rgb(camera.fogColor), {camera.fogStart, camera.fogEnd}};
+  const EffectsView effectsView{view.viewProjection,       view.cameraPosition,  view.cameraRotation * kRight,
+                                view.cameraRotation * kUp, Rgb(camera.fogColor), {camera.fogStart, camera.fogEnd}};
   stats_.drawCalls += effects_.Draw(effectsView);
   stats_.effectQuads = effects_.lastQuadCount();
 }

@@ -20,13 +20,13 @@ namespace ll {
 class Scene;
 
 struct RendererSettings {
-  bool shadows = true;          // off: no shadow pass and no shadow look-ups (slow devices)
+  bool shadows = true;  // off: no shadow pass and no shadow look-ups (slow devices)
   // Texels per side of the sun's depth map. A pixel's one filtered look-up blends 2×2 texels:
   // smaller, edges grow blocky and a thin caster's shadow (a hurdle's bar) breaks into beads;
   // larger, edges grow hard.
   int shadowMapSize = 768;
-  float shadowDistance = 40.0f;  // units ahead of the camera that receive shadows
-  int textureSize = 64;          // texels per side of each pattern tile
+  float shadowDistance = 40.0f;               // units ahead of the camera that receive shadows
+  int textureSize = 64;                       // texels per side of each pattern tile
   Color clearColor{0.2f, 0.2f, 0.24f, 1.0f};  // shown when no camera is active
   Icon interfaceParticleIcon = Icon::Coin;    // the look of particles on a canvas; None: soft discs
 };
@@ -36,17 +36,17 @@ struct RendererSettings {
 // ambient, a little rim) with soft shadows from a shadow map (one hardware-filtered 2×2
 // comparison), linear distance fog, then the see-through meshes (a material's opacity below 1) blended
 // farthest first, then particles and trails blended on top, then the interface, the
-// particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one instanced
-// call, so a course of hundreds of boxes costs a handful of draw calls.
+// particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one
+// instanced call, so a course of hundreds of boxes costs a handful of draw calls.
 class Renderer {
  public:
   struct FrameStats {
     int drawCalls = 0;
-    int drawnInstances = 0;  // meshes that passed the view test
+    int drawnInstances = 0;       // meshes that passed the view test
     int seeThroughInstances = 0;  // of those, the ones blended over the others
-    int shadowCasters = 0;   // meshes drawn into the shadow map
-    int effectQuads = 0;     // particle quads and ribbon segments
-    int interfaceQuads = 0;  // interface and ad creative quads, text glyphs included
+    int shadowCasters = 0;        // meshes drawn into the shadow map
+    int effectQuads = 0;          // particle quads and ribbon segments
+    int interfaceQuads = 0;       // interface and ad creative quads, text glyphs included
   };
 
   explicit Renderer(RendererSettings settings = {});

@@ -16,8 +16,8 @@ namespace ll::uilayout {
 
 // How a font measures, in screen px at the size being laid out.
 struct FontMetrics {
-  float lineHeight = 0.0f;  // px from one baseline to the next
-  float capHeight = 0.0f;   // px from the baseline to the top of a capital letter
+  float lineHeight = 0.0f;                         // px from one baseline to the next
+  float capHeight = 0.0f;                          // px from the baseline to the top of a capital letter
   std::function<float(std::string_view)> measure;  // px wide, for a run of text without breaks
 };
 
@@ -58,8 +58,12 @@ inline std::vector<std::string> WrapText(std::string_view text, float maxWidth, 
   return lines;
 }
 
-inline int HorizontalPlace(TextAlignment alignment) { return static_cast<int>(alignment) % 3; }  // 0 left, 1 centre, 2 right
-inline int VerticalPlace(TextAlignment alignment) { return static_cast<int>(alignment) / 3; }    // 0 upper, 1 middle, 2 lower
+inline int HorizontalPlace(TextAlignment alignment) {
+  return static_cast<int>(alignment) % 3;
+}  // 0 left, 1 centre, 2 right
+inline int VerticalPlace(TextAlignment alignment) {
+  return static_cast<int>(alignment) / 3;
+}  // 0 upper, 1 middle, 2 lower
 
 // Wrapped lines placed inside `box` (screen px, origin bottom-left) by one of the nine
 // alignments. A block taller than the box overflows evenly for middle alignment, downwards for
@@ -118,7 +122,8 @@ inline Rect CloseButtonRect(int screenWidth, int screenHeight) {
   const float shorter = static_cast<float>(std::max(std::min(screenWidth, screenHeight), 1));
   const float side = shorter * AdLook::kCloseButtonShare;
   const float margin = shorter * AdLook::kCloseMarginShare;
-  return {static_cast<float>(screenWidth) - margin - side, static_cast<float>(screenHeight) - margin - side, side, side};
+  return {static_cast<float>(screenWidth) - margin - side, static_cast<float>(screenHeight) - margin - side, side,
+          side};
 }
 
 // A banner's strip: its dp size stretched to the screen's width (a phone's 320 dp are its full
@@ -133,8 +138,14 @@ inline Rect BannerRect(ads::AdSize size, ads::AdPosition position, int screenWid
   float y = 0.0f;
   switch (position) {
     case ads::AdPosition::Top: y = screenH - height; break;
-    case ads::AdPosition::TopLeft: x = 0.0f; y = screenH - height; break;
-    case ads::AdPosition::TopRight: x = screenW - width; y = screenH - height; break;
+    case ads::AdPosition::TopLeft:
+      x = 0.0f;
+      y = screenH - height;
+      break;
+    case ads::AdPosition::TopRight:
+      x = screenW - width;
+      y = screenH - height;
+      break;
     case ads::AdPosition::BottomLeft: x = 0.0f; break;
     case ads::AdPosition::BottomRight: x = screenW - width; break;
     case ads::AdPosition::Center: y = (screenH - height) * 0.5f; break;

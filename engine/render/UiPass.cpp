@@ -78,17 +78,17 @@ constexpr float kGlyphKind = 1.0f, kGlyphShadowKind = 2.0f;
 
 // The interface's look: designers' values in one place.
 struct UiLook {
-  static constexpr int kBoldFromFontSize = 36;             // reference px; larger labels are titles
-  static constexpr float kTextShadowOffset = 0.06f;        // share of the font size, right and down
-  static constexpr float kTextShadowAlpha = 0.55f;         // of the text's own alpha
-  static constexpr float kButtonShadowOffset = 0.07f;      // share of a rounded face's height, downwards
-  static constexpr float kButtonShadowAlpha = 0.28f;       // of the face's own alpha
+  static constexpr int kBoldFromFontSize = 36;         // reference px; larger labels are titles
+  static constexpr float kTextShadowOffset = 0.06f;    // share of the font size, right and down
+  static constexpr float kTextShadowAlpha = 0.55f;     // of the text's own alpha
+  static constexpr float kButtonShadowOffset = 0.07f;  // share of a rounded face's height, downwards
+  static constexpr float kButtonShadowAlpha = 0.28f;   // of the face's own alpha
   static constexpr Color kSliderTrack{0.0f, 0.0f, 0.0f, 0.35f};
   static constexpr Color kSliderFill{0.35f, 0.85f, 1.0f, 1.0f};  // when the slider has no image to tint it
   static constexpr float kJoystickRingAlpha = 0.55f;
   static constexpr float kJoystickBackAlpha = 0.18f;
   static constexpr float kJoystickKnobAlpha = 0.9f;
-  static constexpr float kJoystickKnobShare = 0.45f;       // knob radius over the travel radius
+  static constexpr float kJoystickKnobShare = 0.45f;  // knob radius over the travel radius
   static constexpr Color kIconOutline{0.12f, 0.12f, 0.18f, 1.0f};
 };
 
@@ -103,7 +103,9 @@ Vector4 Intersect(const Vector4& a, const Vector4& b) {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
 }
 
-Rect Around(Vector2 centre, Vector2 halfSize) { return {centre.x - halfSize.x, centre.y - halfSize.y, halfSize.x * 2.0f, halfSize.y * 2.0f}; }
+Rect Around(Vector2 centre, Vector2 halfSize) {
+  return {centre.x - halfSize.x, centre.y - halfSize.y, halfSize.x * 2.0f, halfSize.y * 2.0f};
+}
 
 }  // namespace
 
@@ -142,7 +144,9 @@ void UiPass::Begin(int width, int height) {
   clip_ = fullScreen_;
 }
 
-void UiPass::SetClip(const Rect& rect) { clip_ = Intersect(clip_, {rect.xMin(), rect.yMin(), rect.xMax(), rect.yMax()}); }
+void UiPass::SetClip(const Rect& rect) {
+  clip_ = Intersect(clip_, {rect.xMin(), rect.yMin(), rect.xMax(), rect.yMax()});
+}
 
 void UiPass::ClearClip() { clip_ = fullScreen_; }
 
@@ -257,7 +261,8 @@ void UiPass::AddIcon(Icon icon, const Rect& rect, Color tint) {
       };
       constexpr float outline = 0.035f;
       const Rect cuff = Around(at(0.05f, -0.41f), Vector2{0.22f, 0.07f} * u);
-      AddBox(Around(cuff.center(), cuff.size() * 0.5f + Vector2{outline * u}), Faded(UiLook::kIconOutline, tint.a), 0.05f * u);
+      AddBox(Around(cuff.center(), cuff.size() * 0.5f + Vector2{outline * u}), Faded(UiLook::kIconOutline, tint.a),
+             0.05f * u);
       for (const Part& p : parts) {
         AddBox(Around(at(p.x, p.y), Vector2{p.halfWidth + outline, p.halfHeight + outline} * u),
                Faded(UiLook::kIconOutline, tint.a), (p.radius + outline) * u);
@@ -291,7 +296,8 @@ void UiPass::AddInterfaceParticles(Icon look) {
   for (Scene* scene : {&scenes.persistentScene(), &scenes.activeScene()}) {
     for (const ParticleSystem* system : scene->FindObjectsOfType<ParticleSystem>()) {
       const Canvas* canvas = interfaceparticles::CanvasOf(*system);
-      if (system->enabled() && canvas && canvas->enabled()) interfaceparticles::Collect(*system, *canvas, particles_, sprites_);
+      if (system->enabled() && canvas && canvas->enabled())
+        interfaceparticles::Collect(*system, *canvas, particles_, sprites_);
     }
   }
   SetClip(PlayArea::Current().rect);
@@ -314,7 +320,8 @@ void UiPass::AddElement(const UIDrawItem& item) {
   } else if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
     AddImage(*image, rect, item.groupAlpha);
   }
-  if (const Text* label = object.GetComponent<Text>(); label && label->enabled()) AddLabel(*label, rect, item.groupAlpha);
+  if (const Text* label = object.GetComponent<Text>(); label && label->enabled())
+    AddLabel(*label, rect, item.groupAlpha);
   if (const FloatingJoystick* stick = object.GetComponent<FloatingJoystick>(); stick && stick->enabled()) {
     AddJoystick(*stick, item.groupAlpha);
   }
@@ -363,7 +370,8 @@ void UiPass::AddJoystick(const FloatingJoystick& stick, float groupAlpha) {
   AddRing(origin, radius, std::max(radius * 0.07f, 2.0f), {1.0f, 1.0f, 1.0f, UiLook::kJoystickRingAlpha * groupAlpha});
   const Vector2 knob = stick.knobPosition();
   const float knobRadius = radius * UiLook::kJoystickKnobShare;
-  AddDisc(knob + Vector2{0.0f, -knobRadius * 0.12f}, knobRadius, {0.0f, 0.0f, 0.0f, 0.25f * groupAlpha}, knobRadius * 0.15f);
+  AddDisc(knob + Vector2{0.0f, -knobRadius * 0.12f}, knobRadius, {0.0f, 0.0f, 0.0f, 0.25f * groupAlpha},
+          knobRadius * 0.15f);
   AddDisc(knob, knobRadius, {1.0f, 1.0f, 1.0f, UiLook::kJoystickKnobAlpha * groupAlpha});
 }
 

@@ -12,8 +12,8 @@
 namespace ll {
 
 void Canvas::setReferenceResolution(Vector2 resolution) {
-  const bool usable = std::isfinite(resolution.x) && std::isfinite(resolution.y) && resolution.x > 0.0f &&
-                      resolution.y > 0.0f;
+  const bool usable =
+      std::isfinite(resolution.x) && std::isfinite(resolution.y) && resolution.x > 0.0f && resolution.y > 0.0f;
   if (!usable) {
     Log::Error("Canvas \"" + gameObject().name() + "\" was given a reference resolution that is not a size; it keeps " +
                std::to_string(static_cast<int>(referenceResolution_.x)) + "x" +
@@ -26,7 +26,8 @@ void Canvas::setReferenceResolution(Vector2 resolution) {
 
 void Canvas::setMatchWidthOrHeight(float match) {
   if (std::isnan(match)) {
-    Log::Error("Canvas \"" + gameObject().name() + "\" was given a width/height match that is not a number; it is unchanged");
+    Log::Error("Canvas \"" + gameObject().name() +
+               "\" was given a width/height match that is not a number; it is unchanged");
     return;
   }
   match_ = std::clamp(match, 0.0f, 1.0f);

@@ -16,7 +16,8 @@ Vector2 FloatingJoystick::Direction() const { return reads() ? deflection_ : Vec
 
 void FloatingJoystick::SetDeflection(Vector2 deflection) {
   if (!std::isfinite(deflection.x) || !std::isfinite(deflection.y)) {
-    Log::Error("Joystick \"" + gameObject().name() + "\" was given a deflection that is not a finite number; it returns to rest");
+    Log::Error("Joystick \"" + gameObject().name() +
+               "\" was given a deflection that is not a finite number; it returns to rest");
     deflection_ = {};
     return;
   }

@@ -16,8 +16,8 @@ enum class ImageShape {
 class Image final : public Graphic {
  public:
   ImageShape shape = ImageShape::Solid;
-  Icon icon = Icon::None;              // drawn when `shape` is Icon
-  float cornerRadius = 12.0f;          // px at the reference resolution, for Rounded
+  Icon icon = Icon::None;      // drawn when `shape` is Icon
+  float cornerRadius = 12.0f;  // px at the reference resolution, for Rounded
   // The corner radius in screen px, scaled like the element and never more than half its
   // shorter side.
   float screenCornerRadius() const;

@@ -89,19 +89,21 @@ const RectTransform* RectTransform::parentRect() const {
 RectTransform::Frame RectTransform::CanvasFrame(const Canvas* canvas) {
   // A canvas covers its screen area (the play area) with its pivot in the middle; outside any
   // canvas the whole screen, at one pixel per reference pixel, plays that part.
-  const Rect area = canvas ? canvas->screenArea()
-                           : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const Rect area = canvas
+                        ? canvas->screenArea()
+                        : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   Frame f;
   f.size = area.size() / scale;
   f.pivot = {0.5f, 0.5f};
-  f.toScreen = Translation(area.center()) * glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
+  f.toScreen =
+      Translation(area.center()) * glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
   return f;
 }
 
 const RectTransform::Frame& RectTransform::frame() const {
-  const bool stale = layoutStamp_ != gLayoutChanges || screenStamp_ != Screen::version() ||
-                     transformStamp_ != transform().version();
+  const bool stale =
+      layoutStamp_ != gLayoutChanges || screenStamp_ != Screen::version() || transformStamp_ != transform().version();
   if (stale) {
     frame_ = ComputeFrame();
     layoutStamp_ = gLayoutChanges;

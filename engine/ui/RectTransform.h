@@ -103,9 +103,9 @@ class RectTransform final : public Component {
   Vector2 animatedOffset_{0.0f};
 
   mutable Frame frame_;
-  mutable std::uint64_t layoutStamp_ = 0;     // rect and canvas changes the cache has seen
+  mutable std::uint64_t layoutStamp_ = 0;       // rect and canvas changes the cache has seen
   mutable unsigned long long screenStamp_ = 0;  // Screen::version() the cache was computed for
-  mutable std::uint64_t transformStamp_ = 0;  // transform version the cache was computed for
+  mutable std::uint64_t transformStamp_ = 0;    // transform version the cache was computed for
 };
 
 }  // namespace ll

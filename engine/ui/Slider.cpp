@@ -15,7 +15,8 @@ void Slider::setMaxValue(float maxValue) { setRange(minValue_, maxValue); }
 
 void Slider::setRange(float minValue, float maxValue) {
   if (std::isnan(minValue) || std::isnan(maxValue)) {
-    Log::Error("Slider \"" + gameObject().name() + "\" was given a range bound that is not a number; the range is unchanged");
+    Log::Error("Slider \"" + gameObject().name() +
+               "\" was given a range bound that is not a number; the range is unchanged");
     return;
   }
   minValue_ = minValue;
@@ -42,7 +43,8 @@ float Slider::normalizedValue() const {
 
 void Slider::CheckRange() {
   if (minValue_ <= maxValue_) return;
-  Log::Error("Slider \"" + gameObject().name() + "\" has its minimum above its maximum; its value is kept between the two");
+  Log::Error("Slider \"" + gameObject().name() +
+             "\" has its minimum above its maximum; its value is kept between the two");
 }
 
 float Slider::Constrain(float value) const {

@@ -43,14 +43,10 @@ float UIAnimation::progress() const {
 float UIAnimation::Ease(UIEase ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case UIEase::Linear:
-      return t;
-    case UIEase::EaseOut:
-      return 1.0f - (1.0f - t) * (1.0f - t);
-    case UIEase::EaseIn:
-      return t * t;
-    case UIEase::EaseInOut:
-      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case UIEase::Linear: return t;
+    case UIEase::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
+    case UIEase::EaseIn: return t * t;
+    case UIEase::EaseInOut: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
   }
   return t;
 }

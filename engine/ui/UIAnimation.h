@@ -11,20 +11,20 @@ class Animator;
 
 enum class UIEase {
   Linear,
-  EaseOut,    // fast start, gentle arrival: things coming in
-  EaseIn,     // gentle start, fast end: things leaving
+  EaseOut,  // fast start, gentle arrival: things coming in
+  EaseIn,   // gentle start, fast end: things leaving
   EaseInOut,
 };
 
 // The pose of an element over one animator state, from the state's start (normalised time 0)
 // to its end (1). A state's pose holds still at its end value once the clip is over.
 struct UIMotion {
-  std::string state;                  // animator state name
-  Vector2 offsetFrom{0.0f};           // reference px added to the anchored position at the start
-  Vector2 offsetTo{0.0f};             // ... and at the end
-  float alphaFrom = 1.0f;             // canvas group alpha, 0..1
+  std::string state;         // animator state name
+  Vector2 offsetFrom{0.0f};  // reference px added to the anchored position at the start
+  Vector2 offsetTo{0.0f};    // ... and at the end
+  float alphaFrom = 1.0f;    // canvas group alpha, 0..1
   float alphaTo = 1.0f;
-  float scaleFrom = 1.0f;             // uniform local scale about the pivot
+  float scaleFrom = 1.0f;  // uniform local scale about the pivot
   float scaleTo = 1.0f;
   UIEase ease = UIEase::EaseOut;
 };

@@ -43,12 +43,33 @@ std::shared_ptr<const AnimatorController> BuildTwoWay(const TwoWay& names, bool 
   return b.Build();
 }
 
-constexpr TwoWay kWindow{"Window", "In", "Out", "Hidden", "Showing", "Shown", "Hiding",
-                         UIAnimationTimings::kWindowShow, UIAnimationTimings::kWindowHide};
-constexpr TwoWay kMenu{"Menu", "MoveIn", "MoveOut", "Off", "MovingIn", "On", "MovingOut",
-                       UIAnimationTimings::kMenuMove, UIAnimationTimings::kMenuMove};
-constexpr TwoWay kHint{"Hint", "SlideIn", "SlideOut", "Away", "SlidingIn", "Present", "SlidingOut",
-                       UIAnimationTimings::kHintSlide, UIAnimationTimings::kHintSlide};
+constexpr TwoWay kWindow{"Window",
+                         "In",
+                         "Out",
+                         "Hidden",
+                         "Showing",
+                         "Shown",
+                         "Hiding",
+                         UIAnimationTimings::kWindowShow,
+                         UIAnimationTimings::kWindowHide};
+constexpr TwoWay kMenu{"Menu",
+                       "MoveIn",
+                       "MoveOut",
+                       "Off",
+                       "MovingIn",
+                       "On",
+                       "MovingOut",
+                       UIAnimationTimings::kMenuMove,
+                       UIAnimationTimings::kMenuMove};
+constexpr TwoWay kHint{"Hint",
+                       "SlideIn",
+                       "SlideOut",
+                       "Away",
+                       "SlidingIn",
+                       "Present",
+                       "SlidingOut",
+                       UIAnimationTimings::kHintSlide,
+                       UIAnimationTimings::kHintSlide};
 
 UIMotion Hold(const char* state, Vector2 offset, float alpha, float scale = 1.0f) {
   return {state, offset, offset, alpha, alpha, scale, scale, UIEase::Linear};

@@ -14,13 +14,13 @@ class GameObject;
 // How long the standard interface animations take. A window is switched off 0.2 s after its
 // "Out", so hiding must be over by then.
 struct UIAnimationTimings {
-  static constexpr float kWindowShow = 0.25f;        // s, "In"
-  static constexpr float kWindowHide = 0.15f;        // s, "Out": clear a frame or two before it goes off
+  static constexpr float kWindowShow = 0.25f;         // s, "In"
+  static constexpr float kWindowHide = 0.15f;         // s, "Out": clear a frame or two before it goes off
   static constexpr float kWindowHiddenScale = 0.85f;  // scale a window grows from and shrinks to
-  static constexpr float kMenuMove = 0.3f;           // s, "MoveIn" and "MoveOut"
-  static constexpr float kHintSlide = 0.3f;          // s, "SlideIn" and "SlideOut"
-  static constexpr float kPanelStart = 0.35f;        // s, "Start"
-  static constexpr float kPanelEnd = 0.3f;           // s, "End"
+  static constexpr float kMenuMove = 0.3f;            // s, "MoveIn" and "MoveOut"
+  static constexpr float kHintSlide = 0.3f;           // s, "SlideIn" and "SlideOut"
+  static constexpr float kPanelStart = 0.35f;         // s, "Start"
+  static constexpr float kPanelEnd = 0.3f;            // s, "End"
 };
 
 // Ready controllers for the standard interface pieces, shared by every element that uses them,

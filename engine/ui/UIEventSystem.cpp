@@ -56,7 +56,8 @@ UIEventSystem::UIEventSystem() {
 }
 
 void UIEventSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), Ref<Canvas>(canvas)) == canvases_.end()) canvases_.emplace_back(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), Ref<Canvas>(canvas)) == canvases_.end())
+    canvases_.emplace_back(canvas);
 }
 
 void UIEventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, Ref<Canvas>(canvas)); }
@@ -159,7 +160,8 @@ void UIEventSystem::PointerMove(int pointerId, Vector2 position) {
   if (!pointer) return;
   pointer->seen = true;
   if (FloatingJoystick* stick = pointer->joystick.get()) stick->Drag(position);
-  if (Button* button = pointer->button.get()) button->pointerDown_ = button->IsInteractable() && Raycast(position).button == button;
+  if (Button* button = pointer->button.get())
+    button->pointerDown_ = button->IsInteractable() && Raycast(position).button == button;
 }
 
 void UIEventSystem::PointerUp(int pointerId, Vector2 position) {
@@ -199,21 +201,15 @@ void UIEventSystem::RouteTouches() {
   for (int i = 0; i < input->touchCount(); ++i) {
     const Touch touch = input->GetTouch(i);
     switch (touch.phase) {
-      case TouchPhase::Began:
-        PointerDown(touch.fingerId, touch.position);
-        break;
+      case TouchPhase::Began: PointerDown(touch.fingerId, touch.position); break;
       case TouchPhase::Moved:
-      case TouchPhase::Stationary:
-        PointerMove(touch.fingerId, touch.position);
-        break;
+      case TouchPhase::Stationary: PointerMove(touch.fingerId, touch.position); break;
       case TouchPhase::Ended:
         // A tap that came and went between two frames still presses.
         if (!Find(touch.fingerId)) PointerDown(touch.fingerId, touch.position);
         PointerUp(touch.fingerId, touch.position);
         break;
-      case TouchPhase::Canceled:
-        PointerCancel(touch.fingerId);
-        break;
+      case TouchPhase::Canceled: PointerCancel(touch.fingerId); break;
     }
   }
 }

@@ -193,8 +193,9 @@ void AdMobManager::LoadInterstitialAd() {
       ad->Destroy();  // the service is gone: nobody will ever show it
     }
   };
-  ads::InterstitialAd::Load(interestitialAdUnitId, ads::AdRequest{},
-                  OnMainQueue<std::shared_ptr<ads::InterstitialAd>, std::optional<ads::LoadAdError>>(std::move(answer)));
+  ads::InterstitialAd::Load(
+      interestitialAdUnitId, ads::AdRequest{},
+      OnMainQueue<std::shared_ptr<ads::InterstitialAd>, std::optional<ads::LoadAdError>>(std::move(answer)));
 }
 
 void AdMobManager::OnInterstitialLoaded(std::shared_ptr<ads::InterstitialAd> ad,
@@ -261,8 +262,9 @@ void AdMobManager::LoadRewardedAd() {
       ad->Destroy();
     }
   };
-  ads::RewardedAd::Load(rewardedAdUnitId, ads::AdRequest{},
-                  OnMainQueue<std::shared_ptr<ads::RewardedAd>, std::optional<ads::LoadAdError>>(std::move(answer)));
+  ads::RewardedAd::Load(
+      rewardedAdUnitId, ads::AdRequest{},
+      OnMainQueue<std::shared_ptr<ads::RewardedAd>, std::optional<ads::LoadAdError>>(std::move(answer)));
 }
 
 void AdMobManager::OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad, const std::optional<ads::LoadAdError>& error) {

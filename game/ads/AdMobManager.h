@@ -28,10 +28,10 @@ class AdMobManager : public Behaviour {
   AdMobManager();
   ~AdMobManager() override;
 
-  std::string bannerAdUnitId;         // the banner's ad unit, a setting of the build
-  std::string interestitialAdUnitId;  // the interstitial's ad unit, a setting of the build
-  std::string rewardedAdUnitId;       // the rewarded ad's ad unit, a setting of the build
-  std::unique_ptr<ads::BannerView> bannerView;     // created once the SDK is up; kept for the whole run
+  std::string bannerAdUnitId;                           // the banner's ad unit, a setting of the build
+  std::string interestitialAdUnitId;                    // the interstitial's ad unit, a setting of the build
+  std::string rewardedAdUnitId;                         // the rewarded ad's ad unit, a setting of the build
+  std::unique_ptr<ads::BannerView> bannerView;          // created once the SDK is up; kept for the whole run
   std::shared_ptr<ads::InterstitialAd> interstitialAd;  // loaded in advance, or null
   std::shared_ptr<ads::RewardedAd> rewardedAd;          // loaded in advance, or null
 

@@ -57,8 +57,8 @@ float Triangle(float hz, float t) { return 4.0f * std::abs(Fraction(hz * t) - 0.
 // `decayPerLength` nepers over the note (4: -35 dB by its end), and a linear release into exact
 // silence so that no note ends on a click.
 struct Shape {
-  float attack;          // s
-  float decayPerLength;  // nepers over the whole note
+  float attack;            // s
+  float decayPerLength;    // nepers over the whole note
   float release = 0.005f;  // s
 };
 
@@ -92,7 +92,7 @@ class Score {
   std::vector<std::function<void()>> steps_;
   std::size_t next_ = 0;
   std::vector<std::unique_ptr<Track>> tracks_;  // held by pointer: the steps refer to them
-  std::deque<RandomStream> noises_;  // a deque: growing it moves none
+  std::deque<RandomStream> noises_;             // a deque: growing it moves none
   std::vector<float> output_;
 };
 
@@ -278,7 +278,7 @@ using Rhythm = std::array<int, 8>;
 class Melody {
  public:
   struct Event {
-    int eighth;   // of the bar, 0..7
+    int eighth;  // of the bar, 0..7
     int midi;
     int eighths;  // length
   };
@@ -339,9 +339,8 @@ void AddPad(Track& track, const std::vector<int>& chord, float start, float leng
   for (int note : chord) {
     const float hz = NoteHz(note);
     // Two triangles a few cents apart: a slow chorus that keeps the held chord alive.
-    track.Shaped(start, length + 0.15f, 0.09f, {0.12f, 0.0f, 0.15f}, [hz](float t) {
-      return (Triangle(hz * 0.997f, t) + Triangle(hz * 1.003f, t)) * 0.5f;
-    });
+    track.Shaped(start, length + 0.15f, 0.09f, {0.12f, 0.0f, 0.15f},
+                 [hz](float t) { return (Triangle(hz * 0.997f, t) + Triangle(hz * 1.003f, t)) * 0.5f; });
   }
 }
 
@@ -401,9 +400,8 @@ constexpr float kBoostSeconds = 0.4f;
 
 void Click(Score& score) {
   Track& track = score.NewTrack(kClickSeconds, false);
-  track.Shaped(0.0f, kClickSeconds, 1.0f, {0.001f, 6.0f}, [](float t) {
-    return std::sin(kTau * 1400.0f * t) + 0.4f * std::sin(kTau * 2800.0f * t);
-  });
+  track.Shaped(0.0f, kClickSeconds, 1.0f, {0.001f, 6.0f},
+               [](float t) { return std::sin(kTau * 1400.0f * t) + 0.4f * std::sin(kTau * 2800.0f * t); });
   track.Finish();
 }
 

@@ -18,14 +18,14 @@ namespace ll::game {
 namespace {
 
 constexpr float kRayStartAboveFeet = 6.0f;  // units: above the tallest wall a racer climbs
-constexpr float kDeepestDrop = 6.0f;         // units below the feet still worth landing on
-constexpr float kDeadZone = 0.08f;           // units off the line that need no correction
-constexpr float kPastTheEnd = 0.25f;         // units past a box's far end where the next ray looks
-constexpr float kHighestLanding = 1.2f;      // units above the feet: higher tops are walls, not floors
-constexpr float kStayOnBoard = 0.5f;         // units inside a platform's side the runner keeps to
-constexpr float kLaneStep = 0.5f;            // units between rays searching for an open lane
-constexpr float kIntoTheLane = 0.9f;         // units past a lane's edge the runner aims for
-constexpr float kNewLine = 0.5f;             // units between two plans that make a new line to aim for
+constexpr float kDeepestDrop = 6.0f;        // units below the feet still worth landing on
+constexpr float kDeadZone = 0.08f;          // units off the line that need no correction
+constexpr float kPastTheEnd = 0.25f;        // units past a box's far end where the next ray looks
+constexpr float kHighestLanding = 1.2f;     // units above the feet: higher tops are walls, not floors
+constexpr float kStayOnBoard = 0.5f;        // units inside a platform's side the runner keeps to
+constexpr float kLaneStep = 0.5f;           // units between rays searching for an open lane
+constexpr float kIntoTheLane = 0.9f;        // units past a lane's edge the runner aims for
+constexpr float kNewLine = 0.5f;            // units between two plans that make a new line to aim for
 
 }  // namespace
 
@@ -125,7 +125,8 @@ bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& s
   float best = 1e9f;
   for (float s : {-1.0f, 1.0f}) {
     RaycastHit hit;
-    if (Physics::Raycast({self.x, self.y, z}, kRight * s, hit, lateralReach * 2.0f, kEnvironmentMask) && hit.distance < best) {
+    if (Physics::Raycast({self.x, self.y, z}, kRight * s, hit, lateralReach * 2.0f, kEnvironmentMask) &&
+        hit.distance < best) {
       best = hit.distance;
       wallFaceX = hit.point.x;
       side = s;
@@ -176,7 +177,8 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
     if (farEnd < 0.5f || nearEnd >= nearest || !onThisLevel) continue;
     // The nearest point of the booster's width, a little inside its edge.
     const float margin = std::min(boosterMargin, booster.half.x);
-    line = std::clamp(position.x, booster.middle.x - booster.half.x + margin, booster.middle.x + booster.half.x - margin);
+    line =
+        std::clamp(position.x, booster.middle.x - booster.half.x + margin, booster.middle.x + booster.half.x - margin);
     nearest = std::max(0.0f, nearEnd);
     ahead = nearest;
     found = true;
@@ -219,7 +221,8 @@ void Autopilot::Plan() {
   }
   // A booster before the next gap is worth the detour: its bonus lasts until the next climb.
   float boosterAhead = 0.0f;
-  if (skill.takesBoosters && !overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) && (gapStart < 0.0f || boosterAhead < gapStart)) {
+  if (skill.takesBoosters && !overGap && BoosterLineAhead(p, feetY, middle, boosterAhead) &&
+      (gapStart < 0.0f || boosterAhead < gapStart)) {
     targetX_ = middle;
     return;
   }

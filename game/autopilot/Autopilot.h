@@ -41,15 +41,15 @@ class Autopilot : public Behaviour {
   Ref<PlayerScript> runner;
   Ref<FloatingJoystick> joystick;  // the runner's stick; the autopilot deflects it
 
-  float lookAhead = 9.0f;          // units ahead of the runner that the plan covers
-  float sampleSpacing = 1.0f;      // units between downward rays along the course
-  float lateralReach = 6.0f;       // units to either side searched for the landing surface
-  float lateralSpacing = 1.0f;     // units between downward rays searching across the course
-  float plainJumpReach = 5.0f;     // units a jump from an edge clears without help
-  float wallHugDistance = 0.42f;   // units from a side wall's face to the runner's centre
-  float steeringGain = 1.5f;       // stick deflection per unit off the chosen line
-  int framesBetweenPlans = 5;      // the plan is redone this often; the stick follows every frame
-  float boosterMargin = 0.35f;     // units inside a booster's side edge the runner aims for
+  float lookAhead = 9.0f;         // units ahead of the runner that the plan covers
+  float sampleSpacing = 1.0f;     // units between downward rays along the course
+  float lateralReach = 6.0f;      // units to either side searched for the landing surface
+  float lateralSpacing = 1.0f;    // units between downward rays searching across the course
+  float plainJumpReach = 5.0f;    // units a jump from an edge clears without help
+  float wallHugDistance = 0.42f;  // units from a side wall's face to the runner's centre
+  float steeringGain = 1.5f;      // stick deflection per unit off the chosen line
+  int framesBetweenPlans = 5;     // the plan is redone this often; the stick follows every frame
+  float boosterMargin = 0.35f;    // units inside a booster's side edge the runner aims for
   PilotSkill skill;
 
   // Puts an autopilot on `runner`'s stick, giving the runner a stick first when its scene has
@@ -64,10 +64,10 @@ class Autopilot : public Behaviour {
 
  private:
   struct Surface {
-    float top = 0.0f;                  // units, world Y
-    float left = 0.0f, right = 0.0f;   // units, world X of its sides
-    float farZ = 0.0f;                 // units, world Z where it ends ahead
-    bool wall = false;                 // the ray met a top too high to be a floor
+    float top = 0.0f;                 // units, world Y
+    float left = 0.0f, right = 0.0f;  // units, world X of its sides
+    float farZ = 0.0f;                // units, world Z where it ends ahead
+    bool wall = false;                // the ray met a top too high to be a floor
   };
   void Plan();
   // The planned line the stick follows now: the newest one old enough for the player's reaction.
@@ -96,11 +96,11 @@ class Autopilot : public Behaviour {
   };
   std::deque<PlannedLine> seen_;  // plans still within the reaction time, oldest first
   float steeredX_ = 0.0f;
-  bool steering_ = false;        // a line has come due
-  bool aimed_ = false;           // an aim error has been drawn
-  float aimedFor_ = 0.0f;        // the line the aim error was drawn for
-  float aimOffset_ = 0.0f;       // units
-  bool hugsWall_ = false;        // the plan runs along a side wall: no room for aiming off
+  bool steering_ = false;                                 // a line has come due
+  bool aimed_ = false;                                    // an aim error has been drawn
+  float aimedFor_ = 0.0f;                                 // the line the aim error was drawn for
+  float aimOffset_ = 0.0f;                                // units
+  bool hugsWall_ = false;                                 // the plan runs along a side wall: no room for aiming off
   mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
 };
 

@@ -48,11 +48,11 @@ class AutoplayDriver {
 
   PlayerModel player_;
   AutoplayPace pace_;
-  double menuSince_ = -1.0;      // s of game time; negative while no menu is shown
-  bool playPressed_ = false;     // on this showing of the menu
-  Ref<GameManager> race_;        // the race start was pressed in; null once its scene is gone
-  double countEndedAt_ = -1.0;   // s of game time; negative until the end window's count ended
-  bool endWindowLeft_ = false;   // next or retry was pressed in race_
+  double menuSince_ = -1.0;     // s of game time; negative while no menu is shown
+  bool playPressed_ = false;    // on this showing of the menu
+  Ref<GameManager> race_;       // the race start was pressed in; null once its scene is gone
+  double countEndedAt_ = -1.0;  // s of game time; negative until the end window's count ended
+  bool endWindowLeft_ = false;  // next or retry was pressed in race_
 };
 
 }  // namespace ll::game

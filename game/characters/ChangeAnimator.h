@@ -19,13 +19,13 @@ namespace ll::game {
 class ChangeAnimator : public Behaviour {
  public:
   std::shared_ptr<const AnimatorController> mainMenuAnimator;  // the menu's controller (scene-set)
-  int animationID = 0;            // the menu controller's "AnimationID" (scene-set)
-  Ref<Image> locker;              // lock icon of the roster entry
+  int animationID = 0;                                         // the menu controller's "AnimationID" (scene-set)
+  Ref<Image> locker;                                           // lock icon of the roster entry
   Ref<TrailRenderer> leftHandTrail, rightHandTrail;
-  Ref<GameObject> material;       // the child named "body"; refreshed at every lock change
-  int costToUnlock = 0;           // coins
+  Ref<GameObject> material;  // the child named "body"; refreshed at every lock change
+  int costToUnlock = 0;      // coins
   Ref<GameObject> unlockedBanner;
-  Ref<Text> textCost;             // optional price label
+  Ref<Text> textCost;  // optional price label
 
   void Start() override;
   Routine EnableTrails();

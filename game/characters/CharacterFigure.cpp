@@ -66,20 +66,40 @@ void AddProp(GameObject& root, const CharacterInfo& c) {
   GameObject& spine = FindJoint(root, "Spine");
   switch (c.prop) {
     case CharacterProp::None: break;
-    case CharacterProp::Headband: Part(head, "Headband", PrimitiveMesh::Cylinder, {0, 0.5f, 0}, {0.98f, 0.08f, 0.98f}, c.trim); break;
-    case CharacterProp::Bat: Part(handR, "Bat", PrimitiveMesh::Cylinder, {0, -0.1f, 0.55f}, {0.14f, 0.6f, 0.14f}, kWood).transform().setLocalRotation(AngleAxis(80, kRight)); break;
-    case CharacterProp::Mask: Part(head, "Mask", PrimitiveMesh::Box, {0, 0.35f, 0.38f}, {0.7f, 0.35f, 0.2f}, kDark); break;
+    case CharacterProp::Headband:
+      Part(head, "Headband", PrimitiveMesh::Cylinder, {0, 0.5f, 0}, {0.98f, 0.08f, 0.98f}, c.trim);
+      break;
+    case CharacterProp::Bat:
+      Part(handR, "Bat", PrimitiveMesh::Cylinder, {0, -0.1f, 0.55f}, {0.14f, 0.6f, 0.14f}, kWood)
+          .transform()
+          .setLocalRotation(AngleAxis(80, kRight));
+      break;
+    case CharacterProp::Mask:
+      Part(head, "Mask", PrimitiveMesh::Box, {0, 0.35f, 0.38f}, {0.7f, 0.35f, 0.2f}, kDark);
+      break;
     case CharacterProp::Nose: Part(head, "Nose", PrimitiveMesh::Sphere, {0, 0.4f, 0.48f}, Vector3(0.28f), kRed); break;
-    case CharacterProp::Ball: Part(handL, "Ball", PrimitiveMesh::Sphere, {0, -0.2f, 0.25f}, Vector3(0.6f), kWhite, TextureKind::Checker); break;
-    case CharacterProp::Cape: Part(spine, "Cape", PrimitiveMesh::Box, {0, 0.8f, -0.42f}, {1.1f, 1.5f, 0.08f}, c.trim); break;
-    case CharacterProp::Belt: Part(spine, "Belt", PrimitiveMesh::Cylinder, {0, 0.15f, 0}, {0.96f, 0.1f, 0.7f}, c.trim); break;
+    case CharacterProp::Ball:
+      Part(handL, "Ball", PrimitiveMesh::Sphere, {0, -0.2f, 0.25f}, Vector3(0.6f), kWhite, TextureKind::Checker);
+      break;
+    case CharacterProp::Cape:
+      Part(spine, "Cape", PrimitiveMesh::Box, {0, 0.8f, -0.42f}, {1.1f, 1.5f, 0.08f}, c.trim);
+      break;
+    case CharacterProp::Belt:
+      Part(spine, "Belt", PrimitiveMesh::Cylinder, {0, 0.15f, 0}, {0.96f, 0.1f, 0.7f}, c.trim);
+      break;
     case CharacterProp::Gloves:
       Part(handL, "Glove", PrimitiveMesh::Sphere, {}, Vector3(0.5f), c.trim);
       Part(handR, "Glove", PrimitiveMesh::Sphere, {}, Vector3(0.5f), c.trim);
       break;
-    case CharacterProp::Wrench: Part(handR, "Wrench", PrimitiveMesh::Box, {0, -0.1f, 0.4f}, {0.12f, 0.12f, 0.8f}, Color{0.7f, 0.72f, 0.75f, 1}); break;
-    case CharacterProp::Helmet: Part(head, "Helmet", PrimitiveMesh::Sphere, {0, 0.55f, -0.02f}, {1.0f, 0.75f, 1.0f}, c.outfit); break;
-    case CharacterProp::Stick: Part(handR, "Stick", PrimitiveMesh::Cylinder, {0, -0.6f, 0.2f}, {0.1f, 0.75f, 0.1f}, kWood); break;
+    case CharacterProp::Wrench:
+      Part(handR, "Wrench", PrimitiveMesh::Box, {0, -0.1f, 0.4f}, {0.12f, 0.12f, 0.8f}, Color{0.7f, 0.72f, 0.75f, 1});
+      break;
+    case CharacterProp::Helmet:
+      Part(head, "Helmet", PrimitiveMesh::Sphere, {0, 0.55f, -0.02f}, {1.0f, 0.75f, 1.0f}, c.outfit);
+      break;
+    case CharacterProp::Stick:
+      Part(handR, "Stick", PrimitiveMesh::Cylinder, {0, -0.6f, 0.2f}, {0.1f, 0.75f, 0.1f}, kWood);
+      break;
     case CharacterProp::Skates:
       Part(FindJoint(root, "KneeL"), "Wheels", PrimitiveMesh::Box, {0, -1.06f, 0.1f}, {0.18f, 0.12f, 0.55f}, c.trim);
       Part(FindJoint(root, "KneeR"), "Wheels", PrimitiveMesh::Box, {0, -1.06f, 0.1f}, {0.18f, 0.12f, 0.55f}, c.trim);
@@ -88,21 +108,28 @@ void AddProp(GameObject& root, const CharacterInfo& c) {
       Part(FindJoint(root, "KneeL"), "Ski", PrimitiveMesh::Box, {0, -1.04f, 0.3f}, {0.22f, 0.06f, 1.4f}, c.trim);
       Part(FindJoint(root, "KneeR"), "Ski", PrimitiveMesh::Box, {0, -1.04f, 0.3f}, {0.22f, 0.06f, 1.4f}, c.trim);
       break;
-    case CharacterProp::Racket: Part(handR, "Racket", PrimitiveMesh::Cylinder, {0, -0.2f, 0.6f}, {0.5f, 0.05f, 0.6f}, c.trim).transform().setLocalRotation(AngleAxis(90, kRight)); break;
-    case CharacterProp::Crown: Part(head, "Crown", PrimitiveMesh::Cylinder, {0, 0.95f, 0}, {0.6f, 0.18f, 0.6f}, kGold); break;
+    case CharacterProp::Racket:
+      Part(handR, "Racket", PrimitiveMesh::Cylinder, {0, -0.2f, 0.6f}, {0.5f, 0.05f, 0.6f}, c.trim)
+          .transform()
+          .setLocalRotation(AngleAxis(90, kRight));
+      break;
+    case CharacterProp::Crown:
+      Part(head, "Crown", PrimitiveMesh::Cylinder, {0, 0.95f, 0}, {0.6f, 0.18f, 0.6f}, kGold);
+      break;
   }
 }
 
 // ---- The clips --------------------------------------------------------------------------------
 
-const char* const kJoints[] = {"Hips", "Spine", "Head", "ShoulderL", "ElbowL", "ShoulderR", "ElbowR",
-                               "HipL", "KneeL", "HipR", "KneeR"};
+const char* const kJoints[] = {"Hips",   "Spine", "Head",  "ShoulderL", "ElbowL", "ShoulderR",
+                               "ElbowR", "HipL",  "KneeL", "HipR",      "KneeR"};
 
 // Every clip turns every joint, so a blend between any two is complete; joints a clip does not
 // name rest.
 class ClipBuilder {
  public:
-  ClipBuilder(std::string name, bool loop, std::size_t keyCount) : name_(std::move(name)), loop_(loop), keys_(keyCount) {}
+  ClipBuilder(std::string name, bool loop, std::size_t keyCount)
+      : name_(std::move(name)), loop_(loop), keys_(keyCount) {}
   ClipBuilder& Turn(const char* joint, std::vector<Vector3> degrees) {
     tracks_.push_back({joint, std::move(degrees)});
     return *this;
@@ -182,13 +209,13 @@ void Add(FigureClips& clips, std::shared_ptr<const AnimationClip> clip) { clips[
 
 void AddRunningClips(FigureClips& clips) {
   Add(clips, ClipBuilder("Idle", true, 4)
-          .Swing("Spine", {0, 3, 0, -1})
-          .Turn("ShoulderL", {{0, 0, -8}, {0, 0, -10}, {0, 0, -8}, {0, 0, -6}})
-          .Turn("ShoulderR", {{0, 0, 8}, {0, 0, 10}, {0, 0, 8}, {0, 0, 6}})
-          .Swing("ElbowL", {-10, -12, -10, -8})
-          .Swing("ElbowR", {-10, -12, -10, -8})
-          .Lift({0, 0.03f, 0, -0.01f})
-          .Build());
+                 .Swing("Spine", {0, 3, 0, -1})
+                 .Turn("ShoulderL", {{0, 0, -8}, {0, 0, -10}, {0, 0, -8}, {0, 0, -6}})
+                 .Turn("ShoulderR", {{0, 0, 8}, {0, 0, 10}, {0, 0, 8}, {0, 0, 6}})
+                 .Swing("ElbowL", {-10, -12, -10, -8})
+                 .Swing("ElbowR", {-10, -12, -10, -8})
+                 .Lift({0, 0.03f, 0, -0.01f})
+                 .Build());
   Add(clips, RunCycle("Run", {}));
   // Banked into the wall beside it, some 26 degrees at the shoulders.
   Add(clips, RunCycle("WallRunLeft", {.hips = 10, .spine = 16}));
@@ -198,163 +225,163 @@ void AddRunningClips(FigureClips& clips) {
 void AddAirborneClips(FigureClips& clips) {
   // Push off, tuck (knees to the chest, arms reaching forward and up), open up for the landing.
   Add(clips, ClipBuilder("Jump", false, 4)
-          .Swing("Spine", {5, 15, 12, 8})
-          .Turn("HipL", {{-50, 0, -5}, {-105, 0, -18}, {-100, 0, -20}, {-55, 0, -8}})
-          .Swing("KneeL", {30, 115, 110, 45})
-          .Turn("HipR", {{25, 0, 5}, {-95, 0, 18}, {-100, 0, 20}, {-40, 0, 8}})
-          .Swing("KneeR", {60, 120, 110, 35})
-          .Both("ShoulderL", "ShoulderR", {{-100, 0, -15}, {-140, 0, -28}, {-135, 0, -32}, {-90, 0, -35}})
-          .Both("ElbowL", "ElbowR", {{-40, 0, 0}, {-25, 0, 0}, {-20, 0, 0}, {-25, 0, 0}})
-          .Lift({0.0f, 0.3f, 0.3f, 0.0f})
-          .HoldOn(1)
-          .Build());
+                 .Swing("Spine", {5, 15, 12, 8})
+                 .Turn("HipL", {{-50, 0, -5}, {-105, 0, -18}, {-100, 0, -20}, {-55, 0, -8}})
+                 .Swing("KneeL", {30, 115, 110, 45})
+                 .Turn("HipR", {{25, 0, 5}, {-95, 0, 18}, {-100, 0, 20}, {-40, 0, 8}})
+                 .Swing("KneeR", {60, 120, 110, 35})
+                 .Both("ShoulderL", "ShoulderR", {{-100, 0, -15}, {-140, 0, -28}, {-135, 0, -32}, {-90, 0, -35}})
+                 .Both("ElbowL", "ElbowR", {{-40, 0, 0}, {-25, 0, 0}, {-20, 0, 0}, {-25, 0, 0}})
+                 .Lift({0.0f, 0.3f, 0.3f, 0.0f})
+                 .HoldOn(1)
+                 .Build());
   // Lead leg straight over the bar, trail leg folded out to the side.
   Add(clips, ClipBuilder("HurdleJump", false, 3)
-          .Swing("Spine", {20, 30, 15})
-          .Swing("HipL", {-60, -95, -50})
-          .Swing("KneeL", {30, 5, 30})
-          .Turn("HipR", {{20, 0, 45}, {10, 0, 70}, {5, 0, 35}})
-          .Swing("KneeR", {90, 105, 60})
-          .Turn("ShoulderL", {{40, 0, -30}, {60, 0, -50}, {30, 0, -20}})
-          .Swing("ShoulderR", {-80, -110, -60})
-          .HoldOn(1)
-          .Build());
+                 .Swing("Spine", {20, 30, 15})
+                 .Swing("HipL", {-60, -95, -50})
+                 .Swing("KneeL", {30, 5, 30})
+                 .Turn("HipR", {{20, 0, 45}, {10, 0, 70}, {5, 0, 35}})
+                 .Swing("KneeR", {90, 105, 60})
+                 .Turn("ShoulderL", {{40, 0, -30}, {60, 0, -50}, {30, 0, -20}})
+                 .Swing("ShoulderR", {-80, -110, -60})
+                 .HoldOn(1)
+                 .Build());
   // Still tucked and reaching, knees up, arms flailing a little.
   Add(clips, ClipBuilder("Fall", true, 2)
-          .Swing("Spine", {10, 12})
-          .Turn("HipL", {{-100, 0, -15}, {-92, 0, -18}})
-          .Swing("KneeL", {95, 105})
-          .Turn("HipR", {{-92, 0, 15}, {-100, 0, 18}})
-          .Swing("KneeR", {105, 95})
-          .Turn("ShoulderL", {{-125, 0, -35}, {-135, 0, -30}})
-          .Swing("ElbowL", {-20, -25})
-          .Turn("ShoulderR", {{-135, 0, 35}, {-125, 0, 40}})
-          .Swing("ElbowR", {-25, -20})
-          .Lift({0.2f, 0.25f})
-          .Build());
+                 .Swing("Spine", {10, 12})
+                 .Turn("HipL", {{-100, 0, -15}, {-92, 0, -18}})
+                 .Swing("KneeL", {95, 105})
+                 .Turn("HipR", {{-92, 0, 15}, {-100, 0, 18}})
+                 .Swing("KneeR", {105, 95})
+                 .Turn("ShoulderL", {{-125, 0, -35}, {-135, 0, -30}})
+                 .Swing("ElbowL", {-20, -25})
+                 .Turn("ShoulderR", {{-135, 0, 35}, {-125, 0, 40}})
+                 .Swing("ElbowR", {-25, -20})
+                 .Lift({0.2f, 0.25f})
+                 .Build());
   // The touch-down: a deep crouch that springs back up into the run.
   Add(clips, ClipBuilder("Land", false, 2)
-          .Swing("Spine", {35, 15})
-          .Both("HipL", "HipR", {{-80, 0, -10}, {-40, 0, -6}})
-          .Both("KneeL", "KneeR", {{115, 0, 0}, {60, 0, 0}})
-          .Both("ShoulderL", "ShoulderR", {{-45, 0, -25}, {-20, 0, -15}})
-          .Both("ElbowL", "ElbowR", {{-30, 0, 0}, {-30, 0, 0}})
-          .Lift({-0.85f, -0.25f})
-          .Build());
+                 .Swing("Spine", {35, 15})
+                 .Both("HipL", "HipR", {{-80, 0, -10}, {-40, 0, -6}})
+                 .Both("KneeL", "KneeR", {{115, 0, 0}, {60, 0, 0}})
+                 .Both("ShoulderL", "ShoulderR", {{-45, 0, -25}, {-20, 0, -15}})
+                 .Both("ElbowL", "ElbowR", {{-30, 0, 0}, {-30, 0, 0}})
+                 .Lift({-0.85f, -0.25f})
+                 .Build());
 }
 
 void AddObstacleClips(FigureClips& clips) {
   // Down low on the hips: the left leg out in front, the right folded under, the torso back and
   // the right hand trailing on the floor.
   Add(clips, ClipBuilder("Slide", false, 3)
-          .Swing("Spine", {-20, -40, -25})
-          .Swing("HipL", {-60, -75, -60})
-          .Swing("KneeL", {15, 5, 20})
-          .Turn("HipR", {{-20, 0, 25}, {-15, 0, 35}, {-25, 0, 25}})
-          .Swing("KneeR", {90, 110, 90})
-          .Turn("ShoulderL", {{-60, 0, -30}, {-70, 0, -35}, {-50, 0, -30}})
-          .Swing("ElbowL", {-20, -20, -20})
-          .Turn("ShoulderR", {{30, 0, 45}, {40, 0, 50}, {20, 0, 40}})
-          .Swing("ElbowR", {-10, -10, -10})
-          .Lift({-0.8f, -1.2f, -0.8f})
-          .HoldOn(1)
-          .Build());
+                 .Swing("Spine", {-20, -40, -25})
+                 .Swing("HipL", {-60, -75, -60})
+                 .Swing("KneeL", {15, 5, 20})
+                 .Turn("HipR", {{-20, 0, 25}, {-15, 0, 35}, {-25, 0, 25}})
+                 .Swing("KneeR", {90, 110, 90})
+                 .Turn("ShoulderL", {{-60, 0, -30}, {-70, 0, -35}, {-50, 0, -30}})
+                 .Swing("ElbowL", {-20, -20, -20})
+                 .Turn("ShoulderR", {{30, 0, 45}, {40, 0, 50}, {20, 0, 40}})
+                 .Swing("ElbowR", {-10, -10, -10})
+                 .Lift({-0.8f, -1.2f, -0.8f})
+                 .HoldOn(1)
+                 .Build());
   // A side vault: reach, the left arm planted straight down on the block, both legs kicked out
   // to the right over it with the right arm up for balance, then down to the landing.
   Add(clips, ClipBuilder("Vault", false, 5)
-          .Turn("Hips", {{0, 0, 0}, {5, 0, 20}, {10, 0, 50}, {5, 0, 60}, {0, 0, 10}})
-          .Turn("Spine", {{20, 0, 0}, {25, 0, -15}, {20, 0, -35}, {15, 0, -40}, {15, 0, 0}})
-          .Turn("HipL", {{-35, 0, 0}, {-60, 0, 10}, {-80, 0, 15}, {-85, 0, 20}, {-40, 0, 5}})
-          .Swing("KneeL", {40, 80, 70, 50, 40})
-          .Turn("HipR", {{20, 0, 0}, {-50, 0, 15}, {-80, 0, 15}, {-85, 0, 20}, {-20, 0, 10}})
-          .Swing("KneeR", {60, 80, 80, 60, 50})
-          .Turn("ShoulderL", {{-70, 0, -5}, {-60, 0, -15}, {-30, 0, -20}, {-20, 0, -25}, {-50, 0, -20}})
-          .Swing("ElbowL", {-20, -5, 0, 0, -30})
-          .Turn("ShoulderR", {{-20, 0, 20}, {-20, 0, 60}, {-10, 0, 110}, {-20, 0, 120}, {-40, 0, 50}})
-          .Swing("ElbowR", {-40, -30, -20, -20, -30})
-          .Lift({0.0f, -0.3f, -0.6f, -0.4f, 0.0f})
-          .HoldOn(2)
-          .Build());
+                 .Turn("Hips", {{0, 0, 0}, {5, 0, 20}, {10, 0, 50}, {5, 0, 60}, {0, 0, 10}})
+                 .Turn("Spine", {{20, 0, 0}, {25, 0, -15}, {20, 0, -35}, {15, 0, -40}, {15, 0, 0}})
+                 .Turn("HipL", {{-35, 0, 0}, {-60, 0, 10}, {-80, 0, 15}, {-85, 0, 20}, {-40, 0, 5}})
+                 .Swing("KneeL", {40, 80, 70, 50, 40})
+                 .Turn("HipR", {{20, 0, 0}, {-50, 0, 15}, {-80, 0, 15}, {-85, 0, 20}, {-20, 0, 10}})
+                 .Swing("KneeR", {60, 80, 80, 60, 50})
+                 .Turn("ShoulderL", {{-70, 0, -5}, {-60, 0, -15}, {-30, 0, -20}, {-20, 0, -25}, {-50, 0, -20}})
+                 .Swing("ElbowL", {-20, -5, 0, 0, -30})
+                 .Turn("ShoulderR", {{-20, 0, 20}, {-20, 0, 60}, {-10, 0, 110}, {-20, 0, 120}, {-40, 0, 50}})
+                 .Swing("ElbowR", {-40, -30, -20, -20, -30})
+                 .Lift({0.0f, -0.3f, -0.6f, -0.4f, 0.0f})
+                 .HoldOn(2)
+                 .Build());
   // Both hands up on the edge, pulling in turn, while the legs push off the wall in turn: one
   // knee drawn up and out, the other leg straight.
   Add(clips, ClipBuilder("Climb", true, 2)
-          .Swing("Spine", {5, 5})
-          .Turn("ShoulderL", {{-175, 0, -10}, {-150, 0, -15}})
-          .Swing("ElbowL", {-20, -60})
-          .Turn("ShoulderR", {{-150, 0, 15}, {-175, 0, 10}})
-          .Swing("ElbowR", {-60, -20})
-          .Turn("HipL", {{-70, 0, -40}, {-5, 0, -8}})
-          .Swing("KneeL", {110, 20})
-          .Turn("HipR", {{-5, 0, 8}, {-70, 0, 40}})
-          .Swing("KneeR", {20, 110})
-          .Lift({0.0f, 0.05f})
-          .Build());
+                 .Swing("Spine", {5, 5})
+                 .Turn("ShoulderL", {{-175, 0, -10}, {-150, 0, -15}})
+                 .Swing("ElbowL", {-20, -60})
+                 .Turn("ShoulderR", {{-150, 0, 15}, {-175, 0, 10}})
+                 .Swing("ElbowR", {-60, -20})
+                 .Turn("HipL", {{-70, 0, -40}, {-5, 0, -8}})
+                 .Swing("KneeL", {110, 20})
+                 .Turn("HipR", {{-5, 0, 8}, {-70, 0, 40}})
+                 .Swing("KneeR", {20, 110})
+                 .Lift({0.0f, 0.05f})
+                 .Build());
 }
 
 void AddFinishClips(FigureClips& clips) {
   // The winner: both fists up in a V, chest out, chin up.
   Add(clips, ClipBuilder("Victory", true, 2)
-          .Swing("Spine", {-8, -10})
-          .Swing("Head", {-15, -20})
-          .Both("ShoulderL", "ShoulderR", {{0, 0, -155}, {0, 0, -165}})
-          .Both("ElbowL", "ElbowR", {{-15, 0, 0}, {-5, 0, 0}})
-          .Both("HipL", "HipR", {{0, 0, -6}, {0, 0, -6}})
-          .Lift({0.0f, 0.15f})
-          .Build());
+                 .Swing("Spine", {-8, -10})
+                 .Swing("Head", {-15, -20})
+                 .Both("ShoulderL", "ShoulderR", {{0, 0, -155}, {0, 0, -165}})
+                 .Both("ElbowL", "ElbowR", {{-15, 0, 0}, {-5, 0, 0}})
+                 .Both("HipL", "HipR", {{0, 0, -6}, {0, 0, -6}})
+                 .Lift({0.0f, 0.15f})
+                 .Build());
   // The others: bent over, hands on the knees, head hanging.
   Add(clips, ClipBuilder("Defeat", true, 2)
-          .Swing("Spine", {45, 48})
-          .Swing("Head", {25, 30})
-          .Both("HipL", "HipR", {{-40, 0, -6}, {-40, 0, -6}})
-          .Both("KneeL", "KneeR", {{45, 0, 0}, {45, 0, 0}})
-          .Both("ShoulderL", "ShoulderR", {{-30, 0, 10}, {-28, 0, 10}})
-          .Both("ElbowL", "ElbowR", {{-10, 0, 0}, {-12, 0, 0}})
-          .Lift({-0.3f, -0.32f})
-          .Build());
+                 .Swing("Spine", {45, 48})
+                 .Swing("Head", {25, 30})
+                 .Both("HipL", "HipR", {{-40, 0, -6}, {-40, 0, -6}})
+                 .Both("KneeL", "KneeR", {{45, 0, 0}, {45, 0, 0}})
+                 .Both("ShoulderL", "ShoulderR", {{-30, 0, 10}, {-28, 0, 10}})
+                 .Both("ElbowL", "ElbowR", {{-10, 0, 0}, {-12, 0, 0}})
+                 .Lift({-0.3f, -0.32f})
+                 .Build());
 }
 
 void AddMenuClips(FigureClips& clips) {
   Add(clips, ClipBuilder("MenuIdle", true, 4)
-          .Swing("Spine", {0, 2, 0, -1})
-          .Turn("ShoulderL", {{0, 0, -6}, {0, 0, -9}, {0, 0, -6}, {0, 0, -4}})
-          .Turn("ShoulderR", {{0, 0, 6}, {0, 0, 9}, {0, 0, 6}, {0, 0, 4}})
-          .Build());
+                 .Swing("Spine", {0, 2, 0, -1})
+                 .Turn("ShoulderL", {{0, 0, -6}, {0, 0, -9}, {0, 0, -6}, {0, 0, -4}})
+                 .Turn("ShoulderR", {{0, 0, 6}, {0, 0, 9}, {0, 0, 6}, {0, 0, 4}})
+                 .Build());
   Add(clips, ClipBuilder("Dance0", true, 4)  // waving both arms overhead in turn
-          .Turn("ShoulderL", {{0, 0, -160}, {0, 0, -120}, {0, 0, -160}, {0, 0, -120}})
-          .Turn("ShoulderR", {{0, 0, 120}, {0, 0, 160}, {0, 0, 120}, {0, 0, 160}})
-          .Turn("Hips", {{0, 0, 6}, {0, 0, -6}, {0, 0, 6}, {0, 0, -6}})
-          .Lift({0, 0.1f, 0, 0.1f})
-          .Build());
+                 .Turn("ShoulderL", {{0, 0, -160}, {0, 0, -120}, {0, 0, -160}, {0, 0, -120}})
+                 .Turn("ShoulderR", {{0, 0, 120}, {0, 0, 160}, {0, 0, 120}, {0, 0, 160}})
+                 .Turn("Hips", {{0, 0, 6}, {0, 0, -6}, {0, 0, 6}, {0, 0, -6}})
+                 .Lift({0, 0.1f, 0, 0.1f})
+                 .Build());
   Add(clips, ClipBuilder("Dance1", true, 4)  // hip sway with arms out
-          .Turn("Hips", {{0, 15, 10}, {0, 0, 0}, {0, -15, -10}, {0, 0, 0}})
-          .Turn("ShoulderL", {{0, 0, -85}, {0, 0, -95}, {0, 0, -85}, {0, 0, -75}})
-          .Turn("ShoulderR", {{0, 0, 85}, {0, 0, 75}, {0, 0, 85}, {0, 0, 95}})
-          .Swing("ElbowL", {-40, -60, -40, -20})
-          .Swing("ElbowR", {-40, -20, -40, -60})
-          .Build());
+                 .Turn("Hips", {{0, 15, 10}, {0, 0, 0}, {0, -15, -10}, {0, 0, 0}})
+                 .Turn("ShoulderL", {{0, 0, -85}, {0, 0, -95}, {0, 0, -85}, {0, 0, -75}})
+                 .Turn("ShoulderR", {{0, 0, 85}, {0, 0, 75}, {0, 0, 85}, {0, 0, 95}})
+                 .Swing("ElbowL", {-40, -60, -40, -20})
+                 .Swing("ElbowR", {-40, -20, -40, -60})
+                 .Build());
   Add(clips, ClipBuilder("Dance2", true, 2)  // jumping jacks
-          .Turn("ShoulderL", {{0, 0, -20}, {0, 0, -165}})
-          .Turn("ShoulderR", {{0, 0, 20}, {0, 0, 165}})
-          .Turn("HipL", {{0, 0, -4}, {0, 0, -22}})
-          .Turn("HipR", {{0, 0, 4}, {0, 0, 22}})
-          .Lift({0, 0.35f})
-          .Build());
+                 .Turn("ShoulderL", {{0, 0, -20}, {0, 0, -165}})
+                 .Turn("ShoulderR", {{0, 0, 20}, {0, 0, 165}})
+                 .Turn("HipL", {{0, 0, -4}, {0, 0, -22}})
+                 .Turn("HipR", {{0, 0, 4}, {0, 0, 22}})
+                 .Lift({0, 0.35f})
+                 .Build());
   Add(clips, ClipBuilder("Dance3", true, 4)  // the robot
-          .Swing("ShoulderL", {-90, -60, -90, -30})
-          .Swing("ShoulderR", {-30, -90, -60, -90})
-          .Swing("ElbowL", {-90, -90, -45, -90})
-          .Swing("ElbowR", {-45, -90, -90, -90})
-          .Turn("Head", {{0, 30, 0}, {0, 0, 0}, {0, -30, 0}, {0, 0, 0}})
-          .Swing("KneeL", {0, 20, 0, 20})
-          .Swing("KneeR", {20, 0, 20, 0})
-          .Build());
+                 .Swing("ShoulderL", {-90, -60, -90, -30})
+                 .Swing("ShoulderR", {-30, -90, -60, -90})
+                 .Swing("ElbowL", {-90, -90, -45, -90})
+                 .Swing("ElbowR", {-45, -90, -90, -90})
+                 .Turn("Head", {{0, 30, 0}, {0, 0, 0}, {0, -30, 0}, {0, 0, 0}})
+                 .Swing("KneeL", {0, 20, 0, 20})
+                 .Swing("KneeR", {20, 0, 20, 0})
+                 .Build());
   Add(clips, ClipBuilder("Cheer", false, 4)
-          .Turn("ShoulderL", {{0, 0, -40}, {0, 0, -170}, {0, 0, -150}, {0, 0, -170}})
-          .Turn("ShoulderR", {{0, 0, 40}, {0, 0, 170}, {0, 0, 150}, {0, 0, 170}})
-          .Swing("KneeL", {40, 0, 30, 0})
-          .Swing("KneeR", {40, 0, 30, 0})
-          .Lift({-0.2f, 0.5f, 0.0f, 0.4f})
-          .Build());
+                 .Turn("ShoulderL", {{0, 0, -40}, {0, 0, -170}, {0, 0, -150}, {0, 0, -170}})
+                 .Turn("ShoulderR", {{0, 0, 40}, {0, 0, 170}, {0, 0, 150}, {0, 0, 170}})
+                 .Swing("KneeL", {40, 0, 30, 0})
+                 .Swing("KneeR", {40, 0, 30, 0})
+                 .Lift({-0.2f, 0.5f, 0.0f, 0.4f})
+                 .Build());
 }
 
 FigureClips MakeClips() {

@@ -11,13 +11,45 @@ namespace ll::game {
 // The seventeen characters in roster order. The values index the menu's display models and
 // roster, every level's model list and the saved "ChoosenCharacter".
 enum class ModelIDs : int {
-  amazon, baseball, bioHazzard, clown, footballer, hero, karate, goalkeeper, repairer,
-  volley, boxer, flatyBoss, hockey, roller, skater, skier, tennis,
+  amazon,
+  baseball,
+  bioHazzard,
+  clown,
+  footballer,
+  hero,
+  karate,
+  goalkeeper,
+  repairer,
+  volley,
+  boxer,
+  flatyBoss,
+  hockey,
+  roller,
+  skater,
+  skier,
+  tennis,
 };
 inline constexpr int kCharacterCount = 17;
 
 // What a character looks like: its colours and the prop it carries, for the figure builder.
-enum class CharacterProp { None, Bat, Mask, Nose, Ball, Cape, Belt, Gloves, Wrench, Headband, Helmet, Stick, Skates, Skis, Racket, Crown };
+enum class CharacterProp {
+  None,
+  Bat,
+  Mask,
+  Nose,
+  Ball,
+  Cape,
+  Belt,
+  Gloves,
+  Wrench,
+  Headband,
+  Helmet,
+  Stick,
+  Skates,
+  Skis,
+  Racket,
+  Crown
+};
 
 struct CharacterInfo {
   std::string_view modelName;    // the model template's object name

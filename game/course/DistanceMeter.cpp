@@ -36,7 +36,8 @@ void DistanceMeter::Start() {
 void DistanceMeter::PickDisplayName() {
   if (!playerName) return;
   if (playerNames.empty()) {
-    Log::Error("Rival '" + gameObject().name() + "' has no display names to choose from; its name label stays as it is");
+    Log::Error("Rival '" + gameObject().name() +
+               "' has no display names to choose from; its name label stays as it is");
     return;
   }
   const std::vector<const std::string*> names = NamesLeft();

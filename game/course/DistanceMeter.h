@@ -15,11 +15,11 @@ namespace ll::game {
 // rival has while the names last. A rival's labels are the ones over its head (RivalLabel).
 class DistanceMeter : public Behaviour {
  public:
-  Ref<Text> playerName;                 // a rival's display name
-  Ref<Text> playerPos;                  // the racer's rank; the runner's is the race screen's position text
+  Ref<Text> playerName;                  // a rival's display name
+  Ref<Text> playerPos;                   // the racer's rank; the runner's is the race screen's position text
   std::vector<std::string> playerNames;  // names a rival may be given (scene-set)
-  float distance = 0.0f;                // units, straight line to the flag; written by the flag
-  int positionInRace = 1;               // rank, 1 = leader
+  float distance = 0.0f;                 // units, straight line to the flag; written by the flag
+  int positionInRace = 1;                // rank, 1 = leader
 
   // The text of a rank: "1st", "2nd", "3rd", then the number and "th" (11th, 12th, 21th…).
   // Empty for 0 or less, which leaves a label as it was.

@@ -19,13 +19,13 @@ class EndFlag : public Behaviour {
  public:
   static constexpr float kProgressFull = 100.0f;  // progress bar value at the flag
 
-  Ref<Slider> progressSlider;              // the scene's first slider
-  float distanceBetweenPlayer = 0.0f;      // units, runner to flag now
-  float distanceBeweenPlayerAtStart = 0.0f;  // units, runner to flag at scene start
-  Ref<PlayerScript> player;  // the scene's first runner, looked up at scene start
+  Ref<Slider> progressSlider;                          // the scene's first slider
+  float distanceBetweenPlayer = 0.0f;                  // units, runner to flag now
+  float distanceBeweenPlayerAtStart = 0.0f;            // units, runner to flag at scene start
+  Ref<PlayerScript> player;                            // the scene's first runner, looked up at scene start
   std::vector<Ref<DistanceMeter>> distanceFromtheEnd;  // sorted by distance; finished rivals first
-  Ref<GameObject> playerParent;  // the racers' container (scene-set)
-  int startPos = 0;              // entries at the front whose rank is frozen
+  Ref<GameObject> playerParent;                        // the racers' container (scene-set)
+  int startPos = 0;                                    // entries at the front whose rank is frozen
 
   // Straight-line distance from `racer`'s position to the flag's, units.
   float DistanceFinder(const GameObject& racer) const;

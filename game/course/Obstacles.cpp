@@ -23,17 +23,17 @@ struct Bonus {
 // The designers' boost values.
 namespace boost {
 // The runner earns bonuses only while slower than its start speed plus this.
-constexpr float kRunnerSpeedCap = 4.0f;          // units/s above the default
+constexpr float kRunnerSpeedCap = 4.0f;  // units/s above the default
 // From this speed on (before the obstacle's bonus) the runner shows its speed trail.
-constexpr float kTrailSpeed = 5.5f;              // units/s, absolute
-constexpr int kSpeedLinesPerObstacle = 50;       // particles added to the speed lines' limit
+constexpr float kTrailSpeed = 5.5f;         // units/s, absolute
+constexpr int kSpeedLinesPerObstacle = 50;  // particles added to the speed lines' limit
 constexpr Bonus kRunnerStandard{0.7f, 0.5f, 0.06f};
 constexpr Bonus kRunnerBoosterAirborne{2.0f, 10.0f, 0.12f};
 constexpr Bonus kRunnerBoosterFast{3.0f, 5.0f, 0.12f};
 constexpr float kRunnerBoosterFastAbove = 2.8f;  // units/s above the default, grounded runner
 constexpr Bonus kRunnerBoosterOtherwise{0.7f, 0.5f, 0.06f};
 constexpr Bonus kRivalStandard{0.5f, 0.5f, 0.04f};
-constexpr float kRivalBoosterForward = 1.0f;     // units/s, paused or not
+constexpr float kRivalBoosterForward = 1.0f;  // units/s, paused or not
 constexpr Bonus kRivalBoosterAirborne{2.0f, 10.0f, 0.1f};
 }  // namespace boost
 

@@ -15,7 +15,7 @@ class Obstacles : public Behaviour {
  public:
   enum class ObstaclesTypes : int { JumpOver = 0, GoUnder = 1, Booster = 2, SideBooster = 3, Vaultable = 4 };
 
-  Ref<PlayerScript> player;  // the scene's runner, looked up at scene start
+  Ref<PlayerScript> player;                                 // the scene's runner, looked up at scene start
   ObstaclesTypes obstaclesType = ObstaclesTypes::JumpOver;  // what it asks of a racer (scene-set)
 
   // The kind a level file's number names; empty for a number outside 0..4.

@@ -15,9 +15,9 @@ class HintPanel;
 // decides what the card shows when zones overlap and hides it when the race is over.
 class TutorialLevels : public Behaviour {
  public:
-  int tutorialNo = 0;            // which hint this zone shows, 0..6
-  Ref<Animator> textAnimator;    // the hint panel's, with the triggers "SlideIn" and "SlideOut"
-  Ref<Text> text;                // the panel's hint text
+  int tutorialNo = 0;          // which hint this zone shows, 0..6
+  Ref<Animator> textAnimator;  // the hint panel's, with the triggers "SlideIn" and "SlideOut"
+  Ref<Text> text;              // the panel's hint text
 
   // The hint of `tutorialNo`; null for a number without one.
   static const char* HintText(int tutorialNo);

@@ -22,17 +22,16 @@
 namespace ll::game {
 namespace {
 
-
 std::array<int*, 10> Fields(MoveTally& m) {
-  return {&m.jumps, &m.climbs, &m.wallRuns, &m.wallJumps, &m.wallSlides,
-          &m.hurdles, &m.slides, &m.vaults, &m.boosts, &m.falls};
+  return {&m.jumps,   &m.climbs, &m.wallRuns, &m.wallJumps, &m.wallSlides,
+          &m.hurdles, &m.slides, &m.vaults,   &m.boosts,    &m.falls};
 }
 
 // One race's outcome as a line of numbers, from a worker to the report.
 std::string Encode(std::size_t job, HeadlessRaceResult r) {
   std::ostringstream line;
-  line << std::setprecision(9) << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds << ' ' << r.margin
-       << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' ' << r.rivalsFinished;
+  line << std::setprecision(9) << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds
+       << ' ' << r.margin << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' ' << r.rivalsFinished;
   for (int* f : Fields(r.runnerMoves)) line << ' ' << *f;
   for (int* f : Fields(r.rivalMoves)) line << ' ' << *f;
   line << '\n';
@@ -139,7 +138,8 @@ std::string MovesText(const MoveTally& total, double per) {
   MoveTally m = total;
   const auto mean = [per](int count) { return per > 0 ? count / per : 0.0; };
   char text[200];
-  std::snprintf(text, sizeof text, "jump:%.1f,climb:%.1f,wallrun:%.1f,walljump:%.1f,hurdle:%.1f,slide:%.1f,vault:%.1f,boost:%.1f",
+  std::snprintf(text, sizeof text,
+                "jump:%.1f,climb:%.1f,wallrun:%.1f,walljump:%.1f,hurdle:%.1f,slide:%.1f,vault:%.1f,boost:%.1f",
                 mean(m.jumps), mean(m.climbs), mean(m.wallRuns), mean(m.wallJumps), mean(m.hurdles), mean(m.slides),
                 mean(m.vaults), mean(m.boosts));
   return text;
@@ -215,9 +215,11 @@ BalanceSummary Summarize(const std::vector<const BalanceRace*>& races) {
 
 std::string FormatBalanceLine(const std::string& level, PlayerModel player, const BalanceSummary& s) {
   char head[300];
-  std::snprintf(head, sizeof head, "balance %s player=%s races=%d wins=%d mean_time=%.2f falls=%.2f margin=%.2f spread=%.2f overtakes=%.2f",
-                level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins,
-                s.meanTime, s.falls, s.margin, s.spread, s.overtakes);
+  std::snprintf(
+      head, sizeof head,
+      "balance %s player=%s races=%d wins=%d mean_time=%.2f falls=%.2f margin=%.2f spread=%.2f overtakes=%.2f",
+      level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins, s.meanTime,
+      s.falls, s.margin, s.spread, s.overtakes);
   return std::string(head) + " moves=" + MovesText(s.moves, s.races) +
          " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces);
 }
@@ -244,7 +246,8 @@ int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostr
   char line[120];
   std::snprintf(line, sizeof line, "balance races=%zu wall_time=%.1fs", races.size(), seconds);
   out << line << '\n';
-  if (!allLoaded) Log::Error("Balance report: some races did not load or never came back; their lines count no finishes");
+  if (!allLoaded)
+    Log::Error("Balance report: some races did not load or never came back; their lines count no finishes");
   return allLoaded ? 0 : 1;
 }
 

@@ -13,11 +13,11 @@ namespace ll::game {
 // The designers' check of a set of levels: every level × seed × player raced headless, and one
 // line per level and player of how the races went.
 struct BalanceOptions {
-  int firstLevel = kFirstLevelBuildIndex;   // build indices, both included
+  int firstLevel = kFirstLevelBuildIndex;  // build indices, both included
   int lastLevel = kLastAuthoredBuildIndex;
-  int seeds = 20;                      // seeds 1..seeds per level and player
-  int workers = 0;                     // processes racing side by side; 0: one per core
-  bool progressBar = false;            // draw a progress bar on the error stream while racing
+  int seeds = 20;            // seeds 1..seeds per level and player
+  int workers = 0;           // processes racing side by side; 0: one per core
+  bool progressBar = false;  // draw a progress bar on the error stream while racing
 };
 
 struct BalanceRace {
@@ -37,15 +37,15 @@ std::vector<BalanceRace> PlayBalanceRaces(const BalanceOptions& options, std::os
 // What a group of races came to, as the report prints it.
 struct BalanceSummary {
   int races = 0, wins = 0, finishes = 0, lastPlaces = 0;
-  double meanTime = 0.0;       // s, over the finished races
-  double falls = 0.0;          // per race
-  double margin = 0.0;         // s, over the finished races
-  double spread = 0.0;         // s, per race
-  double overtakes = 0.0;      // per race
+  double meanTime = 0.0;           // s, over the finished races
+  double falls = 0.0;              // per race
+  double margin = 0.0;             // s, over the finished races
+  double spread = 0.0;             // s, per race
+  double overtakes = 0.0;          // per race
   double racesWithOvertake = 0.0;  // share of the races, 0..1
-  MoveTally moves;             // summed over the races
-  MoveTally rivalMoves;        // summed over the races and rivals
-  int rivalRaces = 0;          // rivals × races, for the rivals' means
+  MoveTally moves;                 // summed over the races
+  MoveTally rivalMoves;            // summed over the races and rivals
+  int rivalRaces = 0;              // rivals × races, for the rivals' means
 };
 BalanceSummary Summarize(const std::vector<const BalanceRace*>& races);
 

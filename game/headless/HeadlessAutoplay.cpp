@@ -59,8 +59,8 @@ HeadlessRaceResult RaceOnce(Engine& engine, AutoplayDriver& driver, const Headle
 // has pressed start in the race after it.
 bool LeaveTheEndWindow(Engine& engine, AutoplayDriver& driver, const HeadlessAutoplayOptions& options) {
   if (driver.AfterFrame(engine) == AutoplayDriver::Pressed::Nothing) return false;
-  const bool started = TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad,
-                                        AutoplayDriver::Pressed::Start);
+  const bool started =
+      TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad, AutoplayDriver::Pressed::Start);
   if (!started) Log::Error("Autoplay: the next race did not start");
   return started;
 }
@@ -90,9 +90,9 @@ HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& optio
   AutoplayDriver driver(options.player);
   if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {
     engine.Tick(options.frameSeconds);  // the menu starts: defaults written, character on display
-    session.menuOpened = driver.AfterFrame(engine) == AutoplayDriver::Pressed::Play &&
-                         TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad,
-                                          AutoplayDriver::Pressed::Start);
+    session.menuOpened =
+        driver.AfterFrame(engine) == AutoplayDriver::Pressed::Play &&
+        TickUntilPressed(engine, driver, options.frameSeconds, kMostFramesForALoad, AutoplayDriver::Pressed::Start);
   }
   if (!session.menuOpened) Log::Error("Autoplay: the main menu did not lead to a race");
 

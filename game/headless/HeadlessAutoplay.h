@@ -9,9 +9,9 @@
 namespace ll::game {
 
 struct HeadlessAutoplayOptions {
-  int races = 1;               // how many races are played one after the other
-  std::uint64_t seed = 1;      // seeds every random choice, so a session replays exactly
-  float frameSeconds = 0.02f;  // s of game time per frame: one physics step
+  int races = 1;                             // how many races are played one after the other
+  std::uint64_t seed = 1;                    // seeds every random choice, so a session replays exactly
+  float frameSeconds = 0.02f;                // s of game time per frame: one physics step
   PlayerModel player = PlayerModel::Expert;  // who holds the stick in every race
 };
 

@@ -10,24 +10,24 @@
 namespace ll::game {
 
 struct HeadlessRaceOptions {
-  int level = kFirstLevelBuildIndex;  // build index of the level raced
-  std::uint64_t seed = 1;        // seeds every random choice, so a race replays exactly
+  int level = kFirstLevelBuildIndex;         // build index of the level raced
+  std::uint64_t seed = 1;                    // seeds every random choice, so a race replays exactly
   PlayerModel player = PlayerModel::Expert;  // who holds the stick; idle: the runner runs straight ahead
-  float frameSeconds = 0.02f;    // s of game time per frame: one physics step
-  float timeLimit = 0.0f;        // s of race time before giving up; 0: the level's own limit
-  bool runnerRaces = true;       // false: the runner waits at the start and only the rivals race
-  bool followEndWindow = true;   // false: stop at the finish, for timing the race alone
-  bool stopWhenDecided = false;  // stop once every rival is in: the runner can only be last
-  float fallAtSeconds = 0.0f;    // s into the race the runner is dropped onto the ground once; 0: never
-  bool watched = false;          // a stand-in renderer watches every frame, so the work done only for the screen runs too
+  float frameSeconds = 0.02f;                // s of game time per frame: one physics step
+  float timeLimit = 0.0f;                    // s of race time before giving up; 0: the level's own limit
+  bool runnerRaces = true;                   // false: the runner waits at the start and only the rivals race
+  bool followEndWindow = true;               // false: stop at the finish, for timing the race alone
+  bool stopWhenDecided = false;              // stop once every rival is in: the runner can only be last
+  float fallAtSeconds = 0.0f;                // s into the race the runner is dropped onto the ground once; 0: never
+  bool watched = false;  // a stand-in renderer watches every frame, so the work done only for the screen runs too
 };
 
 struct HeadlessRaceResult {
-  bool loaded = false;        // the level scene was built
-  bool finished = false;      // the runner reached the flag
-  int place = 0;              // the runner's place as the end window shows it, 1 = won; 0 when it did not finish
-  float raceSeconds = 0.0f;   // s from the start to the runner's finish, or to the time limit
-  int rivalsFinished = 0;     // rivals that reached the flag (before or after the runner)
+  bool loaded = false;       // the level scene was built
+  bool finished = false;     // the runner reached the flag
+  int place = 0;             // the runner's place as the end window shows it, 1 = won; 0 when it did not finish
+  float raceSeconds = 0.0f;  // s from the start to the runner's finish, or to the time limit
+  int rivalsFinished = 0;    // rivals that reached the flag (before or after the runner)
   int rivals = 0;
   float levelTimeLimit = 0.0f;  // s, the level's own limit
   bool endWindowShown = false;  // the end window came up after the finish
@@ -38,19 +38,19 @@ struct HeadlessRaceResult {
 
   // How the race went, for the balance report.
   MoveTally runnerMoves;
-  MoveTally rivalMoves;     // all rivals together
-  float margin = 0.0f;      // s between the first and the second over the line; with a finish only
-  float spread = 0.0f;      // s between the first and the last rival over the line
-  int overtakes = 0;        // passes of or by the runner after its first checkpoint
+  MoveTally rivalMoves;  // all rivals together
+  float margin = 0.0f;   // s between the first and the second over the line; with a finish only
+  float spread = 0.0f;   // s between the first and the last rival over the line
+  int overtakes = 0;     // passes of or by the runner after its first checkpoint
 };
 
 // Plays a whole race of one build index without a window: a fresh engine with the game's build
 // list, the level loaded, the start button pressed, the autopilot on the stick, frames of a fixed
 // length until the runner finishes or the time limit passes. After a finish the frames go on
 // through the end window until its count has added every coin earned (unless `followEndWindow`
-// is false); no button of the end window is pressed, so the next scene is never loaded. With `runnerRaces` false the runner waits
-// at the start and the race ends when every rival has finished: a trial of the course for rivals.
-// Uses the saved-progress store already installed.
+// is false); no button of the end window is pressed, so the next scene is never loaded. With `runnerRaces` false the
+// runner waits at the start and the race ends when every rival has finished: a trial of the course for rivals. Uses the
+// saved-progress store already installed.
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
 
 // The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L".

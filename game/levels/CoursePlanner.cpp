@@ -33,15 +33,16 @@ void CoursePlanner::Start(int rivals, float runLength) {
     const float z = design_.rivalRowGap * static_cast<float>(rows - i / 4);
     level_.rivalStarts.push_back({x, top_ + 0.8f, z});
   }
-  level_.checkpoints.push_back({{{x_, VolumeCenterY(), -startBack * 0.5f + 0.5f}, {Width(), design_.volumeHeight, startBack + 1.0f}}, {}});
+  level_.checkpoints.push_back(
+      {{{x_, VolumeCenterY(), -startBack * 0.5f + 0.5f}, {Width(), design_.volumeHeight, startBack + 1.0f}}, {}});
 }
 
 void CoursePlanner::Run(float length) { z_ += length; }
 
 void CoursePlanner::EdgeWallAtEnd() {
   const float far = z_ - design_.edgeWallSetback;
-  level_.edgeWalls.push_back(
-      {{x_, VolumeCenterY(), far - design_.edgeWallDepth * 0.5f}, {Width(), design_.volumeHeight, design_.edgeWallDepth}});
+  level_.edgeWalls.push_back({{x_, VolumeCenterY(), far - design_.edgeWallDepth * 0.5f},
+                              {Width(), design_.volumeHeight, design_.edgeWallDepth}});
 }
 
 void CoursePlanner::Gap(float width, float rise, float shiftX, float platformWidth) {
@@ -148,7 +149,8 @@ void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) 
   KeepACheckpointNear();
   const float block = z_ + 3.0f;
   const float lead = design_.obstacleLeadIn;
-  level_.obstacles.push_back({kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {Width(), design_.volumeHeight, 1.0f}}});
+  level_.obstacles.push_back(
+      {kind, {{x_, VolumeCenterY(), block - lead - 0.5f}, {Width(), design_.volumeHeight, 1.0f}}});
   level_.obstacleBlocks.push_back({{x_, top_ + height * 0.5f, block + depth * 0.5f}, {Width(), height, depth}});
   z_ = block + 6.0f;
 }
@@ -158,7 +160,8 @@ void CoursePlanner::Hurdle() { BlockObstacle(ObstacleKind::JumpOver, design_.hur
 void CoursePlanner::SlideBar() {
   KeepACheckpointNear();
   const float bar = z_ + 3.0f;
-  level_.obstacles.push_back({ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
+  level_.obstacles.push_back(
+      {ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
   level_.obstacleBlocks.push_back({{x_, top_ + design_.barClearance + design_.barThickness * 0.5f, bar + 0.15f},
                                    {Width(), design_.barThickness, 0.3f}});
   z_ = bar + 5.0f;
@@ -215,7 +218,8 @@ void CoursePlanner::Finish() {
 void CoursePlanner::AssignCheckpointPlatforms() {
   for (std::size_t k = 0; k < level_.checkpoints.size(); ++k) {
     CheckpointPlacement& c = level_.checkpoints[k];
-    const auto fixed = std::find_if(fixedTargets_.begin(), fixedTargets_.end(), [k](const auto& t) { return t.first == k; });
+    const auto fixed =
+        std::find_if(fixedTargets_.begin(), fixedTargets_.end(), [k](const auto& t) { return t.first == k; });
     if (fixed != fixedTargets_.end() && fixed->second < level_.platforms.size()) {
       c.platforms.push_back(static_cast<int>(fixed->second));
       continue;

@@ -8,42 +8,42 @@ namespace ll::game {
 // clears about 5 units level and 4 units with a one-unit rise; a rival at 6.8 units/s a little
 // less.
 struct CourseDesign {
-  float width = 9.0f;               // units, platform width
-  float platformThickness = 1.0f;   // units
-  float volumeHeight = 3.0f;        // units, trigger volumes above a platform top
-  float edgeWallDepth = 1.0f;       // units along the course
-  float edgeWallSetback = 0.2f;     // units between a platform's end and its edge wall's far side
-  float checkpointDepth = 1.0f;     // units
-  float respawnHeight = 1.0f;       // units above the top where a checkpoint puts a fallen racer
-  float checkpointSpacing = 28.0f;  // units at most between checkpoints: a fall costs a few seconds
-  float checkpointReach = 12.0f;    // units ahead within which a platform's start makes it a
-                                    // checkpoint's target for rivals: the next landing, seldom two
-  float groundDrop = 8.0f;          // units from the lowest platform top down to the ground volume
-  float groundMargin = 40.0f;       // units the ground reaches past the course on every side
-  float stepHeight = 0.4f, stepDepth = 1.0f;             // units
-  float climbWallDepth = 1.0f;                            // units
-  float hurdleHeight = 0.5f, hurdleDepth = 0.3f;          // units
-  float barClearance = 1.8f, barThickness = 0.3f;         // units, bar underside above the top
-  float vaultHeight = 0.6f, vaultDepth = 0.6f;            // units
-  float obstacleLeadIn = 1.0f;      // units between an obstacle's volume and its block
-  float boosterDepth = 1.0f;        // units
-  float sideBoosterWidth = 2.0f;    // units
-  float sideWallHeight = 7.0f;      // units, from below the top
-  float sideWallThickness = 0.5f;   // units
-  float midAirJumpShare = 0.45f;    // of a wall-run gap covered by the mid-air edge wall, at least
-  float secondJumpReach = 4.5f;     // units the jump off the mid-air edge wall must still cover:
-                                    // on long gaps it comes late, so the slide down the wall shows
-  float runUpGap = 2.5f, runUpLength = 4.0f;  // units, the run-up beside a wall-run wall
-  float runUpWidth = 5.0f;                    // units: wide enough to reach from the middle
-  float respawnRunUp = 3.0f;                  // units between a checkpoint and the gap it guards
-  float wallRunTargetLength = 3.0f;           // units, the rivals' target inside the wall
-  float laneWidth = 2.5f;           // units, an open lane beside a wall block or a lane booster
-  float finishRun = 15.0f;          // units of platform after the flag
-  float finishHeight = 20.0f;       // units: a boosted racer flying high still crosses the line
-  float rivalSpacing = 1.2f;        // units between rivals on the start line
-  float rivalRowGap = 2.4f;         // units between rows of rivals ahead of the runner
-  float rivalPace = 6.8f;           // units/s, what a time limit allows for running
-  float climbPace = 3.5f;           // units/s, what a time limit allows for climbing
+  float width = 9.0f;                              // units, platform width
+  float platformThickness = 1.0f;                  // units
+  float volumeHeight = 3.0f;                       // units, trigger volumes above a platform top
+  float edgeWallDepth = 1.0f;                      // units along the course
+  float edgeWallSetback = 0.2f;                    // units between a platform's end and its edge wall's far side
+  float checkpointDepth = 1.0f;                    // units
+  float respawnHeight = 1.0f;                      // units above the top where a checkpoint puts a fallen racer
+  float checkpointSpacing = 28.0f;                 // units at most between checkpoints: a fall costs a few seconds
+  float checkpointReach = 12.0f;                   // units ahead within which a platform's start makes it a
+                                                   // checkpoint's target for rivals: the next landing, seldom two
+  float groundDrop = 8.0f;                         // units from the lowest platform top down to the ground volume
+  float groundMargin = 40.0f;                      // units the ground reaches past the course on every side
+  float stepHeight = 0.4f, stepDepth = 1.0f;       // units
+  float climbWallDepth = 1.0f;                     // units
+  float hurdleHeight = 0.5f, hurdleDepth = 0.3f;   // units
+  float barClearance = 1.8f, barThickness = 0.3f;  // units, bar underside above the top
+  float vaultHeight = 0.6f, vaultDepth = 0.6f;     // units
+  float obstacleLeadIn = 1.0f;                     // units between an obstacle's volume and its block
+  float boosterDepth = 1.0f;                       // units
+  float sideBoosterWidth = 2.0f;                   // units
+  float sideWallHeight = 7.0f;                     // units, from below the top
+  float sideWallThickness = 0.5f;                  // units
+  float midAirJumpShare = 0.45f;                   // of a wall-run gap covered by the mid-air edge wall, at least
+  float secondJumpReach = 4.5f;                    // units the jump off the mid-air edge wall must still cover:
+                                                   // on long gaps it comes late, so the slide down the wall shows
+  float runUpGap = 2.5f, runUpLength = 4.0f;       // units, the run-up beside a wall-run wall
+  float runUpWidth = 5.0f;                         // units: wide enough to reach from the middle
+  float respawnRunUp = 3.0f;                       // units between a checkpoint and the gap it guards
+  float wallRunTargetLength = 3.0f;                // units, the rivals' target inside the wall
+  float laneWidth = 2.5f;                          // units, an open lane beside a wall block or a lane booster
+  float finishRun = 15.0f;                         // units of platform after the flag
+  float finishHeight = 20.0f;                      // units: a boosted racer flying high still crosses the line
+  float rivalSpacing = 1.2f;                       // units between rivals on the start line
+  float rivalRowGap = 2.4f;                        // units between rows of rivals ahead of the runner
+  float rivalPace = 6.8f;                          // units/s, what a time limit allows for running
+  float climbPace = 3.5f;                          // units/s, what a time limit allows for climbing
 };
 
 // Lays a course section by section along +Z into a level description: a cursor runs along the
@@ -101,10 +101,10 @@ class CoursePlanner {
 
   LevelDescription& level_;
   CourseDesign design_;
-  float z_ = 0.0f;     // units, end of the laid course along +Z
-  float top_ = 0.0f;   // units, top of the current platform
-  float x_ = 0.0f;     // units, centre line of the current platform
-  float width_ = 0.0f; // units, width of the current platform; 0: the design's
+  float z_ = 0.0f;      // units, end of the laid course along +Z
+  float top_ = 0.0f;    // units, top of the current platform
+  float x_ = 0.0f;      // units, centre line of the current platform
+  float width_ = 0.0f;  // units, width of the current platform; 0: the design's
   // Checkpoints whose rivals are sent to one platform only: (checkpoint, platform) indices.
   std::vector<std::pair<std::size_t, std::size_t>> fixedTargets_;
   float openStart_ = 0.0f;

@@ -11,8 +11,8 @@ namespace ll::game {
 namespace {
 
 constexpr float kStartRun = 10.0f;  // units every course runs before its first section
-const char* const kRivalNames[] = {"Ace", "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
-                                   "Iris", "Jinx", "Kite", "Lynx", "Mako", "Nova", "Onyx", "Pixel"};
+const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
+                                   "Iris", "Jinx",  "Kite",  "Lynx", "Mako", "Nova",  "Onyx", "Pixel"};
 
 // "3.5,-1" into {3.5, -1}; false when a number does not parse.
 bool Numbers(std::string_view text, std::vector<float>& out) {
@@ -38,19 +38,58 @@ float Arg(const std::vector<float>& args, std::size_t i, float otherwise = 0.0f)
 bool LaySection(CoursePlanner& course, char kind, const std::vector<float>& a) {
   const auto needs = [&](std::size_t least, std::size_t most) { return a.size() >= least && a.size() <= most; };
   switch (kind) {
-    case 'C': if (!needs(0, 0)) return false; course.Checkpoint(); return true;
-    case 'R': if (!needs(1, 1)) return false; course.Run(a[0]); return true;
-    case 'G': if (!needs(1, 4)) return false; course.Gap(a[0], Arg(a, 1), Arg(a, 2), Arg(a, 3)); return true;
-    case 'W': if (!needs(2, 3)) return false; course.WallRunGap(a[0], a[1], Arg(a, 2)); return true;
-    case 'B': if (!needs(1, 3)) return false; course.BoosterGap(a[0], Arg(a, 1), Arg(a, 2)); return true;
-    case 'P': if (!needs(2, 2)) return false; course.WallWithLane(a[0], a[1]); return true;
-    case 'S': if (!needs(0, 0)) return false; course.Step(); return true;
-    case 'K': if (!needs(1, 1)) return false; course.Climb(a[0]); return true;
-    case 'H': if (!needs(0, 0)) return false; course.Hurdle(); return true;
-    case 'U': if (!needs(0, 0)) return false; course.SlideBar(); return true;
-    case 'V': if (!needs(0, 0)) return false; course.Vault(); return true;
-    case 'X': if (!needs(1, 1)) return false; course.SideBoosters(a[0]); return true;
-    case 'T': if (!needs(2, 2)) return false; course.Hint(static_cast<int>(a[0]), a[1]); return true;
+    case 'C':
+      if (!needs(0, 0)) return false;
+      course.Checkpoint();
+      return true;
+    case 'R':
+      if (!needs(1, 1)) return false;
+      course.Run(a[0]);
+      return true;
+    case 'G':
+      if (!needs(1, 4)) return false;
+      course.Gap(a[0], Arg(a, 1), Arg(a, 2), Arg(a, 3));
+      return true;
+    case 'W':
+      if (!needs(2, 3)) return false;
+      course.WallRunGap(a[0], a[1], Arg(a, 2));
+      return true;
+    case 'B':
+      if (!needs(1, 3)) return false;
+      course.BoosterGap(a[0], Arg(a, 1), Arg(a, 2));
+      return true;
+    case 'P':
+      if (!needs(2, 2)) return false;
+      course.WallWithLane(a[0], a[1]);
+      return true;
+    case 'S':
+      if (!needs(0, 0)) return false;
+      course.Step();
+      return true;
+    case 'K':
+      if (!needs(1, 1)) return false;
+      course.Climb(a[0]);
+      return true;
+    case 'H':
+      if (!needs(0, 0)) return false;
+      course.Hurdle();
+      return true;
+    case 'U':
+      if (!needs(0, 0)) return false;
+      course.SlideBar();
+      return true;
+    case 'V':
+      if (!needs(0, 0)) return false;
+      course.Vault();
+      return true;
+    case 'X':
+      if (!needs(1, 1)) return false;
+      course.SideBoosters(a[0]);
+      return true;
+    case 'T':
+      if (!needs(2, 2)) return false;
+      course.Hint(static_cast<int>(a[0]), a[1]);
+      return true;
     default: return false;
   }
 }
@@ -118,7 +157,8 @@ std::vector<LevelRecipe> ParseRecipes(std::string_view text, std::string& error)
     }
     if (fields.size() != 7 || r.file.empty() || r.buildIndex < 1 || r.rivals < 0 || r.rivalPace <= 0.0f ||
         r.lightAmount <= 0.0f) {
-      error = "recipe line " + std::to_string(number) + " is not 'file | index | name | rivals | pace | light | sections'";
+      error =
+          "recipe line " + std::to_string(number) + " is not 'file | index | name | rivals | pace | light | sections'";
       return recipes;
     }
     recipes.push_back(std::move(r));

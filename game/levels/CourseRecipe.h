@@ -12,13 +12,13 @@ class CoursePlanner;
 // An authored level as its designer writes it: a few facts and a recipe of course sections,
 // read left to right (docs/levels.md lists the sections).
 struct LevelRecipe {
-  std::string file;          // "level05.json"
-  int buildIndex = 0;        // picks the level's colours
+  std::string file;    // "level05.json"
+  int buildIndex = 0;  // picks the level's colours
   std::string name;
   int rivals = 0;
-  float rivalPace = 1.0f;    // share of the curve's pace the level's field runs at
+  float rivalPace = 1.0f;  // share of the curve's pace the level's field runs at
   float lightAmount = 1.0f;
-  std::string sections;      // "R6 G3 C W10,1,4 …"
+  std::string sections;  // "R6 G3 C W10,1,4 …"
 };
 
 // Lays the sections onto `planner`, between its start and its finish; an empty result when

@@ -27,7 +27,8 @@ LevelLoadResult DescribeLevel(int buildIndex) {
   }
   const std::filesystem::path directory = FindLevelsDirectory();
   if (directory.empty()) {
-    result.error = "Level file " + file + ": no assets/levels directory found (set LEDGELINE_ASSETS to the assets directory)";
+    result.error =
+        "Level file " + file + ": no assets/levels directory found (set LEDGELINE_ASSETS to the assets directory)";
     return result;
   }
   return LoadLevelFile(directory / file);

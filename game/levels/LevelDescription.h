@@ -22,8 +22,8 @@ struct ObstaclePlacement {
 };
 
 struct CheckpointPlacement {
-  CourseBox volume;               // its centre is where a fall returns a racer
-  std::vector<int> platforms;     // indices into `platforms`: where rivals may steer next
+  CourseBox volume;            // its centre is where a fall returns a racer
+  std::vector<int> platforms;  // indices into `platforms`: where rivals may steer next
 };
 
 struct TutorialZonePlacement {
@@ -32,7 +32,7 @@ struct TutorialZonePlacement {
 };
 
 struct FinishPlacement {
-  Vector3 position{0.0f};           // units, the flag's object; racers' distances are measured to it
+  Vector3 position{0.0f};                 // units, the flag's object; racers' distances are measured to it
   Vector3 volumeSize{10.0f, 4.0f, 1.0f};  // units, the trigger that ends the race
 };
 
@@ -54,17 +54,17 @@ struct LevelDescription {
   Vector3 runnerStart{0.0f, 0.8f, 0.0f};  // units, the runner's centre at the start
   std::vector<Vector3> rivalStarts;       // units, one rival per entry
   std::vector<std::string> rivalNames;    // display names rivals draw from
-  float rivalPace = 1.0f;  // the field's speed as a share of what the levels' curve gives it
+  float rivalPace = 1.0f;                 // the field's speed as a share of what the levels' curve gives it
 
   std::vector<CourseBox> platforms;
-  std::vector<CourseBox> frontWalls;  // walls across the course that racers climb
-  std::vector<CourseBox> sideWalls;   // walls along the course for wall runs and wall jumps
-  std::vector<CourseBox> steps;       // low blocks that lift racers and set off their jump
+  std::vector<CourseBox> frontWalls;      // walls across the course that racers climb
+  std::vector<CourseBox> sideWalls;       // walls along the course for wall runs and wall jumps
+  std::vector<CourseBox> steps;           // low blocks that lift racers and set off their jump
   std::vector<CourseBox> obstacleBlocks;  // solid parts of obstacles: hurdles, bars, vault blocks
   std::vector<ObstaclePlacement> obstacles;
   std::vector<CheckpointPlacement> checkpoints;
-  CourseBox ground;                   // trigger under the whole course
-  std::vector<CourseBox> edgeWalls;   // triggers whose far side launches a jump
+  CourseBox ground;                  // trigger under the whole course
+  std::vector<CourseBox> edgeWalls;  // triggers whose far side launches a jump
   FinishPlacement finish;
   std::vector<TutorialZonePlacement> tutorialZones;
 };

@@ -12,19 +12,19 @@ namespace {
 
 // The designers' values of generated courses.
 struct GeneratorDesign {
-  int firstGeneratedIndex = 14;     // the first index past the authored levels
-  float firstDifficulty = 0.6f;     // 0..1: where the last authored levels left off
-  int indicesToHardest = 16;        // generated indices until the difficulty stops rising
+  int firstGeneratedIndex = 14;  // the first index past the authored levels
+  float firstDifficulty = 0.6f;  // 0..1: where the last authored levels left off
+  int indicesToHardest = 16;     // generated indices until the difficulty stops rising
   // units of course: a race of 35 to 50 s, whatever sections the dice draw
   float shortestCourse = 265.0f, longestCourse = 305.0f;
-  float courseForABooster = 10.0f;  // units more course for every booster section
-  float narrowestGap = 2.5f, widestGap = 4.2f;     // units, edge-wall gaps
-  float lowestClimb = 3.5f, tallestClimb = 4.5f;   // units: tall enough for a real climb
+  float courseForABooster = 10.0f;                       // units more course for every booster section
+  float narrowestGap = 2.5f, widestGap = 4.2f;           // units, edge-wall gaps
+  float lowestClimb = 3.5f, tallestClimb = 4.5f;         // units: tall enough for a real climb
   float shortestWallRun = 9.5f, longestWallRun = 10.5f;  // units: long enough for the slide
-  float wallRunLanding = 3.0f;      // units of landing beside the wall
-  float narrowLanding = 4.0f;       // units, a landing set off the straight line
-  float narrowShift = 2.5f;         // units the narrow landing lies to one side
-  float wallBlockHeight = 4.0f;     // units
+  float wallRunLanding = 3.0f;                           // units of landing beside the wall
+  float narrowLanding = 4.0f;                            // units, a landing set off the straight line
+  float narrowShift = 2.5f;                              // units the narrow landing lies to one side
+  float wallBlockHeight = 4.0f;                          // units
   int rivals = 7;
   // Nobody has raced a generated course before its player does, so its field keeps a little
   // below the curve: every one of them can be won by a good player.
@@ -33,10 +33,24 @@ struct GeneratorDesign {
 };
 constexpr GeneratorDesign kDesign{};
 
-const char* const kRivalNames[] = {"Ace", "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
-                                   "Iris", "Jinx", "Kite", "Lynx", "Mako", "Nova", "Onyx", "Pixel"};
+const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
+                                   "Iris", "Jinx",  "Kite",  "Lynx", "Mako", "Nova",  "Onyx", "Pixel"};
 
-enum class Section { Gap, WallRun, Booster, Step, Climb, Hurdle, SlideBar, Vault, SideBoosters, Rise, Drop, OffsetGap, WallBlock };
+enum class Section {
+  Gap,
+  WallRun,
+  Booster,
+  Step,
+  Climb,
+  Hurdle,
+  SlideBar,
+  Vault,
+  SideBoosters,
+  Rise,
+  Drop,
+  OffsetGap,
+  WallBlock
+};
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -64,11 +78,19 @@ Section Draw(RandomStream& dice, float difficulty) {
     float easy, hard;
   };
   constexpr Weighted kTable[] = {
-      {Section::Gap, 3, 3},     {Section::WallRun, 0.5f, 2},  {Section::Booster, 2, 2.5f},
-      {Section::Step, 2, 1},    {Section::Climb, 1, 2},       {Section::Hurdle, 2, 1.5f},
-      {Section::SlideBar, 1.5f, 1.5f}, {Section::Vault, 1.5f, 1.5f}, {Section::SideBoosters, 1.5f, 2},
-      {Section::Rise, 1, 1.5f}, {Section::Drop, 1, 1},
-      {Section::OffsetGap, 1.5f, 2}, {Section::WallBlock, 1, 1.5f},
+      {Section::Gap, 3, 3},
+      {Section::WallRun, 0.5f, 2},
+      {Section::Booster, 2, 2.5f},
+      {Section::Step, 2, 1},
+      {Section::Climb, 1, 2},
+      {Section::Hurdle, 2, 1.5f},
+      {Section::SlideBar, 1.5f, 1.5f},
+      {Section::Vault, 1.5f, 1.5f},
+      {Section::SideBoosters, 1.5f, 2},
+      {Section::Rise, 1, 1.5f},
+      {Section::Drop, 1, 1},
+      {Section::OffsetGap, 1.5f, 2},
+      {Section::WallBlock, 1, 1.5f},
   };
   float total = 0;
   for (const Weighted& w : kTable) total += Lerp(w.easy, w.hard, difficulty);

@@ -21,7 +21,7 @@ using nlohmann::json;
 constexpr float kLargestCoordinate = 100000.0f;  // units
 constexpr float kLargestLight = 8.0f;
 constexpr float kSlowestRivalPace = 0.5f, kFastestRivalPace = 1.5f;  // shares of the curve's pace
-constexpr float kLongestTimeLimit = 3600.0f;  // s
+constexpr float kLongestTimeLimit = 3600.0f;                         // s
 constexpr int kLastTutorialNo = 6;
 constexpr std::size_t kMostRivals = 32;
 // A few hundred pieces make a long course; thousands would only come from a damaged or generated-
@@ -62,7 +62,8 @@ class Reader {
   std::size_t Size() const {
     if (!value_.is_array()) Fail(path_, "must be an array");
     if (value_.size() > kMostEntries) {
-      Fail(path_, "must hold at most " + std::to_string(kMostEntries) + " entries, not " + std::to_string(value_.size()));
+      Fail(path_,
+           "must hold at most " + std::to_string(kMostEntries) + " entries, not " + std::to_string(value_.size()));
     }
     return value_.size();
   }
@@ -119,8 +120,9 @@ class Reader {
   // line and cut short, so it cannot break or forge the log line.
   static std::string PrintableName(const std::string& name) {
     constexpr std::size_t kLongestPlainName = 40;
-    const bool plain = !name.empty() && name.size() <= kLongestPlainName &&
-                       std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const bool plain =
+        !name.empty() && name.size() <= kLongestPlainName &&
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     return plain ? name : QuotedForLog(name);
   }
   static std::string Format(double v) {
@@ -215,7 +217,8 @@ void ReadCheckpoints(const Reader& r, LevelDescription& level) {
     placement.volume.center = c.Field("center").Vector(-kLargestCoordinate, kLargestCoordinate);
     placement.volume.size = c.Field("size").Vector(0.01f, kLargestCoordinate);
     const Reader platforms = c.Field("platforms");
-    for (std::size_t p = 0; p < platforms.Size(); ++p) placement.platforms.push_back(platforms.At(p).Integer(0, lastPlatform));
+    for (std::size_t p = 0; p < platforms.Size(); ++p)
+      placement.platforms.push_back(platforms.At(p).Integer(0, lastPlatform));
     level.checkpoints.push_back(std::move(placement));
   }
 }
@@ -297,7 +300,8 @@ std::string Layout(const ordered& document) {
     const ordered& value = it.value();
     if (value.is_array() && !value.empty() && value.front().is_object()) {
       out += "[\n";
-      for (std::size_t i = 0; i < value.size(); ++i) out += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+      for (std::size_t i = 0; i < value.size(); ++i)
+        out += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
       out += "  ]";
     } else {
       out += value.dump();
@@ -393,18 +397,19 @@ std::string WriteLevel(const LevelDescription& level) {
   for (Vector3 s : level.rivalStarts) rivals["starts"].push_back(WriteVector(s));
   ordered obstacles = ordered::array();
   for (const ObstaclePlacement& o : level.obstacles) {
-    obstacles.push_back({{"kind", ObstacleKindName(o.kind)}, {"center", WriteVector(o.volume.center)},
+    obstacles.push_back({{"kind", ObstacleKindName(o.kind)},
+                         {"center", WriteVector(o.volume.center)},
                          {"size", WriteVector(o.volume.size)}});
   }
   ordered checkpoints = ordered::array();
   for (const CheckpointPlacement& c : level.checkpoints) {
-    checkpoints.push_back({{"center", WriteVector(c.volume.center)}, {"size", WriteVector(c.volume.size)},
-                           {"platforms", c.platforms}});
+    checkpoints.push_back(
+        {{"center", WriteVector(c.volume.center)}, {"size", WriteVector(c.volume.size)}, {"platforms", c.platforms}});
   }
   ordered zones = ordered::array();
   for (const TutorialZonePlacement& z : level.tutorialZones) {
-    zones.push_back({{"center", WriteVector(z.volume.center)}, {"size", WriteVector(z.volume.size)},
-                     {"tutorialNo", z.tutorialNo}});
+    zones.push_back(
+        {{"center", WriteVector(z.volume.center)}, {"size", WriteVector(z.volume.size)}, {"tutorialNo", z.tutorialNo}});
   }
   const ordered document = {
       {"name", level.name},
@@ -426,7 +431,8 @@ std::string WriteLevel(const LevelDescription& level) {
       {"checkpoints", checkpoints},
       {"ground", WriteBox(level.ground)},
       {"edgeWalls", WriteBoxes(level.edgeWalls)},
-      {"finish", {{"position", WriteVector(level.finish.position)}, {"volumeSize", WriteVector(level.finish.volumeSize)}}},
+      {"finish",
+       {{"position", WriteVector(level.finish.position)}, {"volumeSize", WriteVector(level.finish.volumeSize)}}},
       {"tutorialZones", zones},
   };
   return Layout(document);

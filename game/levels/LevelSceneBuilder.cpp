@@ -83,7 +83,8 @@ void DealOutTheField(LevelObjects& objects, const RivalField& field) {
   const int count = static_cast<int>(rivals.size());
   std::vector<int> slots(rivals.size());
   for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(i)] = i;
-  for (int i = count - 1; i > 0; --i) std::swap(slots[static_cast<std::size_t>(i)], slots[static_cast<std::size_t>(Random::Range(0, i + 1))]);
+  for (int i = count - 1; i > 0; --i)
+    std::swap(slots[static_cast<std::size_t>(i)], slots[static_cast<std::size_t>(Random::Range(0, i + 1))]);
   for (int i = 0; i < count; ++i) {
     Enemy& rival = *rivals[static_cast<std::size_t>(i)];
     const float jitter = field.paceJitter > 0.0f ? Random::Range(-field.paceJitter, field.paceJitter) : 0.0f;
@@ -114,7 +115,8 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
 
   const LevelPalette& colors = level.colors;
   SpawnBoxes(scene, "Platform", level.platforms, colors.platform, &objects.platforms);
-  for (const Ref<GameObject>& platform : objects.platforms) platform->GetComponent<BoxCollider>()->sharedMaterial = FloorMaterial();
+  for (const Ref<GameObject>& platform : objects.platforms)
+    platform->GetComponent<BoxCollider>()->sharedMaterial = FloorMaterial();
   SpawnBoxes(scene, "FrontWall", level.frontWalls, colors.wall);
   SpawnBoxes(scene, "SideWall", level.sideWalls, colors.wall);
   SpawnBoxes(scene, "Step", level.steps, colors.step);
@@ -125,7 +127,8 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
   for (const CheckpointPlacement& c : level.checkpoints) {
     std::vector<Ref<GameObject>> platforms;
     for (int i : c.platforms) platforms.push_back(objects.platforms.at(static_cast<std::size_t>(i)));
-    objects.checkpoints.push_back(SpawnCheckpoint(scene, c.volume.center, c.volume.size, std::move(platforms)).gameObject());
+    objects.checkpoints.push_back(
+        SpawnCheckpoint(scene, c.volume.center, c.volume.size, std::move(platforms)).gameObject());
   }
   SpawnGround(scene, level.ground.center, level.ground.size);
   for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
@@ -133,7 +136,8 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
   if (!level.tutorialZones.empty()) {
     HintPanel& panel = SpawnHintPanel(scene, ui);
     for (const TutorialZonePlacement& z : level.tutorialZones) {
-      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.GetComponent<Animator>(), panel.text);
+      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.GetComponent<Animator>(),
+                        panel.text);
     }
   }
   // Sunlight from behind the start, over the runner's shoulder and down the course.

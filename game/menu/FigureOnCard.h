@@ -14,12 +14,12 @@ namespace ll::game {
 // facing the camera. So the figure slides, grows and shrinks with its window like the card does.
 class FigureOnCard : public Behaviour {
  public:
-  Ref<RectTransform> card;        // the card the figure stands on
-  Ref<Camera> view;               // the camera that sees the figure
-  float distance = 6.0f;          // units in front of the camera
-  float heightShare = 0.62f;      // share of the card's height the figure fills
+  Ref<RectTransform> card;         // the card the figure stands on
+  Ref<Camera> view;                // the camera that sees the figure
+  float distance = 6.0f;           // units in front of the camera
+  float heightShare = 0.62f;       // share of the card's height the figure fills
   Vector2 cardPoint{0.5f, 0.56f};  // where on the card (0..1 each way) the figure's centre goes
-  float figureHeight = 4.4f;      // model units from the figure's feet to the top of its head
+  float figureHeight = 4.4f;       // model units from the figure's feet to the top of its head
 
   void Start() override { LateUpdate(); }
   void LateUpdate() override;

@@ -36,31 +36,23 @@ constexpr float kPopUpShowTime = 2.0f;     // s a purchase pop-up stays before i
 constexpr float kToastShowTime = 2.0f;     // s the reset's confirmation stays before it fades
 
 constexpr std::array<std::string_view, kCharacterCount> kUnlockMessages{
-    "You Have Unlocked The Amazon!",
-    "You Have Unlocked The Baseball!",
-    "You Have Unlocked The BioHazzard!",
-    "You Have Unlocked The Clown!",
-    "You Have Unlocked The FootBaller!",
-    "You Have Unlocked The Hero!",
-    "You Have Unlocked The Karate Master!",
-    "You Have Unlocked The Goal Keeper!",
-    "You Have Unlocked The Repairer!",
-    "You Have Unlocked The Volleyball Player!",
-    "You Have Unlocked The Boxer!",
-    "You Have Unlocked The Flaty Boss!",
-    "You Have Unlocked The Hockey Player!",
-    "You Have Unlocked The Roller!",
-    "You Have Unlocked The Skater!",
-    "You Have Unlocked The Skier!",
+    "You Have Unlocked The Amazon!",        "You Have Unlocked The Baseball!",
+    "You Have Unlocked The BioHazzard!",    "You Have Unlocked The Clown!",
+    "You Have Unlocked The FootBaller!",    "You Have Unlocked The Hero!",
+    "You Have Unlocked The Karate Master!", "You Have Unlocked The Goal Keeper!",
+    "You Have Unlocked The Repairer!",      "You Have Unlocked The Volleyball Player!",
+    "You Have Unlocked The Boxer!",         "You Have Unlocked The Flaty Boss!",
+    "You Have Unlocked The Hockey Player!", "You Have Unlocked The Roller!",
+    "You Have Unlocked The Skater!",        "You Have Unlocked The Skier!",
     "You Have Unlocked The Tennis Player!",
 };
 
 constexpr std::array<MainMenu::SelectionHandler, kCharacterCount> kHandlers{
-    &MainMenu::ChangeToAmazon,     &MainMenu::ChangeToBaseball, &MainMenu::ChangeToBioHaz,
+    &MainMenu::ChangeToAmazon,     &MainMenu::ChangeToBaseball,   &MainMenu::ChangeToBioHaz,
     &MainMenu::ChangeToClown,      &MainMenu::ChangeToFootballer, &MainMenu::ChangeToHero,
     &MainMenu::ChangeToKarate,     &MainMenu::ChangeToGoalKeeper, &MainMenu::ChangeToRepairer,
-    &MainMenu::ChangeToVolleyBall, &MainMenu::ChangeToBoxer,    &MainMenu::ChangeToFlatyBoss,
-    &MainMenu::ChangeToHockey,     &MainMenu::ChangeToRoller,   &MainMenu::ChangeToSkater,
+    &MainMenu::ChangeToVolleyBall, &MainMenu::ChangeToBoxer,      &MainMenu::ChangeToFlatyBoss,
+    &MainMenu::ChangeToHockey,     &MainMenu::ChangeToRoller,     &MainMenu::ChangeToSkater,
     &MainMenu::ChangeToSkier,      &MainMenu::ChangeToTennis,
 };
 
@@ -464,7 +456,8 @@ int MainMenu::SavedCharacterForDisplay() const {
   }
   const std::int32_t saved = chosen.number.value_or(0);
   if (IsCharacter(saved)) return saved;
-  Log::Error(SavedEntryForLog(kChosenCharacterKey) + " " + std::to_string(saved) + " names no character; showing the goalkeeper");
+  Log::Error(SavedEntryForLog(kChosenCharacterKey) + " " + std::to_string(saved) +
+             " names no character; showing the goalkeeper");
   return kFirstStartCharacter;
 }
 

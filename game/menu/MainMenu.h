@@ -35,28 +35,28 @@ class MainMenu : public Behaviour {
 
   static inline Ref<MainMenu> Instance;  // the live menu; set when created, read by nobody
 
-  Ref<GameObject> spawnLocation;             // the spawn point; its first child is the display model
-  std::vector<Prefab> modelsToSpawn;         // 17 display templates in ModelIDs order; names shown on unlock
-  Ref<Animator> CharacterSelectionWindow;    // "MoveIn" / "MoveOut"
-  Ref<Animator> mainMenuWindow;              // "MoveIn" / "MoveOut"
-  std::int32_t tempInt = 0;                  // kept for the scene's wiring; no operation uses it
-  bool loadingDone = false;                  // true once the menu's start is complete
-  Ref<GameObject> unlockButton;              // shown while a locked character is selected
+  Ref<GameObject> spawnLocation;                       // the spawn point; its first child is the display model
+  std::vector<Prefab> modelsToSpawn;                   // 17 display templates in ModelIDs order; names shown on unlock
+  Ref<Animator> CharacterSelectionWindow;              // "MoveIn" / "MoveOut"
+  Ref<Animator> mainMenuWindow;                        // "MoveIn" / "MoveOut"
+  std::int32_t tempInt = 0;                            // kept for the scene's wiring; no operation uses it
+  bool loadingDone = false;                            // true once the menu's start is complete
+  Ref<GameObject> unlockButton;                        // shown while a locked character is selected
   ModelIDs currentlySelectedModel = ModelIDs::amazon;  // selected last in the roster
-  Ref<GameObject> currentlySelectedModelOBJ;  // display model of the last selection
-  std::vector<Ref<ChangeAnimator>> allModels;  // 17 roster entries, ModelIDs order, named by their keys
-  Ref<Animator> acknowledgementAnimator;     // of the acknowledgement window: "In" / "Out"
-  Ref<GameObject> acknowledgementGameObject;  // the acknowledgement window
-  Ref<GameObject> popUpMessage;              // not-enough-coins pop-up, with its own Animator
-  Ref<Text> popUpMessageText;                // its scene-set message
-  Ref<GameObject> popUpMessage2;             // unlocked pop-up, with its own Animator
-  Ref<Text> popUpMessage2Text;               // receives the unlock message
-  Ref<Text> coinInfo;                        // the coin counter
-  Ref<Text> unlockInfo;                      // the acknowledgement window's question
-  Ref<Text> unlockCost;                      // price label of the selected character
-  Ref<GameObject> popupMoreCoins;            // the more-coins pop-up
-  Ref<GameObject> popupTyForWatchingAd;      // thank-you pop-up, shown once a reward has arrived
-  Ref<Text> playLevelInfo;                   // the play button's second line: the level it starts
+  Ref<GameObject> currentlySelectedModelOBJ;           // display model of the last selection
+  std::vector<Ref<ChangeAnimator>> allModels;          // 17 roster entries, ModelIDs order, named by their keys
+  Ref<Animator> acknowledgementAnimator;               // of the acknowledgement window: "In" / "Out"
+  Ref<GameObject> acknowledgementGameObject;           // the acknowledgement window
+  Ref<GameObject> popUpMessage;                        // not-enough-coins pop-up, with its own Animator
+  Ref<Text> popUpMessageText;                          // its scene-set message
+  Ref<GameObject> popUpMessage2;                       // unlocked pop-up, with its own Animator
+  Ref<Text> popUpMessage2Text;                         // receives the unlock message
+  Ref<Text> coinInfo;                                  // the coin counter
+  Ref<Text> unlockInfo;                                // the acknowledgement window's question
+  Ref<Text> unlockCost;                                // price label of the selected character
+  Ref<GameObject> popupMoreCoins;                      // the more-coins pop-up
+  Ref<GameObject> popupTyForWatchingAd;                // thank-you pop-up, shown once a reward has arrived
+  Ref<Text> playLevelInfo;                             // the play button's second line: the level it starts
   Ref<GameObject> resetQuestion;             // asks before the training course is put next, with its own Animator
   Ref<GameObject> resetDoneToast;            // says the training course is next, with its own Animator
   Ref<GameObject> privacyPopUp;              // the privacy policy's address, when no browser opened

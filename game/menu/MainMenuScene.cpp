@@ -38,7 +38,7 @@ struct MenuStyle : InterfacePalette {
   static constexpr Color kGrey{0.45f, 0.48f, 0.55f, 1.0f};
   static constexpr Color kLock{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Vector2 kCanvasSize = Canvas::kDefaultReferenceResolution;
-  static constexpr float kTopRow = -110.0f;            // px below the top edge
+  static constexpr float kTopRow = -110.0f;  // px below the top edge
   // The title's middle, as a share of the screen's height from the bottom: just under the feet of
   // the character on the stand, whose place on the screen goes with its height. On a 9:16 screen
   // 740 px below the top edge, as always; on a taller phone it keeps clear of the stand.
@@ -81,8 +81,8 @@ struct MenuStyle : InterfacePalette {
   // The grid's top edge as a share of the screen's height from the bottom, under the character's
   // stand as the title is: 620 px below the top edge on a 9:16 screen.
   static constexpr float kGridTopShare = 1.0f - 620.0f / kCanvasSize.y;
-  static constexpr float kRosterFigureDistance = 6.0f;  // units in front of the camera
-  static constexpr float kRosterFigureShare = 0.55f;    // of the card's height
+  static constexpr float kRosterFigureDistance = 6.0f;       // units in front of the camera
+  static constexpr float kRosterFigureShare = 0.55f;         // of the card's height
   static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between lock and price
   // Inside the card, clear of its edges: the price row or the badge along the bottom.
   static constexpr float kCardLabelRaise = 28.0f;  // px from the card's bottom edge to the labels' middle
@@ -96,7 +96,7 @@ struct MenuStyle : InterfacePalette {
 
 using S = MenuStyle;
 
-constexpr float kFigureHeight = 4.4f;  // model units from the feet to the top of the head
+constexpr float kFigureHeight = 4.4f;             // model units from the feet to the top of the head
 constexpr float kFigureCentreAboveOrigin = 0.2f;  // model units: the origin sits below mid-height
 constexpr const char* kNotEnoughCoins = "Not enough coins! Win races or watch an ad for more.";
 
@@ -179,8 +179,8 @@ void AddCoinCounter(Transform& canvas, MainMenu& menu) {
   RectTransform& pill = AddElement(canvas, "CoinCounter", {0.0f, 1.0f}, {200.0f, S::kTopRow}, {320.0f, 110.0f});
   AddImage(pill, ImageShape::Rounded, S::kPanel).cornerRadius = 55.0f;
   AddIcon(AddElement(pill.transform(), "CoinIcon", {0.0f, 0.5f}, {55.0f, 0.0f}, {90.0f, 90.0f}), Icon::Coin);
-  menu.coinInfo = AddText(AddElement(pill.transform(), "CoinInfo", {0.0f, 0.5f}, {190.0f, 0.0f}, {170.0f, 100.0f}),
-                          "0", 56, {}, TextAlignment::MiddleLeft);
+  menu.coinInfo = AddText(AddElement(pill.transform(), "CoinInfo", {0.0f, 0.5f}, {190.0f, 0.0f}, {170.0f, 100.0f}), "0",
+                          56, {}, TextAlignment::MiddleLeft);
 }
 
 void AddMainWindow(Transform& canvas, MainMenu& menu) {
@@ -189,8 +189,8 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   Transform& w = window.transform();
   AddText(AddElement(w, "Title", {0.5f, S::kTitleHeightShare}, {0.0f, 0.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130,
           S::kGold);
-  Button& play = AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu,
-                           &MainMenu::LoadLevel, S::kPlayButtonSize, S::kPlayFont);
+  Button& play = AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu, &MainMenu::LoadLevel,
+                           S::kPlayButtonSize, S::kPlayFont);
   if (Transform* label = play.transform().Find("Label")) {
     if (auto* rect = label->gameObject().GetComponent<RectTransform>()) {
       rect->setAnchoredPosition({0.0f, S::kPlayCaptionRaise});
@@ -219,8 +219,8 @@ Text& AddPriceRow(RectTransform& row, std::int32_t cost) {
   AddIcon(AddElement(row.transform(), "CoinIcon", {0.5f, 0.5f}, {S::kPriceCoinX, 0.0f}, S::kPriceCoinSize), Icon::Coin);
   const float amountLeft = S::kPriceCoinX + S::kPriceCoinSize.x * 0.5f + 8.0f;
   const float amountWidth = S::kPriceSize.x * 0.5f - amountLeft;
-  RectTransform& amount = AddElement(row.transform(), "Amount", {0.5f, 0.5f},
-                                     {amountLeft + amountWidth * 0.5f, 0.0f}, {amountWidth, S::kPriceSize.y});
+  RectTransform& amount = AddElement(row.transform(), "Amount", {0.5f, 0.5f}, {amountLeft + amountWidth * 0.5f, 0.0f},
+                                     {amountWidth, S::kPriceSize.y});
   return AddText(amount, std::to_string(cost), S::kPriceFont, S::kGold, TextAlignment::MiddleLeft);
 }
 
@@ -303,7 +303,8 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
   menu.unlockButton = unlock.gameObject();
 
   const float gridWidth = S::kCardSize.x + (S::kColumns - 1) * S::kCardPitch.x;
-  RectTransform& grid = AddElement(w, "Roster", {0.5f, S::kGridTopShare}, {0.0f, 0.0f}, {gridWidth, 1.0f}, {0.5f, 1.0f});
+  RectTransform& grid =
+      AddElement(w, "Roster", {0.5f, S::kGridTopShare}, {0.0f, 0.0f}, {gridWidth, 1.0f}, {0.5f, 1.0f});
   GameObject& figures = window.gameObject().scene().CreateGameObject("RosterFigures");
   for (int i = 0; i < kCharacterCount; ++i) {
     menu.allModels.push_back(AddRosterEntry(grid.transform(), figures.transform(), camera, menu, i));
@@ -317,8 +318,8 @@ void AddAcknowledgementWindow(Transform& canvas, MainMenu& menu) {
       AddText(AddElement(p, "UnlockInfo", {0.5f, 1.0f}, {0.0f, -170.0f}, {780.0f, 220.0f}), "Unlock?", 64);
   AddButton(p, "UnlockYesButton", {0.5f, 0.0f}, {-200.0f, 120.0f}, S::kGreen, "Yes", menu, &MainMenu::Unlock,
             {340.0f, 140.0f});
-  AddButton(p, "UnlockNoButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kRed, "No", menu,
-            &MainMenu::ToggleAcknowledgement, {340.0f, 140.0f});
+  AddButton(p, "UnlockNoButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kRed, "No", menu, &MainMenu::ToggleAcknowledgement,
+            {340.0f, 140.0f});
   GameObject& window = WindowOf(panel);
   menu.acknowledgementGameObject = window;
   menu.acknowledgementAnimator = window.GetComponent<Animator>();

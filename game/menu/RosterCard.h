@@ -20,7 +20,7 @@ enum class CardMark {
 
 // How the marks look, so the three read apart at a glance.
 struct RosterCardStyle {
-  static constexpr Color kCard{1.0f, 1.0f, 1.0f, 0.16f};          // see-through: the figure stands behind it
+  static constexpr Color kCard{1.0f, 1.0f, 1.0f, 0.16f};           // see-through: the figure stands behind it
   static constexpr Color kSelectedCard{1.0f, 0.86f, 0.3f, 0.42f};  // the chosen one's card glows gold
   static constexpr Color kOwnedBadge{0.25f, 0.8f, 0.35f, 1.0f};
   static constexpr Color kSelectedBadge{1.0f, 0.86f, 0.3f, 1.0f};
@@ -34,10 +34,10 @@ struct RosterCardStyle {
 // says "Owned" or "Selected" once it is not. The menu tells it which mark to show.
 class RosterCard : public Component {
  public:
-  Ref<Image> face;         // the card itself, tinted for the chosen one
-  Ref<GameObject> price;   // the coin icon and the amount, shown while locked
-  Ref<Text> priceAmount;   // coins, digits only: the icon says what they are
-  Ref<GameObject> badge;   // the pill of an owned or chosen character
+  Ref<Image> face;        // the card itself, tinted for the chosen one
+  Ref<GameObject> price;  // the coin icon and the amount, shown while locked
+  Ref<Text> priceAmount;  // coins, digits only: the icon says what they are
+  Ref<GameObject> badge;  // the pill of an owned or chosen character
   Ref<Image> badgeFace;
   Ref<Text> badgeLabel;
 

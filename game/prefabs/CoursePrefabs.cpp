@@ -33,17 +33,17 @@ constexpr Color kSideBooster{1.00f, 0.55f, 0.10f, 1.0f};
 constexpr Color kPost{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr Color kFlagPole{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Color kFlag{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kBarThickness = 0.15f;      // hurdle and slide bars, posts
-constexpr float kHurdleHeight = 0.6f;       // top of the hurdle bar above the volume's floor
-constexpr float kVaultBlockHeight = 0.5f;   // share of the volume's height
-constexpr float kVaultBlockDepth = 0.8f;    // share of the volume's depth
+constexpr float kBarThickness = 0.15f;     // hurdle and slide bars, posts
+constexpr float kHurdleHeight = 0.6f;      // top of the hurdle bar above the volume's floor
+constexpr float kVaultBlockHeight = 0.5f;  // share of the volume's height
+constexpr float kVaultBlockDepth = 0.8f;   // share of the volume's depth
 constexpr float kPadThickness = 0.05f;
-constexpr float kBoosterPadWidth = 0.8f;    // share of the volume's width
-constexpr float kSideStripWidth = 0.2f;     // share of the volume's width, each side
-const Vector2 kArrowScroll{0.0f, 0.02f};    // tiles per frame, toward +V (down the course)
+constexpr float kBoosterPadWidth = 0.8f;  // share of the volume's width
+constexpr float kSideStripWidth = 0.2f;   // share of the volume's width, each side
+const Vector2 kArrowScroll{0.0f, 0.02f};  // tiles per frame, toward +V (down the course)
 constexpr float kPoleHeight = 4.0f;
 constexpr float kPoleRadius = 0.08f;
-constexpr float kPoleGap = 0.3f;            // beside the volume
+constexpr float kPoleGap = 0.3f;  // beside the volume
 const Vector3 kFlagSize{1.6f, 1.0f, 0.05f};
 constexpr float kFinishStripDepth = 0.6f;
 constexpr float kProgressMax = 100.0f;
@@ -79,8 +79,8 @@ void ScrollArrows(MeshRenderer& renderer, Vector2 tiling) {
 // A bar across the volume at `barY` (local) with a post at each side down to the volume's floor.
 void BarWithPosts(Scene& scene, GameObject& volume, Vector3 size, float barY, Color color) {
   const float floorY = -size.y * 0.5f;
-  Visual(scene, volume, "Bar", PrimitiveMesh::Box, {0.0f, barY, 0.0f}, {size.x, look::kBarThickness, look::kBarThickness},
-         color, TextureKind::Stripes);
+  Visual(scene, volume, "Bar", PrimitiveMesh::Box, {0.0f, barY, 0.0f},
+         {size.x, look::kBarThickness, look::kBarThickness}, color, TextureKind::Stripes);
   const float postHeight = barY - floorY;
   for (const float side : {-0.5f, 0.5f}) {
     Visual(scene, volume, "Post", PrimitiveMesh::Box, {side * size.x, floorY + postHeight * 0.5f, 0.0f},
@@ -104,19 +104,18 @@ void DressObstacle(Scene& scene, GameObject& volume, Obstacles::ObstaclesTypes k
       break;
     }
     case Obstacles::ObstaclesTypes::Booster: {
-      MeshRenderer& pad = Visual(scene, volume, "Pad", PrimitiveMesh::Box, {0.0f, floorY + look::kPadThickness * 0.5f, 0.0f},
-                                 {size.x * look::kBoosterPadWidth, look::kPadThickness, size.z}, look::kBoosterPad,
-                                 TextureKind::Arrows);
+      MeshRenderer& pad = Visual(
+          scene, volume, "Pad", PrimitiveMesh::Box, {0.0f, floorY + look::kPadThickness * 0.5f, 0.0f},
+          {size.x * look::kBoosterPadWidth, look::kPadThickness, size.z}, look::kBoosterPad, TextureKind::Arrows);
       ScrollArrows(pad, {1.0f, std::max(1.0f, size.z / std::max(size.x, 0.1f))});
       break;
     }
     case Obstacles::ObstaclesTypes::SideBooster:
       for (const float side : {-0.5f, 0.5f}) {
         const float width = size.x * look::kSideStripWidth;
-        MeshRenderer& strip =
-            Visual(scene, volume, "Strip", PrimitiveMesh::Box,
-                   {side * (size.x - width), floorY + look::kPadThickness * 0.5f, 0.0f},
-                   {width, look::kPadThickness, size.z}, look::kSideBooster, TextureKind::Arrows);
+        MeshRenderer& strip = Visual(scene, volume, "Strip", PrimitiveMesh::Box,
+                                     {side * (size.x - width), floorY + look::kPadThickness * 0.5f, 0.0f},
+                                     {width, look::kPadThickness, size.z}, look::kSideBooster, TextureKind::Arrows);
         ScrollArrows(strip, {1.0f, std::max(1.0f, size.z / std::max(width, 0.1f))});
       }
       break;
@@ -183,9 +182,9 @@ EndFlag& SpawnEndFlag(Scene& scene, Vector3 position, Vector3 volumeSize, GameOb
   Visual(scene, flag, "Flag", PrimitiveMesh::Box,
          {poleX - look::kFlagSize.x * 0.5f, look::kPoleHeight - look::kFlagSize.y * 0.5f, 0.0f}, look::kFlagSize,
          look::kFlag, TextureKind::Checker);
-  MeshRenderer& strip = Visual(scene, flag, "FinishLine", PrimitiveMesh::Box, {0.0f, look::kPadThickness * 0.5f, 0.0f},
-                               {volumeSize.x, look::kPadThickness, look::kFinishStripDepth}, look::kFlag,
-                               TextureKind::Checker);
+  MeshRenderer& strip =
+      Visual(scene, flag, "FinishLine", PrimitiveMesh::Box, {0.0f, look::kPadThickness * 0.5f, 0.0f},
+             {volumeSize.x, look::kPadThickness, look::kFinishStripDepth}, look::kFlag, TextureKind::Checker);
   strip.material.textureTiling = {std::max(1.0f, volumeSize.x / look::kFinishStripDepth), 1.0f};
   EndFlag& endFlag = flag.AddComponent<EndFlag>();
   endFlag.playerParent = racersContainer;

@@ -10,41 +10,75 @@ namespace {
 
 struct EffectSettings {
   bool looping = false;
-  float duration = 0.5f;     // s
-  float lifetime = 0.5f;     // s
-  float speed = 1.5f;        // units/s
-  float size = 0.25f;        // units
-  float gravity = 0.0f;      // share of world gravity
-  int burst = 0;             // particles at the start of each cycle
-  float rate = 0.0f;         // particles/s while emitting
+  float duration = 0.5f;  // s
+  float lifetime = 0.5f;  // s
+  float speed = 1.5f;     // units/s
+  float size = 0.25f;     // units
+  float gravity = 0.0f;   // share of world gravity
+  int burst = 0;          // particles at the start of each cycle
+  float rate = 0.0f;      // particles/s while emitting
   int maxParticles = 100;
   Color32 color{};
   ParticleSystemShapeType shape = ParticleSystemShapeType::Sphere;
-  float radius = 0.2f;       // units
-  float angle = 25.0f;       // degrees, cones
+  float radius = 0.2f;                     // units
+  float angle = 25.0f;                     // degrees, cones
   Quaternion facing = IdentityRotation();  // turns the emission axis (the object's up)
 };
 
 EffectSettings SettingsOf(EffectKind kind) {
   switch (kind) {
     case EffectKind::Dust:
-      return {.lifetime = 0.45f, .speed = 1.6f, .size = 0.3f, .gravity = -0.05f, .burst = 10, .maxParticles = 30,
-              .color = {214, 196, 170, 200}, .shape = ParticleSystemShapeType::Cone, .radius = 0.25f, .angle = 70.0f};
+      return {.lifetime = 0.45f,
+              .speed = 1.6f,
+              .size = 0.3f,
+              .gravity = -0.05f,
+              .burst = 10,
+              .maxParticles = 30,
+              .color = {214, 196, 170, 200},
+              .shape = ParticleSystemShapeType::Cone,
+              .radius = 0.25f,
+              .angle = 70.0f};
     case EffectKind::SpeedLines:
       // Streaks rushing past the runner; the limit starts at 0 and obstacles raise it.
-      return {.looping = true, .duration = 1.0f, .lifetime = 0.3f, .speed = 14.0f, .size = 0.06f, .rate = 90.0f,
-              .maxParticles = 0, .color = {255, 255, 255, 170}, .shape = ParticleSystemShapeType::Cone,
-              .radius = 1.1f, .angle = 5.0f, .facing = AngleAxis(-90.0f, kRight)};
+      return {.looping = true,
+              .duration = 1.0f,
+              .lifetime = 0.3f,
+              .speed = 14.0f,
+              .size = 0.06f,
+              .rate = 90.0f,
+              .maxParticles = 0,
+              .color = {255, 255, 255, 170},
+              .shape = ParticleSystemShapeType::Cone,
+              .radius = 1.1f,
+              .angle = 5.0f,
+              .facing = AngleAxis(-90.0f, kRight)};
     case EffectKind::SpeedUpBurst:
-      return {.lifetime = 0.4f, .speed = 4.0f, .size = 0.18f, .burst = 24, .maxParticles = 48,
+      return {.lifetime = 0.4f,
+              .speed = 4.0f,
+              .size = 0.18f,
+              .burst = 24,
+              .maxParticles = 48,
               .color = {255, 214, 40, 255}};
     case EffectKind::Confetti:
-      return {.duration = 1.0f, .lifetime = 2.5f, .speed = 7.0f, .size = 0.15f, .gravity = 0.35f, .burst = 90,
-              .maxParticles = 120, .shape = ParticleSystemShapeType::Cone,
-              .radius = 0.3f, .angle = 35.0f};
+      return {.duration = 1.0f,
+              .lifetime = 2.5f,
+              .speed = 7.0f,
+              .size = 0.15f,
+              .gravity = 0.35f,
+              .burst = 90,
+              .maxParticles = 120,
+              .shape = ParticleSystemShapeType::Cone,
+              .radius = 0.3f,
+              .angle = 35.0f};
     case EffectKind::FallingConfetti:
-      return {.duration = 3.0f, .lifetime = 3.5f, .speed = 0.5f, .size = 0.14f, .gravity = 0.12f, .rate = 60.0f,
-              .maxParticles = 240, .shape = ParticleSystemShapeType::Box,
+      return {.duration = 3.0f,
+              .lifetime = 3.5f,
+              .speed = 0.5f,
+              .size = 0.14f,
+              .gravity = 0.12f,
+              .rate = 60.0f,
+              .maxParticles = 240,
+              .shape = ParticleSystemShapeType::Box,
               .radius = 4.0f};
   }
   return {};

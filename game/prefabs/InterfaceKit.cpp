@@ -56,8 +56,8 @@ Button& AddPillButton(Transform& parent, const std::string& name, Vector2 anchor
   return button;
 }
 
-RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector2 panelSize, Color backdrop, Color panel,
-                              float cornerRadius) {
+RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector2 panelSize, Color backdrop,
+                              Color panel, float cornerRadius) {
   RectTransform& shade = AddStretched(parent, name);
   AddImage(shade, ImageShape::Solid, backdrop);
   RectTransform& centre = AddElement(shade.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);

@@ -57,8 +57,8 @@ Button& AddPillButton(Transform& parent, const std::string& name, Vector2 anchor
 // A backdrop over the whole of `parent` that dims what lies behind and keeps fingers off it, with
 // a rounded panel of `panelSize` in its centre. The backdrop is the window's own object; returns
 // the panel.
-RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector2 panelSize, Color backdrop, Color panel,
-                              float cornerRadius);
+RectTransform& AddDimmedPanel(Transform& parent, const std::string& name, Vector2 panelSize, Color backdrop,
+                              Color panel, float cornerRadius);
 
 // A window that grows in on "In" and shrinks out on "Out", over a dim backdrop that keeps fingers
 // off the screen behind it; switched off until it is opened. Returns its panel.

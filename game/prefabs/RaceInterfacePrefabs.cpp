@@ -28,15 +28,15 @@ struct RaceInterfaceStyle : InterfacePalette {
   static constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.25f};
   static constexpr Color kProgress{1.0f, 0.8f, 0.2f, 1.0f};
   static constexpr Color kHint{1.0f, 1.0f, 1.0f, 0.9f};
-  static constexpr float kTopRow = -110.0f;            // px below the top edge
-  static constexpr float kStartButtonHeight = 460.0f;  // px above the bottom edge, clear of a banner
+  static constexpr float kTopRow = -110.0f;              // px below the top edge
+  static constexpr float kStartButtonHeight = 460.0f;    // px above the bottom edge, clear of a banner
   static constexpr float kJoystickZoneHeight = 1250.0f;  // px from the bottom edge
-  static constexpr float kJoystickRadius = 130.0f;     // px of finger travel for a full turn
-  static constexpr float kPanelSlide = 320.0f;         // px the race panel waits above the screen
+  static constexpr float kJoystickRadius = 130.0f;       // px of finger travel for a full turn
+  static constexpr float kPanelSlide = 320.0f;           // px the race panel waits above the screen
   static constexpr Vector2 kButtonSize{420.0f, 140.0f};
-  static constexpr float kProgressRange = 100.0f;      // percent of the course, as the finish flag fills it
+  static constexpr float kProgressRange = 100.0f;  // percent of the course, as the finish flag fills it
   // The race's coins, "+N", to the right of the coin counter while the end window is up.
-  static constexpr float kGoldEarnedGap = 24.0f;       // px between the counter's edge and the text
+  static constexpr float kGoldEarnedGap = 24.0f;  // px between the counter's edge and the text
   static constexpr Vector2 kGoldEarnedSize{300.0f, 110.0f};
   static constexpr int kGoldEarnedFontSize = 64;
 };
@@ -56,7 +56,8 @@ struct CoinShowerSettings {
 using S = RaceInterfaceStyle;
 
 Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
-                  const std::string& caption, UIManager& ui, void (UIManager::*handler)(), Vector2 size = S::kButtonSize) {
+                  const std::string& caption, UIManager& ui, void (UIManager::*handler)(),
+                  Vector2 size = S::kButtonSize) {
   return AddPillButton(parent, name, anchor, position, size, face, caption, 56, ui, handler);
 }
 
@@ -76,7 +77,8 @@ void AddRacePanel(Transform& canvas, UIManager& ui) {
   Transform& p = panel.transform();
 
   AddText(AddElement(p, "LevelCaption", {0.5f, 1.0f}, {0.0f, S::kTopRow + 45.0f}, {400.0f, 60.0f}), "LEVEL", 40);
-  ui.levelInfo = AddText(AddElement(p, "LevelInfo", {0.5f, 1.0f}, {0.0f, S::kTopRow - 15.0f}, {400.0f, 90.0f}), "1", 72);
+  ui.levelInfo =
+      AddText(AddElement(p, "LevelInfo", {0.5f, 1.0f}, {0.0f, S::kTopRow - 15.0f}, {400.0f, 90.0f}), "1", 72);
 
   RectTransform& bar = AddElement(p, "ProgressBar", {0.5f, 1.0f}, {0.0f, S::kTopRow - 110.0f}, {620.0f, 36.0f});
   AddImage(bar, ImageShape::Rounded, S::kTrack).raycastTarget = false;
@@ -110,7 +112,7 @@ void AddCoinCounter(Transform& canvas, UIManager& ui, Ref<RectTransform>& coinIc
                                      S::kGoldEarnedSize, {0.0f, 0.5f});
   ui.goldEarnedInfo = AddText(earned, "+0", S::kGoldEarnedFontSize, S::kGold, TextAlignment::MiddleLeft);
   earned.gameObject().SetActive(false);  // the end window shows it with the coin burst
-  pill.gameObject().SetActive(false);  // the interface shows it when the scene starts
+  pill.gameObject().SetActive(false);    // the interface shows it when the scene starts
   ui.coinCounter = pill.gameObject();
 }
 
@@ -161,10 +163,12 @@ void AddEndWindow(Transform& canvas, UIManager& ui) {
   // would stay on screen. The window's backdrop keeps it readable.
   ui.infoTextWindow = AddText(AddElement(w, "InfoText", {0.5f, 0.5f}, {0.0f, 60.0f}, {880.0f, 180.0f}),
                               "Finish first to reach the next level!", 48);
-  ui.nextButton = AddButton(w, "NextButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kGreen, "NEXT", ui,
-                            &UIManager::LoadLevel).gameObject();
-  ui.retryButton = AddButton(w, "RetryButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kOrange, "RETRY", ui,
-                             &UIManager::LoadLevel).gameObject();
+  ui.nextButton =
+      AddButton(w, "NextButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kGreen, "NEXT", ui, &UIManager::LoadLevel)
+          .gameObject();
+  ui.retryButton =
+      AddButton(w, "RetryButton", {0.5f, 0.5f}, {0.0f, -200.0f}, S::kOrange, "RETRY", ui, &UIManager::LoadLevel)
+          .gameObject();
   AddButton(w, "EndHomeButton", {0.5f, 0.5f}, {0.0f, -380.0f}, S::kBlue, "MENU", ui, &UIManager::GoToMainMenu,
             {320.0f, 120.0f});
   window.gameObject().SetActive(false);

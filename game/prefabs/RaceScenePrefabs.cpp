@@ -27,10 +27,8 @@ struct SourceSettings {
 };
 
 constexpr SourceSettings kSources[] = {
-    {"MenuMusic", &SoundBank::menuMusic, true, 0.6f},
-    {"RaceMusic", &SoundBank::raceMusic, true, 0.6f},
-    {"EndTrack", &SoundBank::endTrack, true, 0.0f},
-    {"Click", &SoundBank::click, false, 0.8f},
+    {"MenuMusic", &SoundBank::menuMusic, true, 0.6f}, {"RaceMusic", &SoundBank::raceMusic, true, 0.6f},
+    {"EndTrack", &SoundBank::endTrack, true, 0.0f},   {"Click", &SoundBank::click, false, 0.8f},
     {"Boost", &SoundBank::boost, false, 0.7f},
 };
 
@@ -82,8 +80,8 @@ RaceObjects SpawnRace(Scene& scene, const RaceSetup& setup) {
   race.racers = racers;
   race.runner = SpawnRunner(scene, racers.transform(), setup.runnerStart, setup.tuning);
   for (std::size_t i = 0; i < setup.rivalStarts.size(); ++i) {
-    race.rivals.push_back(SpawnRival(scene, racers.transform(), setup.rivalStarts[i],
-                                     "Rival " + std::to_string(i + 1), setup.tuning));
+    race.rivals.push_back(
+        SpawnRival(scene, racers.transform(), setup.rivalStarts[i], "Rival " + std::to_string(i + 1), setup.tuning));
   }
   GameObject& managerObject = scene.CreateGameObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();

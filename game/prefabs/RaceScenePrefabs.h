@@ -41,7 +41,7 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner,
 // rivals, the race manager with the seventeen character models, the camera and the sounds.
 struct RaceSetup {
   Vector3 runnerStart{0.0f, 0.8f, 0.0f};  // feet on a floor at y = 0
-  std::vector<Vector3> rivalStarts;  // one rival per entry
+  std::vector<Vector3> rivalStarts;       // one rival per entry
   float lightAmount = 1.0f;
   RacerTuning tuning = kRacerTuning;
 };

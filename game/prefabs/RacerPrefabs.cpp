@@ -23,8 +23,8 @@ namespace {
 
 // The names rivals race under; each rival draws one at the start of a level.
 const std::vector<std::string> kRivalDisplayNames = {
-    "Ledge Lord", "Captain Hop", "Wall-E Runner", "Sir Vaults-a-Lot", "Zippy", "Parkour Pete", "Roof Rat",
-    "Dash Dynamo", "Bouncy Bea", "Slide Vader", "Gap Jumper", "Flip Flop", "Turbo Toes", "Skyline Sam",
+    "Ledge Lord",  "Captain Hop", "Wall-E Runner", "Sir Vaults-a-Lot", "Zippy",     "Parkour Pete", "Roof Rat",
+    "Dash Dynamo", "Bouncy Bea",  "Slide Vader",   "Gap Jumper",       "Flip Flop", "Turbo Toes",   "Skyline Sam",
 };
 
 // No friction against walls or floors: forward running is a direct step, and a racer pushed
@@ -92,8 +92,8 @@ PlayerScript& SpawnRunner(Scene& scene, Transform& container, Vector3 position, 
   runner.speedEffect = SpawnEffect(scene, racer.transform(), "SpeedLines", EffectKind::SpeedLines, {0, 0.2f, 1.5f});
   runner.speedUpEffect = SpawnEffect(scene, racer.transform(), "SpeedUp", EffectKind::SpeedUpBurst, {});
   runner.confettiEffect = SpawnEffect(scene, racer.transform(), "Confetti", EffectKind::Confetti, {0, 1.0f, 0});
-  runner.fallingConfetti = SpawnEffect(scene, racer.transform(), "FallingConfetti", EffectKind::FallingConfetti,
-                                       {0, 5.0f, 1.0f});
+  runner.fallingConfetti =
+      SpawnEffect(scene, racer.transform(), "FallingConfetti", EffectKind::FallingConfetti, {0, 5.0f, 1.0f});
   runner.trailEffect = SpawnSpeedTrail(scene, racer.transform(), {0, -0.2f, -0.2f});
   racer.AddComponent<DistanceMeter>();  // its position label is the race screen's, handed over later
   SpawnRunnerMarker(scene, racer, tuning);

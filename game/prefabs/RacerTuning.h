@@ -9,23 +9,23 @@ namespace ll::game {
 // level's rivals run is the field's (RivalField), not these values'.
 struct RacerTuning {
   // Runner and rivals alike.
-  float forwardMoveSpeed = 7.0f;       // units/s
-  float upMoveSpeed = 3.5f;            // units/s, climbing lift
-  float raycastMaxDistance = 0.55f;    // units, front and side sensing rays
-  float jumpStrength = 8.5f;           // N·s on a 1 kg body: the take-off speed in units/s
-  float obstaclesJumpStrength = 6.0f;  // N·s, hurdle jump and the hop at the top of a climb
-  float rotationSmoothing = 0.2f;      // share of the way to the target facing per step
-  float mass = 1.0f;                   // kg
-  float capsuleRadius = 0.3f;          // units
-  float capsuleHeight = 1.6f;          // units, caps included
+  float forwardMoveSpeed = 7.0f;            // units/s
+  float upMoveSpeed = 3.5f;                 // units/s, climbing lift
+  float raycastMaxDistance = 0.55f;         // units, front and side sensing rays
+  float jumpStrength = 8.5f;                // N·s on a 1 kg body: the take-off speed in units/s
+  float obstaclesJumpStrength = 6.0f;       // N·s, hurdle jump and the hop at the top of a climb
+  float rotationSmoothing = 0.2f;           // share of the way to the target facing per step
+  float mass = 1.0f;                        // kg
+  float capsuleRadius = 0.3f;               // units
+  float capsuleHeight = 1.6f;               // units, caps included
   Vector3 lowerSensor{0.0f, -0.62f, 0.2f};  // units from the racer's centre, ahead of the feet
   Vector3 upperSensor{0.0f, 0.6f, 0.2f};    // units, at head height
   // Runner only.
   float strafeSpeed = 5.5f;  // units/s at full stick
   // Rivals only.
-  float rivalForwardMoveSpeed = 6.8f;   // units/s, a rival outside a level's field (RivalField)
-  float smoothTranslation = 8.0f;      // gain of mid-air steering: at 5 units from its target a rival
-                                        // reaches the 4 units/s sideways cap in about half a second
+  float rivalForwardMoveSpeed = 6.8f;    // units/s, a rival outside a level's field (RivalField)
+  float smoothTranslation = 8.0f;        // gain of mid-air steering: at 5 units from its target a rival
+                                         // reaches the 4 units/s sideways cap in about half a second
   float rivalRaycastMaxDistance = 0.6f;  // units; also the rival's ground ray
 };
 

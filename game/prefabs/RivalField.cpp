@@ -35,8 +35,8 @@ float RivalField::PaceOf(int slot, int count) const {
 
 RivalField RivalFieldFor(int buildIndex) {
   const RivalFieldDesign& d = kDesign;
-  const float t = std::clamp(static_cast<float>(buildIndex - d.firstLevel) / static_cast<float>(d.hardestLevel - d.firstLevel),
-                             0.0f, 1.0f);
+  const float t = std::clamp(
+      static_cast<float>(buildIndex - d.firstLevel) / static_cast<float>(d.hardestLevel - d.firstLevel), 0.0f, 1.0f);
   RivalField field;
   // Early levels close most of the gap to the hardest field; the last steps are small.
   field.fastestPace = Lerp(d.firstFastest, d.hardestFastest, std::sqrt(t));

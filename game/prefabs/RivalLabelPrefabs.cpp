@@ -68,12 +68,14 @@ RivalLabelParts SpawnRivalLabel(Scene& scene, GameObject& rival) {
   RectTransform& element = AddElement(canvas.transform(), rival.name() + " Label", {0.0f, 0.0f}, {0.0f, 0.0f},
                                       {0.0f, S::kNameHeight + S::kRankHeight}, {0.5f, 0.0f});
   Transform& t = element.transform();
-  RectTransform& nameLine = AddElement(t, "NameLabel", {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, S::kNameHeight}, {0.5f, 1.0f});
+  RectTransform& nameLine =
+      AddElement(t, "NameLabel", {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, S::kNameHeight}, {0.5f, 1.0f});
   Image& tag = AddImage(nameLine, ImageShape::Rounded, S::kTagColour);
   tag.cornerRadius = S::kNameHeight * 0.5f;
   tag.raycastTarget = false;
   Text& name = AddText(nameLine, "", S::kNameFontSize, S::kNameColour);
-  RectTransform& rankLine = AddElement(t, "PositionLabel", {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, S::kRankHeight}, {0.5f, 0.0f});
+  RectTransform& rankLine =
+      AddElement(t, "PositionLabel", {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, S::kRankHeight}, {0.5f, 0.0f});
   Text& rank = AddText(rankLine, "", S::kRankFontSize, S::kRankColour);
 
   GameObject& object = element.gameObject();

@@ -19,13 +19,13 @@ struct RunnerMarkerStyle {
   static constexpr float kArmLength = 0.42f;
   static constexpr float kArmThickness = 0.13f;
   static constexpr float kArmDepth = 0.06f;
-  static constexpr float kArmAngle = 48.0f;      // degrees above the horizontal
+  static constexpr float kArmAngle = 48.0f;       // degrees above the horizontal
   static constexpr float kOutlineWidth = 0.045f;  // units of dark edge round each arm
-  static constexpr float kArrowHeight = 1.5f;    // units over the runner's centre: clear of the figure's head
+  static constexpr float kArrowHeight = 1.5f;     // units over the runner's centre: clear of the figure's head
   static constexpr float kBobHeight = 0.08f;
-  static constexpr float kBobPeriod = 1.1f;      // s
+  static constexpr float kBobPeriod = 1.1f;  // s
   static constexpr float kRingRadius = 0.55f;
-  static constexpr float kRingLift = 0.12f;      // units over the feet, so the camera-facing dots clear the floor
+  static constexpr float kRingLift = 0.12f;  // units over the feet, so the camera-facing dots clear the floor
   static constexpr int kRingDots = 28;
   static constexpr float kDotSize = 0.22f;
   static constexpr unsigned char kRingAlpha = 190;

@@ -19,13 +19,13 @@ struct SettingsStyle : InterfacePalette {
   static constexpr Vector2 kWindowSize{860.0f, 1000.0f};
   static constexpr float kTitleDrop = -130.0f;  // px below the panel's top edge
   static constexpr int kTitleFont = 80;
-  static constexpr float kFirstRow = 220.0f;    // px above the panel's middle
-  static constexpr float kRowPitch = 180.0f;    // px between rows
+  static constexpr float kFirstRow = 220.0f;  // px above the panel's middle
+  static constexpr float kRowPitch = 180.0f;  // px between rows
   static constexpr Vector2 kLabelSize{420.0f, 120.0f};
-  static constexpr float kLabelX = -150.0f;     // px from the panel's middle to the label's
+  static constexpr float kLabelX = -150.0f;  // px from the panel's middle to the label's
   static constexpr int kLabelFont = 64;
   static constexpr Vector2 kTrackSize{240.0f, 110.0f};
-  static constexpr float kTrackX = 230.0f;      // px from the panel's middle to the toggle's
+  static constexpr float kTrackX = 230.0f;  // px from the panel's middle to the toggle's
   static constexpr float kKnobSize = 88.0f;
   static constexpr int kStateFont = 40;
   static constexpr Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
@@ -71,8 +71,8 @@ void AddGear(Transform& face) {
 SettingsWindow::Toggle AddToggle(Transform& panel, const SettingInfo& info, float rowY, SettingsWindow& settings) {
   AddText(AddElement(panel, std::string(info.label) + "Label", {0.5f, 0.5f}, {S::kLabelX, rowY}, S::kLabelSize),
           info.label, S::kLabelFont, {}, TextAlignment::MiddleLeft);
-  Button& button = AddPillButton(panel, info.toggleName, {0.5f, 0.5f}, {S::kTrackX, rowY}, S::kTrackSize, S::kGreen,
-                                 "", 0);
+  Button& button =
+      AddPillButton(panel, info.toggleName, {0.5f, 0.5f}, {S::kTrackX, rowY}, S::kTrackSize, S::kGreen, "", 0);
   Transform& track = button.transform();
   SettingsWindow::Toggle toggle;
   toggle.setting = info.setting;
@@ -117,8 +117,8 @@ SettingsWindow& AddSettingsWindow(Transform& canvas) {
 
 Button& AddSettingsButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
                           SettingsWindow& settings) {
-  Button& button = AddPillButton(parent, name, anchor, position, Vector2(S::kGearButton), S::kGearFace, "", 0,
-                                 settings, &SettingsWindow::Open);
+  Button& button = AddPillButton(parent, name, anchor, position, Vector2(S::kGearButton), S::kGearFace, "", 0, settings,
+                                 &SettingsWindow::Open);
   AddGear(button.transform());
   return button;
 }

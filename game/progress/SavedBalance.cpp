@@ -19,7 +19,9 @@ std::int32_t HeldInRange(std::int64_t sum) {
 
 }  // namespace
 
-std::int32_t BalanceAfter(std::int32_t balance, std::int32_t coins) { return HeldInRange(std::int64_t{balance} + coins); }
+std::int32_t BalanceAfter(std::int32_t balance, std::int32_t coins) {
+  return HeldInRange(std::int64_t{balance} + coins);
+}
 
 std::int32_t SavedBalance::Read() { return readLog_(ReadSavedGold()); }
 
@@ -45,9 +47,10 @@ std::int32_t SavedBalance::HeldChange(std::int32_t balance, std::int64_t coins) 
   const std::int32_t held = HeldInRange(wanted);
   if (held != wanted && !reportedHeld_) {
     reportedHeld_ = true;
-    const std::string change = coins >= 0 ? "take " + std::to_string(coins) + " more coins"
-                                          : "pay " + std::to_string(-coins) + " coins";
-    Log::Error("Coin balance " + std::to_string(balance) + " cannot " + change + "; it stays at " + std::to_string(held));
+    const std::string change =
+        coins >= 0 ? "take " + std::to_string(coins) + " more coins" : "pay " + std::to_string(-coins) + " coins";
+    Log::Error("Coin balance " + std::to_string(balance) + " cannot " + change + "; it stays at " +
+               std::to_string(held));
   }
   return held;
 }

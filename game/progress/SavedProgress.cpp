@@ -27,11 +27,13 @@ SavedInt ReadSavedInt(std::string_view key) {
 SavedValue ReadSavedGold() {
   const SavedInt saved = ReadSavedInt(kGoldKey);
   if (saved.text) {
-    return {0, SavedEntryForLog(kGoldKey) + " holds " + QuotedForLog(*saved.text) + ", not a number; the balance counts as 0"};
+    return {0, SavedEntryForLog(kGoldKey) + " holds " + QuotedForLog(*saved.text) +
+                   ", not a number; the balance counts as 0"};
   }
   if (!saved.number) return {0, {}, true};
   if (*saved.number < 0) {
-    return {0, SavedEntryForLog(kGoldKey) + " " + std::to_string(*saved.number) + " is below zero; the balance counts as 0"};
+    return {0, SavedEntryForLog(kGoldKey) + " " + std::to_string(*saved.number) +
+                   " is below zero; the balance counts as 0"};
   }
   return {*saved.number, {}};
 }

@@ -17,8 +17,8 @@ class CameraControls;
 // the picture the whole way round while the follow spring keeps the camera on the offset.
 class CameraSwing : public Behaviour {
  public:
-  Ref<CameraControls> follow;  // the follow spring on the same object
-  Ref<Animator> animator;      // the camera's controller: "EndSwing", then "FacingWinner"
+  Ref<CameraControls> follow;   // the follow spring on the same object
+  Ref<Animator> animator;       // the camera's controller: "EndSwing", then "FacingWinner"
   float swingDegrees = 180.0f;  // degrees round the winner, clockwise seen from above
 
   // Runs after CameraControls on the same object, in the same physics step.
@@ -32,7 +32,7 @@ class CameraSwing : public Behaviour {
 
   bool swinging_ = false;
   float progress_ = 0.0f;
-  Vector3 offsetBefore_{0.0f};                    // units, the follow offset when the swing began
+  Vector3 offsetBefore_{0.0f};                      // units, the follow offset when the swing began
   Quaternion rotationBefore_ = IdentityRotation();  // the camera's orientation then
 };
 

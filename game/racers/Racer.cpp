@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kWallSlideFastest = -3.0f;  // units/s, vertical speed floor against a side wall
 constexpr float kWallSlideCeiling = 30.0f;
-constexpr float kVaultPush = 3.0f;          // N·s, whatever the racer's jump strength
+constexpr float kVaultPush = 3.0f;  // N·s, whatever the racer's jump strength
 const Vector3 kAwayFromLeftWall{0.2f, 1.0f, 0.0f};
 const Vector3 kAwayFromRightWall{-0.2f, 1.0f, 0.0f};
 const int kAnimatorFinished = Animator::StringToHash("Finished");

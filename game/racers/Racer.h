@@ -39,8 +39,8 @@ class Racer : public Behaviour {
   bool onFrontWall = false;
   bool onFrontWallSecondary = false;
 
-  int animatorGrounded = 0, animatorLeftWall = 0, animatorRightWall = 0, animatorFrontWall = 0,
-      animatorJump = 0, animatorSlide = 0;
+  int animatorGrounded = 0, animatorLeftWall = 0, animatorRightWall = 0, animatorFrontWall = 0, animatorJump = 0,
+      animatorSlide = 0;
 
   Ref<GameObject> raycastPositionTop;  // upper sensor point, at head height
   Ref<Rigidbody> playerRigidbody;

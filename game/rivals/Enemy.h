@@ -12,9 +12,9 @@ namespace ll::game {
 // checkpoint drew for it.
 class Enemy : public Racer {
  public:
-  bool canNavigate = false;         // mid-air steering allowed; cleared on the ground
-  Ref<GameObject> nearestPlatform;  // target of mid-air steering
-  float smoothTranslation = 0.0f;   // second gain of mid-air steering
+  bool canNavigate = false;               // mid-air steering allowed; cleared on the ground
+  Ref<GameObject> nearestPlatform;        // target of mid-air steering
+  float smoothTranslation = 0.0f;         // second gain of mid-air steering
   Ref<GameObject> forwarRaycastPosition;  // lower sensor point: front, ground and probe rays
   Ref<CapsuleCollider> playerCollider;
 

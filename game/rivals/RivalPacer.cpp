@@ -31,7 +31,8 @@ void RivalPacer::HoldAtTheStart() {
   if (GameManager::Instance->gamePaused) return;  // the pause holds everyone; resume lets the delay run on
   // The pacer comes after the rival on its object, so in the step of the signal the rival has
   // already run: that step is taken back.
-  if (waiting && rival->runsForward()) rival->transform().Translate(kForward * (-rival->forwardMoveSpeed * Time::deltaTime()));
+  if (waiting && rival->runsForward())
+    rival->transform().Translate(kForward * (-rival->forwardMoveSpeed * Time::deltaTime()));
   rival->canMove = !waiting;
   if (rival->playerAnimator) rival->playerAnimator->SetBool("CanRun", !waiting);
   released_ = !waiting;

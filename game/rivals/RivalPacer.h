@@ -13,12 +13,12 @@ class PlayerScript;
 // Added after the rival's own component, so that its physics step follows the rival's.
 class RivalPacer : public Behaviour {
  public:
-  Ref<Enemy> rival;           // on the same object
-  Ref<PlayerScript> runner;   // the one it paces itself against
-  float startDelay = 0.0f;    // s after the start signal before the rival runs
-  float easeFrom = 3.0f;      // units ahead of the runner where easing off begins
-  float easeFull = 15.0f;     // units ahead where it eases off the most
-  float mostEasing = 0.15f;   // share of its running speed it gives up at most, 0..1
+  Ref<Enemy> rival;          // on the same object
+  Ref<PlayerScript> runner;  // the one it paces itself against
+  float startDelay = 0.0f;   // s after the start signal before the rival runs
+  float easeFrom = 3.0f;     // units ahead of the runner where easing off begins
+  float easeFull = 15.0f;    // units ahead where it eases off the most
+  float mostEasing = 0.15f;  // share of its running speed it gives up at most, 0..1
 
   void FixedUpdate() override;
 

@@ -16,8 +16,8 @@ class PlayerScript : public Racer {
   using Racer::canClimb;
   using Racer::canJump;
   using Racer::canMoveForward;
-  using Racer::canSlide;
   using Racer::canPuff;
+  using Racer::canSlide;
   using Racer::canVault;
   using Racer::defaultForwardMoveSpeed;
   using Racer::defaultJumpStrength;

@@ -31,7 +31,7 @@ class RunnerMarker : public Behaviour {
   float ringHeight = -0.68f;  // units from the runner's centre: its feet, lifted so the dots clear the floor
   float ringRadius = 0.55f;   // units
   int ringDots = 28;
-  float dotSize = 0.22f;      // units across
+  float dotSize = 0.22f;  // units across
   Color32 ringColour;
 
   void LateUpdate() override;

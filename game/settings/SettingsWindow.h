@@ -23,9 +23,9 @@ class SettingsWindow : public Behaviour {
   // One toggle's moving parts, set by the prefab.
   struct Toggle {
     Setting setting = Setting::Music;
-    Ref<Image> track;        // coloured by the switch
-    Ref<RectTransform> knob; // sits at the track's right end when on, its left end when off
-    Ref<Text> state;         // "ON" or "OFF"
+    Ref<Image> track;         // coloured by the switch
+    Ref<RectTransform> knob;  // sits at the track's right end when on, its left end when off
+    Ref<Text> state;          // "ON" or "OFF"
   };
 
   Ref<GameObject> window;       // the window object made by AddWindow

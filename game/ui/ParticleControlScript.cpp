@@ -36,7 +36,8 @@ void ParticleControlScript::PlayControlledParticles(Vector3 pos, Ref<RectTransfo
     Log::Error("Coin shower on '" + gameObject().name() + "' has no particle system on its object; no coins fly");
     return;
   }
-  if (!targetUI) Log::Error("Coin shower on '" + gameObject().name() + "' has no target; the coins stay where they burst");
+  if (!targetUI)
+    Log::Error("Coin shower on '" + gameObject().name() + "' has no target; the coins stay where they burst");
   // The end window's count waits for these coins, drawn or not.
   ps->main().cullingMode = ParticleSystemCullingMode::AlwaysSimulate;
   StartCoroutine(FlyToTarget(*ps, targetUI));

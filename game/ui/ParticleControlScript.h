@@ -22,9 +22,9 @@ class ParticleControlScript : public Behaviour {
   static constexpr float kArrivalDistance = 0.05f;   // px, closer than this a coin counts as arrived
   static constexpr float kSteeringSeconds = 0.5f;    // half-frame sums after which emission is told to stop
 
-  int coinsCount = 0;            // coins in the burst; the race interface sets it before showing the emitter
+  int coinsCount = 0;                // coins in the burst; the race interface sets it before showing the emitter
   float pTime = kDefaultFlightTime;  // s, every coin covers its start-to-target distance in this time
-  Ref<RectTransform> reachPos;   // the element the coins fly to (the coin counter)
+  Ref<RectTransform> reachPos;       // the element the coins fly to (the coin counter)
 
   // Moves the emitter to `pos` (screen px of the interface layer) and starts the flight of the
   // emitter on this object towards `targetUI`.

@@ -20,9 +20,9 @@ class DrawnView;
 // decides how much of it shows, through its group's alpha.
 class RivalLabel : public Behaviour {
  public:
-  Ref<GameObject> rival;     // whose head the label rests on (scene-set)
-  Ref<CanvasGroup> fade;     // on this object
-  Ref<Text> name;            // on a rounded tag (the Image on its object), fitted to the name
+  Ref<GameObject> rival;  // whose head the label rests on (scene-set)
+  Ref<CanvasGroup> fade;  // on this object
+  Ref<Text> name;         // on a rounded tag (the Image on its object), fitted to the name
   Ref<Text> rank;
   float headHeight = 1.2f;   // units over the rival's centre: just above the figure's head
   float glyphWidth = 0.6f;   // share of the font size a character takes on average, to fit the lines

@@ -19,8 +19,7 @@ std::string SaveTroubleNotice::MessageFor(SaveTrouble trouble) {
       return "Progress cannot be saved: the save folder is read-only.\nThis run's coins will not be kept.";
     case SaveTrouble::Unavailable:
       return "Progress cannot be saved on this device.\nThis run's coins will not be kept.";
-    case SaveTrouble::None:
-      break;
+    case SaveTrouble::None: break;
   }
   return {};
 }

@@ -22,8 +22,8 @@ class SaveTroubleNotice : public Behaviour {
   static constexpr float kShownSeconds = 4.0f;  // real time, so a paused race still shows it
   static constexpr float kFadeSeconds = 0.5f;
 
-  Ref<GameObject> card;      // shown while the notice is up
-  Ref<CanvasGroup> fade;     // on the card
+  Ref<GameObject> card;   // shown while the notice is up
+  Ref<CanvasGroup> fade;  // on the card
   Ref<Text> message;
 
   // The words for a trouble, for the card and for tests.

@@ -32,9 +32,9 @@ namespace {
 
 // The race's rules: rewards, waits and advertising (the end window's own in EndWindowTimings.h).
 constexpr int kStartInterstitialFromLevel = 7;
-constexpr int kStartInterstitialDrawAbove = 50;    // of a 0..99 draw: 49 starts in 100
+constexpr int kStartInterstitialDrawAbove = 50;  // of a 0..99 draw: 49 starts in 100
 constexpr int kEndInterstitialFromLevel = 3;
-constexpr float kWindowCloseDelay = 0.2f;          // s between a window's "Out" and switching it off
+constexpr float kWindowCloseDelay = 0.2f;  // s between a window's "Out" and switching it off
 constexpr std::int32_t kCoinsPerFlyingCoin = 3;
 constexpr const char* kPopUpWarning = "You Will Lose Any Unsaved Progress!";
 
@@ -90,13 +90,26 @@ void UIManager::Start() {
 // What the interface's builder sets; each one missing is named once, and its handlers skip it.
 void UIManager::ReportUnwiredFields() const {
   ll::ReportUnwiredFields(*this, "UIManager",
-                          {LL_WIRED_FIELD(endGameWindow), LL_WIRED_FIELD(nextButton), LL_WIRED_FIELD(retryButton),
-                           LL_WIRED_FIELD(infoTextWindow), LL_WIRED_FIELD(handUI), LL_WIRED_FIELD(gameStartButton),
-                           LL_WIRED_FIELD(joystick), LL_WIRED_FIELD(playerPos), LL_WIRED_FIELD(endPlayerPosition),
-                           LL_WIRED_FIELD(gameRunning), LL_WIRED_FIELD(pauseMenu), LL_WIRED_FIELD(settingsWindow),
-                           LL_WIRED_FIELD(popUpText), LL_WIRED_FIELD(popUpMessageWindow), LL_WIRED_FIELD(levelInfo),
-                           LL_WIRED_FIELD(coinInfo), LL_WIRED_FIELD(coinCounter), LL_WIRED_FIELD(goldEarnedInfo),
-                           LL_WIRED_FIELD(buttonPause), LL_WIRED_FIELD(coinExplosion),
+                          {LL_WIRED_FIELD(endGameWindow),
+                           LL_WIRED_FIELD(nextButton),
+                           LL_WIRED_FIELD(retryButton),
+                           LL_WIRED_FIELD(infoTextWindow),
+                           LL_WIRED_FIELD(handUI),
+                           LL_WIRED_FIELD(gameStartButton),
+                           LL_WIRED_FIELD(joystick),
+                           LL_WIRED_FIELD(playerPos),
+                           LL_WIRED_FIELD(endPlayerPosition),
+                           LL_WIRED_FIELD(gameRunning),
+                           LL_WIRED_FIELD(pauseMenu),
+                           LL_WIRED_FIELD(settingsWindow),
+                           LL_WIRED_FIELD(popUpText),
+                           LL_WIRED_FIELD(popUpMessageWindow),
+                           LL_WIRED_FIELD(levelInfo),
+                           LL_WIRED_FIELD(coinInfo),
+                           LL_WIRED_FIELD(coinCounter),
+                           LL_WIRED_FIELD(goldEarnedInfo),
+                           LL_WIRED_FIELD(buttonPause),
+                           LL_WIRED_FIELD(coinExplosion),
                            LL_WIRED_FIELD(coinExplosionSettings)});
 }
 
@@ -261,8 +274,7 @@ void UIManager::LoadLevel() {
 }
 
 Routine UIManager::LoadLevelAsync() {
-  std::shared_ptr<AsyncOperation> load =
-      SceneManager::LoadSceneAsync(savedLevelLog_(ReadSavedLevel()));
+  std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(savedLevelLog_(ReadSavedLevel()));
   load->allowSceneActivation = true;
   // The frame's `load` keeps the operation alive; the predicate holds only a plain pointer so
   // the awaiter carries nothing that needs destroying.

@@ -30,27 +30,27 @@ class UIManager : public Behaviour {
  public:
   static inline Ref<UIManager> Instance;
 
-  Ref<RectTransform> endGameWindow;     // the end window; its object is shown with the result
-  Ref<GameObject> nextButton;           // end window's next-level button; hidden after a loss
-  Ref<GameObject> retryButton;          // end window's retry button; hidden after a win
-  Ref<Text> infoTextWindow;             // end window's info panel; its object is hidden after a win
-  Ref<GameObject> handUI;               // the hint shown before the race
-  Ref<GameObject> gameStartButton;      // the start button
-  Ref<FloatingJoystick> joystick;       // handed to the runner at scene start
-  Ref<Text> playerPos;                  // the runner's live position, handed to its DistanceMeter
-  Ref<Text> endPlayerPosition;          // the finishing position in the end window
-  Ref<Animator> gameRunning;            // the in-race panel: "Start", "End"
-  Ref<GameObject> pauseMenu;            // the pause menu window: "In", "Out"
-  Ref<SettingsWindow> settingsWindow;   // opened by the pause menu's gear
-  Ref<Animator> UImanagerAnimator;      // the one on this object, found at scene start: "In", "Out"
-  Ref<Text> popUpText;                  // the warning pop-up's message
-  Ref<GameObject> popUpMessageWindow;   // the warning pop-up window: "In", "Out"
-  Ref<Text> levelInfo;                  // the level number
-  Ref<Text> coinInfo;                   // the coin balance
-  Ref<GameObject> coinCounter;          // the counter that holds coinInfo
-  Ref<Text> goldEarnedInfo;             // "+N" beside the counter: this race's coins, from the coin burst on
-  Ref<GameObject> buttonPause;          // the pause button
-  Ref<ParticleSystem> coinExplosion;    // the coin burst; showing its object starts the coin flight
+  Ref<RectTransform> endGameWindow;    // the end window; its object is shown with the result
+  Ref<GameObject> nextButton;          // end window's next-level button; hidden after a loss
+  Ref<GameObject> retryButton;         // end window's retry button; hidden after a win
+  Ref<Text> infoTextWindow;            // end window's info panel; its object is hidden after a win
+  Ref<GameObject> handUI;              // the hint shown before the race
+  Ref<GameObject> gameStartButton;     // the start button
+  Ref<FloatingJoystick> joystick;      // handed to the runner at scene start
+  Ref<Text> playerPos;                 // the runner's live position, handed to its DistanceMeter
+  Ref<Text> endPlayerPosition;         // the finishing position in the end window
+  Ref<Animator> gameRunning;           // the in-race panel: "Start", "End"
+  Ref<GameObject> pauseMenu;           // the pause menu window: "In", "Out"
+  Ref<SettingsWindow> settingsWindow;  // opened by the pause menu's gear
+  Ref<Animator> UImanagerAnimator;     // the one on this object, found at scene start: "In", "Out"
+  Ref<Text> popUpText;                 // the warning pop-up's message
+  Ref<GameObject> popUpMessageWindow;  // the warning pop-up window: "In", "Out"
+  Ref<Text> levelInfo;                 // the level number
+  Ref<Text> coinInfo;                  // the coin balance
+  Ref<GameObject> coinCounter;         // the counter that holds coinInfo
+  Ref<Text> goldEarnedInfo;            // "+N" beside the counter: this race's coins, from the coin burst on
+  Ref<GameObject> buttonPause;         // the pause button
+  Ref<ParticleSystem> coinExplosion;   // the coin burst; showing its object starts the coin flight
   Ref<ParticleControlScript> coinExplosionSettings;  // the flight on coinExplosion; told how many coins fly
 
   void Awake() override;
@@ -94,12 +94,12 @@ class UIManager : public Behaviour {
   void ReportUnwiredFields() const;
 
   Ref<PlayerScript> player;
-  std::int32_t goldAtStart = 0;   // the coin balance when the scene started
-  std::int32_t goldEarned = 0;    // coins earned in this race; 0 until the result is shown
-  std::int32_t currentLevel = 0;  // saved level's build index minus 1 at scene start; -1 when none is saved
+  std::int32_t goldAtStart = 0;    // the coin balance when the scene started
+  std::int32_t goldEarned = 0;     // coins earned in this race; 0 until the result is shown
+  std::int32_t currentLevel = 0;   // saved level's build index minus 1 at scene start; -1 when none is saved
   bool goldCountStopped_ = false;  // the scene is being left: the balance is final
-  SavedBalance savedGold_;    // a damaged saved balance and a held change are reported once per scene
-  LoggedOnce savedLevelLog_;  // and so is a saved level that cannot be loaded or moved on
+  SavedBalance savedGold_;         // a damaged saved balance and a held change are reported once per scene
+  LoggedOnce savedLevelLog_;       // and so is a saved level that cannot be loaded or moved on
   int interstitialRequests_ = 0;
 };
 

@@ -63,7 +63,8 @@ class AutoplayAppTest : public ::testing::Test {
   ~AutoplayAppTest() override { std::filesystem::remove_all(dataDir); }
   GameRun Autoplay(int races, int seed) {
     return RunGame("--headless --autoplay " + std::to_string(races) + " --seed " + std::to_string(seed) +
-                   " --data-dir " + dataDir.string(), GameLog::Dropped);
+                       " --data-dir " + dataDir.string(),
+                   GameLog::Dropped);
   }
 
   std::filesystem::path dataDir;

@@ -42,7 +42,8 @@ TEST(BalanceAppTest, TheReportPrintsALinePerPlayerTheTotalsAndTheRaceCount) {
     EXPECT_TRUE(std::regex_match(lines[i], std::regex(std::string("balance level=2 player=") + players[i] + numbers)))
         << lines[i];
     // One level: each player's total is that player's only line.
-    EXPECT_EQ(lines[i + 3], std::regex_replace(lines[i], std::regex("^balance level=2 "), "balance total ")) << lines[i + 3];
+    EXPECT_EQ(lines[i + 3], std::regex_replace(lines[i], std::regex("^balance level=2 "), "balance total "))
+        << lines[i + 3];
   }
   EXPECT_TRUE(std::regex_match(lines[6], std::regex(R"(balance races=3 wall_time=\d+\.\ds)"))) << lines[6];
 }

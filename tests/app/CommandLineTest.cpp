@@ -47,10 +47,10 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   fs::path root() const { return root_; }
-  fs::path file() const { return root_ / "file"; }         // a regular file
-  fs::path data() const { return root_ / "data"; }         // the --data-dir a run may make
-  fs::path userData() const { return root_ / "xdg"; }      // the "user's" data directory
-  fs::path locked() const { return root_ / "locked"; }     // a directory nobody may write in
+  fs::path file() const { return root_ / "file"; }      // a regular file
+  fs::path data() const { return root_ / "data"; }      // the --data-dir a run may make
+  fs::path userData() const { return root_ / "xdg"; }   // the "user's" data directory
+  fs::path locked() const { return root_ / "locked"; }  // a directory nobody may write in
   fs::path screenshot() const { return root_ / "shot.png"; }
 
   // `arguments` with each {tmp} replaced by this directory.
@@ -113,12 +113,10 @@ std::vector<BadCommandLine> BadCommandLines() {
       {"--headless --balance --levels 0 --data-dir {tmp}/data", "--levels", "1 to 1000"},
       {"--headless --level 0 --autopilot --data-dir {tmp}/data", "--level", "main menu"},
       {"--headless --screenshot {tmp}/shot.png --data-dir {tmp}/data", "--screenshot", "--headless"},
-      {"--balance --levels 2 --seeds 1 --screenshot {tmp}/shot.png --data-dir {tmp}/data", "--screenshot",
-       "--balance"},
+      {"--balance --levels 2 --seeds 1 --screenshot {tmp}/shot.png --data-dir {tmp}/data", "--screenshot", "--balance"},
       {"--screenshot '' --frames 1 --data-dir {tmp}/data", "--screenshot", "empty"},
       {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file", "--data-dir", "{tmp}/file"},
-      {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file/progress", "--data-dir",
-       "{tmp}/file/progress"},
+      {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/file/progress", "--data-dir", "{tmp}/file/progress"},
       {"--headless --level 2 --autopilot --seed 3 --data-dir ''", "--data-dir", "empty"},
       {"--window 960 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
       {"--window 159x540 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
@@ -185,7 +183,8 @@ TEST(CommandLineTest, ValidCommandLinesStillRunAndKeepTheirProgressInTheDataDire
 std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) || head[1] != 'P' || head[2] != 'N' ||
+      head[3] != 'G') {
     return {0, 0};
   }
   const auto bigEndian = [&head](std::size_t at) {

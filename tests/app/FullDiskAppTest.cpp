@@ -26,7 +26,8 @@ FileHolds ReadTheFile(const std::filesystem::path& file, const char* mode) {
   const std::string uri = "file:" + file.string() + "?" + mode;
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Gold', 'LevelProgression')", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Gold', 'LevelProgression')", -1, &select,
+                       nullptr);
     while (select && sqlite3_step(select) == SQLITE_ROW) {
       const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
       (key == "Gold" ? holds.gold : holds.level) = sqlite3_column_int(select, 1);

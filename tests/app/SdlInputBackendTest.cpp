@@ -39,7 +39,6 @@ int RecordRumble(SDL_GameController* controller, Uint16 low, Uint16 high, Uint32
   return 0;
 }
 
-
 Uint16 MotorLevel(float strength) { return static_cast<Uint16>(std::lround(strength * 65535.0f)); }
 
 // A race level in a live engine whose devices are SDL's: an offscreen window, SDL's event queue
@@ -138,8 +137,8 @@ class SdlInputBackendTest : public RaceFixture {
 // One way a player steers right, and whether it should move the runner.
 struct SteerCase {
   const char* name;
-  SDL_Keycode key;   // SDLK_UNKNOWN: the gamepad's stick instead
-  float stick;       // share of the stick's range to the right
+  SDL_Keycode key;  // SDLK_UNKNOWN: the gamepad's stick instead
+  float stick;      // share of the stick's range to the right
   bool moves;
 };
 
@@ -150,8 +149,10 @@ TEST_P(SdlSteeringTest, MovesTheRunnerSidewaysPastTheDeadZone) {
   AttachGamepad();
   StartTheRace();
   const float before = RunnerX();
-  if (GetParam().key != SDLK_UNKNOWN) PushKey(GetParam().key, true);
-  else SetStickX(GetParam().stick);
+  if (GetParam().key != SDLK_UNKNOWN)
+    PushKey(GetParam().key, true);
+  else
+    SetStickX(GetParam().stick);
   Simulate(0.5f);
   const float axis = Input::GetAxis("Horizontal");
   const float moved = RunnerX() - before;
@@ -191,7 +192,7 @@ TEST_F(SdlInputBackendTest, FingerDraggedRightSteersThroughTheFloatingJoystick) 
 // The back key of each device reads as Escape, which pauses a race under way.
 struct BackCase {
   const char* name;
-  SDL_Keycode key;                  // SDLK_UNKNOWN: the gamepad button instead
+  SDL_Keycode key;  // SDLK_UNKNOWN: the gamepad button instead
   SDL_GameControllerButton button;
 };
 
@@ -221,13 +222,12 @@ TEST_P(SdlBackKeyTest, PausesTheRaceAndAgainResumesIt) {
   EXPECT_FALSE(race.manager->gamePaused);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, SdlBackKeyTest,
-    ::testing::Values(BackCase{"EscapeKey", SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_INVALID},
-                      BackCase{"AndroidBackKey", SDLK_AC_BACK, SDL_CONTROLLER_BUTTON_INVALID},
-                      BackCase{"GamepadBack", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK},
-                      BackCase{"GamepadB", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_B}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, SdlBackKeyTest,
+                         ::testing::Values(BackCase{"EscapeKey", SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_INVALID},
+                                           BackCase{"AndroidBackKey", SDLK_AC_BACK, SDL_CONTROLLER_BUTTON_INVALID},
+                                           BackCase{"GamepadBack", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK},
+                                           BackCase{"GamepadB", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_B}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SdlInputBackendTest, BoosterRumblesTheGamepadForTheObstaclePulse) {
   Floor();

@@ -28,7 +28,7 @@ namespace ll::test {
 namespace {
 
 constexpr std::int32_t kFirstLevel = 2;
-constexpr double kLongestRaceSeconds = 180.0;  // s, far beyond any level's own time
+constexpr double kLongestRaceSeconds = 180.0;      // s, far beyond any level's own time
 constexpr double kLongestEndWindowSeconds = 12.0;  // s, end window at 3, count from 5, 159 coins at most
 
 // The game's level scenes, with an empty scene where the main menu will be.
@@ -135,9 +135,7 @@ game::GameManager& GameLaunch::race() { return *game::GameManager::Instance; }
 
 game::PlayerScript& GameLaunch::runner() { return *scene().FindObjectOfType<game::PlayerScript>(); }
 
-bool GameLaunch::EndWindowShown() {
-  return ui().endGameWindow && ui().endGameWindow->gameObject().activeInHierarchy();
-}
+bool GameLaunch::EndWindowShown() { return ui().endGameWindow && ui().endGameWindow->gameObject().activeInHierarchy(); }
 
 void GameLaunch::EngageAutopilot() { game::Autopilot::TakeOver(scene(), runner()); }
 

@@ -156,8 +156,8 @@ TEST_F(SavedProgressTest, EveryCoinOfTheCountIsInTheFileTheFrameItIsAdded) {
 struct LeaveCase {
   RaceOutcome outcome;
   const char* button;
-  double pressedAt;  // s after the finish
-  bool withinAFrame;  // pressed from an Update, before the count's step of that frame
+  double pressedAt;      // s after the finish
+  bool withinAFrame;     // pressed from an Update, before the count's step of that frame
   int loadsIndexOffset;  // of the level raced
   const char* name;
   friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
@@ -403,8 +403,8 @@ struct NoLevelCase {
   std::int32_t stored;
   RaceOutcome outcome;
   const char* button;
-  int loads;                 // build index the button loads
-  std::int32_t savedAfter;   // in the file once the next race has started
+  int loads;                // build index the button loads
+  std::int32_t savedAfter;  // in the file once the next race has started
   int errors;
   const char* name;
   friend void PrintTo(const NoLevelCase& c, std::ostream* os) { *os << c.name; }
@@ -438,12 +438,12 @@ TEST_P(SavedLevelNamingNoLevelTest, TheEndWindowLoadsFromTheFirstLevel) {
   EXPECT_EQ(test::ErrorLines(log, "LevelProgression"), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saved, SavedLevelNamingNoLevelTest,
-    ::testing::Values(NoLevelCase{0, RaceOutcome::Loss, "RetryButton", 2, 0, 1, "MainMenuRetried"},
-                      NoLevelCase{-7, RaceOutcome::Loss, "RetryButton", 2, -7, 1, "NegativeRetried"},
-                      NoLevelCase{0, RaceOutcome::Win, "NextButton", 3, 3, 0, "MainMenuWon"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saved, SavedLevelNamingNoLevelTest,
+                         ::testing::Values(NoLevelCase{0, RaceOutcome::Loss, "RetryButton", 2, 0, 1, "MainMenuRetried"},
+                                           NoLevelCase{-7, RaceOutcome::Loss, "RetryButton", 2, -7, 1,
+                                                       "NegativeRetried"},
+                                           NoLevelCase{0, RaceOutcome::Win, "NextButton", 3, 3, 0, "MainMenuWon"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class DamagedBalanceTest : public SavedProgressTest, public ::testing::WithParamInterface<StoredEntry> {};
 

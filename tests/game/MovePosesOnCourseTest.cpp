@@ -13,7 +13,9 @@ using game::kRacerTuning;
 // Racers on small courses, their figures posed as in a drawn frame. Positions are world units.
 class MovePosesOnCourseTest : public RaceFixture {
  protected:
-  MovePosesOnCourseTest() { engine->SetRenderCallback([] {}); }
+  MovePosesOnCourseTest() {
+    engine->SetRenderCallback([] {});
+  }
 
   static Transform& Bone(game::Racer& racer, const char* joint) { return *racer.playerBody->transform().Find(joint); }
   static Vector3 At(game::Racer& racer, const char* joint) { return Bone(racer, joint).position(); }
@@ -50,7 +52,8 @@ TEST_F(MovePosesOnCourseTest, AVaultPlantsAHandOnTheBlockAndSwingsTheLegsAside) 
   constexpr float kFront = 8.0f, kDepth = 0.6f, kTop = 0.6f;
   Floor();
   course.Box("ObstacleBlock", {0.0f, kTop * 0.5f, kFront + kDepth * 0.5f}, {12.0f, kTop, kDepth});
-  game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::Vaultable, {0.0f, 1.5f, kFront - 1.5f}, {12.0f, 3.0f, 1.0f});
+  game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::Vaultable, {0.0f, 1.5f, kFront - 1.5f},
+                      {12.0f, 3.0f, 1.0f});
   Begin();
   StartRace();
   game::PlayerScript& r = runner();
@@ -63,7 +66,8 @@ TEST_F(MovePosesOnCourseTest, AVaultPlantsAHandOnTheBlockAndSwingsTheLegsAside) 
   EXPECT_GT(hand.z, kFront - 0.3f);
   EXPECT_LT(hand.z, kFront + kDepth + 0.3f);
   for (const char* knee : {"KneeL", "KneeR"}) {
-    EXPECT_GT(Bone(r, knee).Find("Shoe")->position().x, hips.x + 0.2f) << "the foot below " << knee << " swung out right";
+    EXPECT_GT(Bone(r, knee).Find("Shoe")->position().x, hips.x + 0.2f)
+        << "the foot below " << knee << " swung out right";
   }
 }
 

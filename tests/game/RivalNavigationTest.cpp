@@ -50,7 +50,8 @@ TEST_F(RivalNavigationTest, TargetWithinOneUnitTurnsTheModelBackAndPushesNothing
 TEST_F(RivalNavigationTest, SidewaysSpeedIsCappedAtFourBeforeEachPush) {
   FloatingRival({100, 20, 0});
   Steps(200);
-  const float lastPush = OneSteeringPush(glm::distance(rival().transform().position(), platform->transform().position()));
+  const float lastPush =
+      OneSteeringPush(glm::distance(rival().transform().position(), platform->transform().position()));
   EXPECT_LE(body(rival()).velocity().x, 4.0f + lastPush * 0.02f + 1e-3f);
   EXPECT_GE(body(rival()).velocity().x, 4.0f - 1e-3f);
   // The cap also holds against a velocity far beyond it.

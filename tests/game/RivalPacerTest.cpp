@@ -48,8 +48,11 @@ TEST_F(RivalPacerTest, OnlyALeaderEasesOffAndNeverBeyondTheMost) {
     float rivalLead;  // units ahead of the runner
     float easing;     // share of its speed it should give up
   };
-  const Case cases[] = {{"behind", -10.0f, 0.0f}, {"level", 0.0f, 0.0f}, {"just ahead", 3.0f, 0.0f},
-                        {"well ahead", 9.0f, 0.075f}, {"far ahead", 40.0f, 0.15f}};
+  const Case cases[] = {{"behind", -10.0f, 0.0f},
+                        {"level", 0.0f, 0.0f},
+                        {"just ahead", 3.0f, 0.0f},
+                        {"well ahead", 9.0f, 0.075f},
+                        {"far ahead", 40.0f, 0.15f}};
   for (const Case& c : cases) {
     ResetScene();
     game::RivalPacer& pacer = PacedRival(0.0f, c.rivalLead, 0.0f, 0.15f);

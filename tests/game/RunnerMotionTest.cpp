@@ -70,8 +70,10 @@ TEST_F(RunnerMotionTest, FacingFollowsTheStickPastItsDeadZone) {
     float stick;
     Quaternion target;
   };
-  const Case cases[] = {{-0.2f, IdentityRotation()}, {0.2f, IdentityRotation()},
-                        {-0.21f, runner().leftRotationTarget}, {0.9f, runner().rightRotationTarget},
+  const Case cases[] = {{-0.2f, IdentityRotation()},
+                        {0.2f, IdentityRotation()},
+                        {-0.21f, runner().leftRotationTarget},
+                        {0.9f, runner().rightRotationTarget},
                         {0.0f, IdentityRotation()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stick);

@@ -352,8 +352,8 @@ TEST_F(AnimatorTest, StringToHashIsStableAndTellsTheRacerParametersApart) {
   // FNV-1a: ids a script computed once stay valid across runs and builds.
   EXPECT_EQ(static_cast<std::uint32_t>(Animator::StringToHash("")), 2166136261u);
   EXPECT_EQ(static_cast<std::uint32_t>(Animator::StringToHash("a")), 0xe40c292cu);
-  const char* names[] = {"Grounded", "LeftWall", "RightWall", "FrontWall", "Jump",
-                         "Slide", "JumpOverObstacles", "Vault", "CanRun", "NotMainMenu"};
+  const char* names[] = {"Grounded", "LeftWall",          "RightWall", "FrontWall", "Jump",
+                         "Slide",    "JumpOverObstacles", "Vault",     "CanRun",    "NotMainMenu"};
   std::set<int> ids;
   for (const char* name : names) ids.insert(Animator::StringToHash(name));
   EXPECT_EQ(ids.size(), std::size(names));
@@ -377,8 +377,9 @@ TEST_F(AnimatorTest, UnknownParametersAreLoggedOncePerControllerAndName) {
   other.setRuntimeAnimatorController(RacerController());
   other.SetBool("Sprint", true);
   EXPECT_EQ(CountContaining(log, "has no parameter \"Sprint\""), 2);
-  EXPECT_TRUE(log.Contains("Animator controller \"Racer\" has no parameter \"Sprint\" (used on \"Runner\"); the call is ignored",
-                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains(
+      "Animator controller \"Racer\" has no parameter \"Sprint\" (used on \"Runner\"); the call is ignored",
+      LogLevel::Error));
 }
 
 TEST_F(AnimatorTest, CallsOfTheWrongKindAreLoggedAndIgnored) {

@@ -16,8 +16,8 @@ TEST(AnimationClipTest, LoopingClipsWrapAndOthersClamp) {
     const AnimationClip* clip;
     float t, degrees;
   };
-  const Case cases[] = {{&loop, 0.0f, 0}, {&loop, 0.25f, 45}, {&loop, 0.5f, 90}, {&loop, 0.75f, 45},
-                        {&loop, 1.25f, 45}, {&once, 0.5f, 45}, {&once, 1.0f, 90}, {&once, 3.0f, 90}};
+  const Case cases[] = {{&loop, 0.0f, 0},   {&loop, 0.25f, 45}, {&loop, 0.5f, 90}, {&loop, 0.75f, 45},
+                        {&loop, 1.25f, 45}, {&once, 0.5f, 45},  {&once, 1.0f, 90}, {&once, 3.0f, 90}};
   for (const Case& c : cases) {
     EXPECT_NEAR(DegreesAboutX(c.clip->Sample(0, c.t)), c.degrees, 0.01f) << c.clip->name() << " at " << c.t;
   }

@@ -37,7 +37,8 @@ TEST_F(AudioClipTest, DamagedSamplesAreRepairedAndReported) {
   auto halfFrame = AudioClip::Create("odd", 48000, 2, {0.1f, 0.2f, 0.3f});
   ASSERT_TRUE(halfFrame);
   EXPECT_EQ(halfFrame->frameCount(), 1u);
-  EXPECT_TRUE(log.Contains("Audio clip \"odd\" ends in half a stereo frame; the last sample is dropped", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Audio clip \"odd\" ends in half a stereo frame; the last sample is dropped", LogLevel::Error));
 
   auto notNumbers = AudioClip::Create("nan", 48000, 1, {0.5f, std::nanf(""), INFINITY});
   ASSERT_TRUE(notNumbers);

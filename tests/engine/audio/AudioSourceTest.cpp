@@ -106,7 +106,8 @@ TEST_F(AudioSourceTest, VolumeIsClampedAndNotANumberIsRefused) {
   source.setVolume(0.4f);
   source.setVolume(std::nanf(""));
   EXPECT_EQ(source.volume(), 0.4f);
-  EXPECT_EQ(log.Count("Audio source on \"speaker\" was given a volume that is not a number; the volume is unchanged"), 1);
+  EXPECT_EQ(log.Count("Audio source on \"speaker\" was given a volume that is not a number; the volume is unchanged"),
+            1);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectIsBuilt) {

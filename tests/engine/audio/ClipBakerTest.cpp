@@ -81,7 +81,8 @@ TEST_F(ClipBakerTest, RecipeThatBreaksItsPromiseIsFittedToTheLengthAndLoggedOnce
   };
   for (const Case& c : {Case{100, 0.0f}, Case{300, 0.5f}}) {
     log.Clear();
-    const auto clip = AudioClip::CreateBaked("liar", kRate, 1, 200, std::make_unique<SteppedRecipe>(200, 1, 0.5f, c.made));
+    const auto clip =
+        AudioClip::CreateBaked("liar", kRate, 1, 200, std::make_unique<SteppedRecipe>(200, 1, 0.5f, c.made));
     ASSERT_EQ(clip->samples().size(), 200u) << c.made;
     EXPECT_NEAR(clip->samples().back(), c.lastSample, 1e-5f) << c.made;
     EXPECT_EQ(log.Count("Audio clip \"liar\" was baked with " + std::to_string(c.made) +
@@ -95,7 +96,8 @@ TEST_F(ClipBakerTest, RecipeThatBreaksItsPromiseIsFittedToTheLengthAndLoggedOnce
 
 TEST_F(ClipBakerTest, DeviceThatWantsNoSamplesNeverBakesAndKeepsTheSameTime) {
   mixer().SetDevice(std::make_unique<NullAudioDevice>(kRate, false));
-  for (const ClipBaker::Mode mode : {ClipBaker::Mode::WhenPlayed, ClipBaker::Mode::InSlices, ClipBaker::Mode::OnWorker}) {
+  for (const ClipBaker::Mode mode :
+       {ClipBaker::Mode::WhenPlayed, ClipBaker::Mode::InSlices, ClipBaker::Mode::OnWorker}) {
     BakeWith(mode);
     const std::uint64_t stepsBefore = AudioClip::bakeStepsRun();
     const auto late = SteppedClip(0.5f, 4);
@@ -169,7 +171,9 @@ TEST_F(ClipBakerTest, WindowStyleRunGetsEveryClipEventually) {
       clips.push_back(SteppedClip(0.5f, 50, 0.1f * static_cast<float>(i + 1)));
       MakeSource(clips.back(), /*loop=*/i == 0);
     }
-    const auto allReady = [&] { return std::all_of(clips.begin(), clips.end(), [](const auto& c) { return c->ready(); }); };
+    const auto allReady = [&] {
+      return std::all_of(clips.begin(), clips.end(), [](const auto& c) { return c->ready(); });
+    };
     for (int frame = 0; frame < 2000 && !allReady(); ++frame) {
       Frame();
       if (mode == ClipBaker::Mode::OnWorker) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -132,14 +132,28 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsOfAncestorsAndReparenting) {
     bool parentActive, childActive;
   };
   const Step steps[] = {
-      {"grandparent off", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.SetActive(false); }, false, false},
-      {"child under the inactive other", [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.transform().SetParent(&o.transform()); }, false, false},
+      {"grandparent off", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.SetActive(false); }, false,
+       false},
+      {"child under the inactive other",
+       [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.transform().SetParent(&o.transform()); }, false,
+       false},
       {"grandparent on", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.SetActive(true); }, true, false},
       {"other on", [](GameObject&, GameObject&, GameObject&, GameObject& o) { o.SetActive(true); }, true, true},
-      {"child off, back under parent", [](GameObject&, GameObject& p, GameObject& c, GameObject&) { c.SetActive(false); c.transform().SetParent(&p.transform()); }, true, false},
+      {"child off, back under parent",
+       [](GameObject&, GameObject& p, GameObject& c, GameObject&) {
+         c.SetActive(false);
+         c.transform().SetParent(&p.transform());
+       },
+       true, false},
       {"child on", [](GameObject&, GameObject&, GameObject& c, GameObject&) { c.SetActive(true); }, true, true},
-      {"parent under other, other off", [](GameObject&, GameObject& p, GameObject&, GameObject& o) { p.transform().SetParent(&o.transform()); o.SetActive(false); }, false, false},
-      {"parent to the root", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.transform().SetParent(nullptr); }, true, true},
+      {"parent under other, other off",
+       [](GameObject&, GameObject& p, GameObject&, GameObject& o) {
+         p.transform().SetParent(&o.transform());
+         o.SetActive(false);
+       },
+       false, false},
+      {"parent to the root",
+       [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.transform().SetParent(nullptr); }, true, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -152,8 +166,8 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsOfAncestorsAndReparenting) {
   }
   // The first is the one of AddComponent. Each change reached the child's callbacks with the state it had made.
   const std::vector<std::pair<std::string, bool>> expected = {
-      {"OnEnable", true},  {"OnDisable", false}, {"OnEnable", true}, {"OnDisable", false},
-      {"OnEnable", true},  {"OnDisable", false}, {"OnEnable", true}};
+      {"OnEnable", true}, {"OnDisable", false}, {"OnEnable", true}, {"OnDisable", false},
+      {"OnEnable", true}, {"OnDisable", false}, {"OnEnable", true}};
   EXPECT_EQ(witness.seen, expected);
 }
 
@@ -201,8 +215,9 @@ TEST_P(SystemAddedDuringAFrameTest, JoinsFromTheNextFrame) {
   EXPECT_GE(late.advances, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AddedIn, SystemAddedDuringAFrameTest, ::testing::Bool(),
-                         [](const auto& param) { return param.param ? std::string("BeginFrame") : std::string("Advance"); });
+INSTANTIATE_TEST_SUITE_P(AddedIn, SystemAddedDuringAFrameTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? std::string("BeginFrame") : std::string("Advance");
+});
 
 // Each pass visits the behaviours whose class overrides its hook, in the order they were made.
 TEST_F(LifecycleTest, EachPassVisitsOnlyTheBehavioursWithThatHookInCreationOrder) {
@@ -215,8 +230,7 @@ TEST_F(LifecycleTest, EachPassVisitsOnlyTheBehavioursWithThatHookInCreationOrder
   calls.clear();
   Frame(0.02f);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "f.FixedUpdate", "b.FixedUpdate", "lf.FixedUpdate",
-                                             "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
-                                             "lf.LateUpdate"}));
+                                             "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "lf.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ABehaviourForDrawingOnlyIsUpdatedOnlyWhileFramesAreDrawn) {

@@ -103,7 +103,8 @@ struct EndingCase {
 // either object again.
 const EndingCase kEndings[] = {
     {"host object disabled", [](GameObject& host, GameObject&) { host.SetActive(false); }},
-    {"host parent disabled", [](GameObject& host, GameObject&) { host.transform().parent()->gameObject().SetActive(false); }},
+    {"host parent disabled",
+     [](GameObject& host, GameObject&) { host.transform().parent()->gameObject().SetActive(false); }},
     {"host destroyed", [](GameObject& host, GameObject&) { Object::Destroy(host); }},
     {"owner destroyed", [](GameObject&, GameObject& owner) { Object::Destroy(owner); }},
     {"host component destroyed", [](GameObject& host, GameObject&) { Object::Destroy(*host.GetComponent<Mover>()); }},
@@ -111,35 +112,35 @@ const EndingCase kEndings[] = {
 
 TEST_F(RoutineTest, RoutineEndsWithItsHostOrOwner) {
   for (const EndingCase& ending : kEndings) {
-   for (bool timed : {false, true}) {  // a condition wait, looked at every frame; a wait for seconds, queued
-    struct {
-      const EndingCase& ending;
-      bool timed;
-    } c{ending, timed};
-    SCOPED_TRACE(std::string(ending.what) + (timed ? ", waiting for seconds" : ", waiting for a condition"));
-    engine->sceneManager().ResetToEmptyScene("test");
-    scene = &engine->sceneManager().activeScene();
-    GameObject& parent = scene->CreateGameObject("parent");
-    GameObject& host = scene->CreateGameObject("host", &parent.transform());
-    Mover& hostMover = host.AddComponent<Mover>();
-    GameObject& owner = scene->CreateGameObject("owner");
-    Mover& ownerMover = owner.AddComponent<Mover>();
-    hostMover.StartCoroutine(c.timed ? ownerMover.WaitSeconds(0.05f) : ownerMover.WaitFlag());
-    Ref<GameObject> hostRef = host, parentRef = parent;
-    Ref<Mover> ownerRef = ownerMover;
-    Frame();
-    c.ending.act(host, owner);
-    Frame();
-    // Bring everything that survived back to life: the routine must stay ended anyway.
-    if (ownerRef) ownerRef->flag = true;
-    if (parentRef) parentRef->SetActive(true);
-    if (hostRef) hostRef->SetActive(true);
-    Frames(2);
-    EXPECT_EQ(engine->routines().activeCount(), 0u);
-    if (ownerRef) {
-      EXPECT_EQ(ownerRef->steps, std::vector<int>{1});
+    for (bool timed : {false, true}) {  // a condition wait, looked at every frame; a wait for seconds, queued
+      struct {
+        const EndingCase& ending;
+        bool timed;
+      } c{ending, timed};
+      SCOPED_TRACE(std::string(ending.what) + (timed ? ", waiting for seconds" : ", waiting for a condition"));
+      engine->sceneManager().ResetToEmptyScene("test");
+      scene = &engine->sceneManager().activeScene();
+      GameObject& parent = scene->CreateGameObject("parent");
+      GameObject& host = scene->CreateGameObject("host", &parent.transform());
+      Mover& hostMover = host.AddComponent<Mover>();
+      GameObject& owner = scene->CreateGameObject("owner");
+      Mover& ownerMover = owner.AddComponent<Mover>();
+      hostMover.StartCoroutine(c.timed ? ownerMover.WaitSeconds(0.05f) : ownerMover.WaitFlag());
+      Ref<GameObject> hostRef = host, parentRef = parent;
+      Ref<Mover> ownerRef = ownerMover;
+      Frame();
+      c.ending.act(host, owner);
+      Frame();
+      // Bring everything that survived back to life: the routine must stay ended anyway.
+      if (ownerRef) ownerRef->flag = true;
+      if (parentRef) parentRef->SetActive(true);
+      if (hostRef) hostRef->SetActive(true);
+      Frames(2);
+      EXPECT_EQ(engine->routines().activeCount(), 0u);
+      if (ownerRef) {
+        EXPECT_EQ(ownerRef->steps, std::vector<int>{1});
+      }
     }
-   }
   }
 }
 
@@ -290,7 +291,7 @@ TEST_F(RoutineTest, RepeatedWaitsForSecondsKeepTheirOrder) {
   std::vector<std::string> notes;
   Ticker& ticker = scene->CreateGameObject("ticker").AddComponent<Ticker>();
   ticker.notes = &notes;
-  ticker.StartCoroutine(ticker.Tick("fast", 0.09f, 4));  // due at 0.09, 0.19, 0.29, 0.39
+  ticker.StartCoroutine(ticker.Tick("fast", 0.09f, 4));   // due at 0.09, 0.19, 0.29, 0.39
   ticker.StartCoroutine(ticker.Tick("slow", 0.185f, 2));  // due at 0.185, 0.385
   Frames(4, 0.1f);
   EXPECT_EQ(notes, (std::vector<std::string>{"fast0", "fast1", "slow0", "fast2", "fast3", "slow1"}));

@@ -24,7 +24,9 @@ class SceneFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine->Tick(seconds);
   }
   // As in a window: work done only for the screen (effects, posing) runs too.
-  void DrawFrames() { engine->SetRenderCallback([] {}); }
+  void DrawFrames() {
+    engine->SetRenderCallback([] {});
+  }
   void Simulate(float seconds, float frameSeconds = 1.0f / 60.0f) { engine->Simulate(seconds, frameSeconds); }
 
   LogCapture log;

@@ -53,8 +53,7 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndCyclesAreRefused) {
 
 TEST_F(TransformTest, MovingAParentChangesTheVersionOfEveryDescendant) {
   Transform& root = scene->CreateGameObject("root").transform();
-  Transform& grandchild =
-      scene->CreateGameObject("gc", &scene->CreateGameObject("c", &root).transform()).transform();
+  Transform& grandchild = scene->CreateGameObject("gc", &scene->CreateGameObject("c", &root).transform()).transform();
   const auto before = grandchild.version();
   root.Translate({0, 1, 0});
   EXPECT_GT(grandchild.version(), before);

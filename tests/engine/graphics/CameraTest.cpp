@@ -16,7 +16,9 @@ class CameraTest : public SceneFixture {
     return object.AddComponent<Camera>();
   }
 
-  static Vector3 ToEye(const Camera& camera, Vector3 world) { return Vector3(camera.ViewMatrix() * Vector4(world, 1.0f)); }
+  static Vector3 ToEye(const Camera& camera, Vector3 world) {
+    return Vector3(camera.ViewMatrix() * Vector4(world, 1.0f));
+  }
 };
 
 TEST_F(CameraTest, ViewPutsTheCourseWhereThePlayerExpectsIt) {
@@ -67,7 +69,8 @@ TEST_F(CameraTest, UnusableLensFallsBackToTheDefaultAndLogsOnce) {
     bad.farClip = lens[2];
     const glm::mat4 fallback = bad.ProjectionMatrix(0.5f), expected = good.ProjectionMatrix(0.5f);
     for (int column = 0; column < 4; ++column) {
-      for (int row = 0; row < 4; ++row) EXPECT_NEAR(fallback[column][row], expected[column][row], 1e-5f) << lens[0] << " " << lens[1];
+      for (int row = 0; row < 4; ++row)
+        EXPECT_NEAR(fallback[column][row], expected[column][row], 1e-5f) << lens[0] << " " << lens[1];
     }
   }
   ASSERT_EQ(log.lines().size(), 1u);

@@ -38,8 +38,9 @@ TEST(DesktopScreenshotTest, OffscreenRunWritesAPictureOfTheCourse) {
   std::filesystem::remove_all(dir / "data");  // each run starts from fresh saved progress
   // Mesa's software driver keeps a few allocations until the process ends (a bare SDL window with
   // a GL ES context shows the same), which a sanitizer build would report as our leak.
-  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '") + LEDGELINE_APP_PATH + "' --level 2 --frames 5 --data-dir '" +
-                              (dir / "data").string() + "' --screenshot '" + png.string() + "' > '" + output.string() + "' 2>&1";
+  const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '") +
+                              LEDGELINE_APP_PATH + "' --level 2 --frames 5 --data-dir '" + (dir / "data").string() +
+                              "' --screenshot '" + png.string() + "' > '" + output.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::stringstream said;
   said << std::ifstream(output).rdbuf();

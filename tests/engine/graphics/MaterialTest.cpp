@@ -40,7 +40,8 @@ TEST_F(MaterialTest, UnknownPropertyIsIgnoredAndLoggedOncePerName) {
   EXPECT_EQ(material.GetTextureOffset("_BaseMap"), Vector2(0.5f, 0.5f)) << "the base map is untouched";
   EXPECT_EQ(log.Count("Material has no texture property '_MainTex'; only '_BaseMap' can be offset"), 1);
   EXPECT_EQ(log.Count("Material has no texture property '_BumpMap'; only '_BaseMap' can be offset"), 1);
-  EXPECT_TRUE(log.Contains("Material has no texture property '_MainTex'; only '_BaseMap' can be offset", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Material has no texture property '_MainTex'; only '_BaseMap' can be offset", LogLevel::Error));
   EXPECT_EQ(log.lines().size(), 2u);
 }
 
@@ -79,9 +80,8 @@ TEST_F(MaterialTest, OpacityBelowOneIsSeeThroughAndDrawnWithinZeroToOne) {
     bool seeThrough;
     float drawn;
   };
-  const Case cases[] = {{1.0f, false, 1.0f},      {0.25f, true, 0.25f}, {0.0f, true, 0.0f},
-                        {-0.5f, true, 0.0f},      {1.5f, false, 1.0f},  {kNaN, false, 1.0f},
-                        {kInfinity, false, 1.0f}, {-kInfinity, false, 1.0f}};
+  const Case cases[] = {{1.0f, false, 1.0f}, {0.25f, true, 0.25f}, {0.0f, true, 0.0f},       {-0.5f, true, 0.0f},
+                        {1.5f, false, 1.0f}, {kNaN, false, 1.0f},  {kInfinity, false, 1.0f}, {-kInfinity, false, 1.0f}};
   for (const Case& c : cases) {
     Material material;
     material.opacity = c.opacity;

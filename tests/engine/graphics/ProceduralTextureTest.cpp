@@ -10,7 +10,8 @@ unsigned char GreyAt(const std::vector<Color32>& texels, int size, int x, int y)
 }
 
 TEST(ProceduralTextureTest, PlainIsWhiteAndEveryPatternIsOpaqueGrey) {
-  for (TextureKind kind : {TextureKind::None, TextureKind::Checker, TextureKind::Stripes, TextureKind::Arrows, TextureKind::Grid}) {
+  for (TextureKind kind :
+       {TextureKind::None, TextureKind::Checker, TextureKind::Stripes, TextureKind::Arrows, TextureKind::Grid}) {
     const auto texels = GenerateTexture(kind, 16);
     ASSERT_EQ(texels.size(), 256u);
     bool anyDark = false;

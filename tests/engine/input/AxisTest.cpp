@@ -51,7 +51,8 @@ TEST_P(HorizontalKeysTest, ReversingSnapsThroughZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HorizontalKeysTest,
-                         ::testing::Values(KeyPair{KeyCode::LeftArrow, KeyCode::RightArrow}, KeyPair{KeyCode::A, KeyCode::D}));
+                         ::testing::Values(KeyPair{KeyCode::LeftArrow, KeyCode::RightArrow},
+                                           KeyPair{KeyCode::A, KeyCode::D}));
 
 using AxisTest = InputFixture;
 
@@ -68,8 +69,8 @@ TEST_F(AxisTest, StickIsReadDirectlyPastItsDeadZone) {
     float stick;
     float axis;
   };
-  const Case cases[] = {{0.0f, 0.0f},   {0.18f, 0.0f},  {-0.18f, 0.0f}, {0.19f, 0.19f},
-                        {-0.5f, -0.5f}, {1.0f, 1.0f},   {1.7f, 1.0f},   {-3.0f, -1.0f}};
+  const Case cases[] = {{0.0f, 0.0f},   {0.18f, 0.0f}, {-0.18f, 0.0f}, {0.19f, 0.19f},
+                        {-0.5f, -0.5f}, {1.0f, 1.0f},  {1.7f, 1.0f},   {-3.0f, -1.0f}};
   for (const Case& c : cases) {
     input.SetStick(c.stick, 0.0f);
     Frame();
@@ -120,7 +121,8 @@ TEST_F(AxisTest, StickThatIsNotANumberReadsCentred) {
   input.SetStick(std::nanf(""), 0.0f);
   Frame();
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-  EXPECT_TRUE(log.Contains("Gamepad stick reported a value that is not a number; it reads as centred", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Gamepad stick reported a value that is not a number; it reads as centred", LogLevel::Error));
 }
 
 }  // namespace

@@ -169,8 +169,7 @@ TEST_P(ParticleStopTest, StopReachesTheChildrenWhenAsked) {
   const StopCase& c = GetParam();
   ParticleSystem& parent = MakePuff("land puff", {.burst = 8, .lifetime = 2.0f, .looping = true});
   ParticleSystem& child = MakePuff("pebbles", {.burst = 4, .lifetime = 2.0f, .looping = true}, &parent.transform());
-  ParticleSystem& grandchild =
-      MakePuff("grit", {.burst = 2, .lifetime = 2.0f, .looping = true}, &child.transform());
+  ParticleSystem& grandchild = MakePuff("grit", {.burst = 2, .lifetime = 2.0f, .looping = true}, &child.transform());
   parent.Play();
   Frame();
   ASSERT_EQ(child.particleCount(), 4);
@@ -186,12 +185,11 @@ TEST_P(ParticleStopTest, StopReachesTheChildrenWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Behaviours, ParticleStopTest,
-    ::testing::Values(StopCase{"stop emitting, family", true, ParticleSystemStopBehavior::StopEmitting, 8, 4, false},
-                      StopCase{"stop and clear, family", true, ParticleSystemStopBehavior::StopEmittingAndClear, 0, 0,
-                               false},
-                      StopCase{"stop and clear, alone", false, ParticleSystemStopBehavior::StopEmittingAndClear, 0, 4,
-                               true},
-                      StopCase{"stop emitting, alone", false, ParticleSystemStopBehavior::StopEmitting, 8, 4, true}));
+    ::testing::Values(
+        StopCase{"stop emitting, family", true, ParticleSystemStopBehavior::StopEmitting, 8, 4, false},
+        StopCase{"stop and clear, family", true, ParticleSystemStopBehavior::StopEmittingAndClear, 0, 0, false},
+        StopCase{"stop and clear, alone", false, ParticleSystemStopBehavior::StopEmittingAndClear, 0, 4, true},
+        StopCase{"stop emitting, alone", false, ParticleSystemStopBehavior::StopEmitting, 8, 4, true}));
 
 TEST_F(ParticleSystemTest, PlayAndClearReachTheChildrenWhenAsked) {
   ParticleSystem& parent = MakePuff("jump puff", {.burst = 3, .lifetime = 2.0f});
@@ -262,8 +260,8 @@ TEST_F(ParticleSystemTest, GetAndSetParticlesRoundTrip) {
 
 TEST_F(ParticleSystemTest, WrittenParticlesMoveOnFromWhereTheyWerePut) {
   ParticleSystem& ps = MakePuff("coins", {.burst = 0, .lifetime = 3.0f});
-  Particle p{.position = {1.0f, 2.0f, 3.0f}, .velocity = {6.0f, 0.0f, 0.0f}, .startLifetime = 1.0f,
-             .remainingLifetime = 1.0f};
+  Particle p{
+      .position = {1.0f, 2.0f, 3.0f}, .velocity = {6.0f, 0.0f, 0.0f}, .startLifetime = 1.0f, .remainingLifetime = 1.0f};
   ps.SetParticles(std::span<const Particle>(&p, 1));
   Simulate(0.5f);
   Particle now;
@@ -360,9 +358,7 @@ TEST_F(ParticleSystemTest, ShapesEmitWhereTheySay) {
       EXPECT_NEAR(glm::length(p.velocity), 1.0f, 1e-3) << c.what;
       someGoDown |= p.velocity.y < 0.0f;
       switch (c.type) {
-        case ParticleSystemShapeType::Sphere:
-          EXPECT_LE(glm::length(p.position), 2.0f + 1e-3) << c.what;
-          break;
+        case ParticleSystemShapeType::Sphere: EXPECT_LE(glm::length(p.position), 2.0f + 1e-3) << c.what; break;
         case ParticleSystemShapeType::Cone:
           EXPECT_NEAR(p.position.y, 0.0f, 1e-3) << c.what;
           EXPECT_LE(glm::length(p.position), 2.0f + 1e-3) << c.what;

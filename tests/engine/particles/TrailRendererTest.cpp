@@ -32,7 +32,7 @@ TEST_F(TrailRendererTest, MotionLaysPointsAtTheMinimumSpacing) {
   ASSERT_EQ(trail.positionCount(), 1);
   EXPECT_EQ(trail.GetPosition(0), Vector3(0.0f));
   for (int i = 0; i < 10; ++i) MoveAndFrame(trail, 0.2f);  // 2 units in steps below the spacing
-  EXPECT_EQ(trail.positionCount(), 4);                    // at 0, 0.6, 1.2, 1.8
+  EXPECT_EQ(trail.positionCount(), 4);                     // at 0, 0.6, 1.2, 1.8
   EXPECT_NEAR(trail.GetPosition(1).z, 0.6f, 1e-4);
   EXPECT_NEAR(trail.GetPosition(3).z, 1.8f, 1e-4);
   Frames(30);

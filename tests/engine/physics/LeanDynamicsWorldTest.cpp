@@ -107,7 +107,8 @@ struct PileCourse {
     for (int i = 0; i < 12; ++i) AddPiece(btVector3(0, -0.5f, 4.0f * static_cast<float>(i)));
     for (int pile = 0; pile < 2; ++pile) {
       for (int level = 0; level < 3; ++level) {
-        AddBox(1, btVector3(0.1f * static_cast<float>(level), 0.5f + static_cast<float>(level), 8.0f * static_cast<float>(pile)));
+        AddBox(1, btVector3(0.1f * static_cast<float>(level), 0.5f + static_cast<float>(level),
+                            8.0f * static_cast<float>(pile)));
       }
     }
     AddBox(0, btVector3(0, 3, 20)).setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -139,7 +140,8 @@ struct PileCourse {
   }
 
   ~PileCourse() {
-    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+      world.removeCollisionObject(world.getCollisionObjectArray()[i]);
   }
 };
 

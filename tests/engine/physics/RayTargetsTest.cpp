@@ -96,7 +96,7 @@ class RayTargetsTest : public PhysicsFixture {
 
 TEST_F(RayTargetsTest, ShortAndLongRaysFindTheClosestOfAllPieces) {
   BuildCourse();
-  EXPECT_GT(CompareRays(3000, 3.0f), 100);  // sensing rays
+  EXPECT_GT(CompareRays(3000, 3.0f), 100);   // sensing rays
   EXPECT_GT(CompareRays(1000, 60.0f), 300);  // rays across much of the course
 }
 

@@ -10,9 +10,9 @@ class RigidbodyTest : public PhysicsFixture {};
 struct PushCase {
   const char* name;
   ForceMode mode;
-  float mass;           // kg
-  float atOnce;         // units/s along X right after AddForce(2, 0, 0)
-  float afterOneStep;   // units/s along X after the next step
+  float mass;          // kg
+  float atOnce;        // units/s along X right after AddForce(2, 0, 0)
+  float afterOneStep;  // units/s along X after the next step
 };
 
 class PushTest : public RigidbodyTest, public ::testing::WithParamInterface<PushCase> {};
@@ -115,12 +115,11 @@ TEST_P(FrozenAxisTest, FrozenAxisNeitherMovesNorReportsSpeedWhileOthersIntegrate
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrozenAxisTest,
-    ::testing::Values(FrozenAxisCase{"x", RigidbodyConstraints::FreezePositionX, 0},
-                      FrozenAxisCase{"yAgainstGravity", RigidbodyConstraints::FreezePositionY, 1},
-                      FrozenAxisCase{"z", RigidbodyConstraints::FreezePositionZ, 2}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FrozenAxisTest,
+                         ::testing::Values(FrozenAxisCase{"x", RigidbodyConstraints::FreezePositionX, 0},
+                                           FrozenAxisCase{"yAgainstGravity", RigidbodyConstraints::FreezePositionY, 1},
+                                           FrozenAxisCase{"z", RigidbodyConstraints::FreezePositionZ, 2}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RigidbodyTest, FrozenRotationKeepsTheBodyUprightWhenHitOffCentre) {
   Floor();

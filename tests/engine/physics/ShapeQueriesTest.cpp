@@ -63,20 +63,20 @@ TEST_P(RayEntersBoxTest, AgreesWithBulletsRayTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RayEntersBoxTest,
-    ::testing::Values(
-        RayCase{"headOnThroughTheTop", btVector3(0.2f, 3.0f, 0.5f), btVector3(0.2f, -3.0f, 0.5f)},
-        RayCase{"slantedIntoTheSide", btVector3(-3.0f, 0.1f, -1.0f), btVector3(0.0f, -0.2f, 1.0f)},
-        RayCase{"intoTheEndFace", btVector3(0.5f, 0.0f, 5.0f), btVector3(0.4f, 0.1f, 1.0f)},
-        RayCase{"passesBeside", btVector3(1.2f, 3.0f, 0.0f), btVector3(1.2f, -3.0f, 0.0f)},
-        RayCase{"fromInsideFindsNothing", btVector3(0.0f, 0.0f, 0.0f), btVector3(0.0f, 3.0f, 0.0f)},
-        RayCase{"grazesJustInsideAnEdge", btVector3(0.99f, 3.0f, 1.99f), btVector3(0.99f, -3.0f, 1.99f)},
-        // Bullet's convex cast counts a ray within a centimetre of the box as a hit; beyond that
-        // both agree it passes.
-        RayCase{"grazesOutsideAnEdge", btVector3(1.03f, 3.0f, 1.99f), btVector3(1.03f, -3.0f, 1.99f)},
-        RayCase{"parallelToAFaceOutside", btVector3(-3.0f, 0.6f, 0.0f), btVector3(3.0f, 0.6f, 0.0f)},
-        RayCase{"parallelToAFaceInsideItsSlab", btVector3(-3.0f, 0.4f, 0.0f), btVector3(3.0f, 0.4f, 0.0f)},
-        RayCase{"endsBeforeTheBox", btVector3(0.0f, 3.0f, 0.0f), btVector3(0.0f, 0.7f, 0.0f)},
-        RayCase{"awayFromTheBox", btVector3(0.0f, 1.0f, 0.0f), btVector3(0.0f, 3.0f, 0.0f)}),
+    ::testing::Values(RayCase{"headOnThroughTheTop", btVector3(0.2f, 3.0f, 0.5f), btVector3(0.2f, -3.0f, 0.5f)},
+                      RayCase{"slantedIntoTheSide", btVector3(-3.0f, 0.1f, -1.0f), btVector3(0.0f, -0.2f, 1.0f)},
+                      RayCase{"intoTheEndFace", btVector3(0.5f, 0.0f, 5.0f), btVector3(0.4f, 0.1f, 1.0f)},
+                      RayCase{"passesBeside", btVector3(1.2f, 3.0f, 0.0f), btVector3(1.2f, -3.0f, 0.0f)},
+                      RayCase{"fromInsideFindsNothing", btVector3(0.0f, 0.0f, 0.0f), btVector3(0.0f, 3.0f, 0.0f)},
+                      RayCase{"grazesJustInsideAnEdge", btVector3(0.99f, 3.0f, 1.99f), btVector3(0.99f, -3.0f, 1.99f)},
+                      // Bullet's convex cast counts a ray within a centimetre of the box as a hit; beyond that
+                      // both agree it passes.
+                      RayCase{"grazesOutsideAnEdge", btVector3(1.03f, 3.0f, 1.99f), btVector3(1.03f, -3.0f, 1.99f)},
+                      RayCase{"parallelToAFaceOutside", btVector3(-3.0f, 0.6f, 0.0f), btVector3(3.0f, 0.6f, 0.0f)},
+                      RayCase{"parallelToAFaceInsideItsSlab", btVector3(-3.0f, 0.4f, 0.0f),
+                              btVector3(3.0f, 0.4f, 0.0f)},
+                      RayCase{"endsBeforeTheBox", btVector3(0.0f, 3.0f, 0.0f), btVector3(0.0f, 0.7f, 0.0f)},
+                      RayCase{"awayFromTheBox", btVector3(0.0f, 1.0f, 0.0f), btVector3(0.0f, 3.0f, 0.0f)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RayEntersBoxTest, AxisAlignedSensingRayHitsTheFaceInFront) {

@@ -31,7 +31,8 @@ class SlicedBroadphaseTest : public ::testing::Test {
 
   Handle& Add(btVector3 centre, btVector3 half, int group, int mask) {
     const btVector3 low = centre - half, high = centre + half;
-    handles.push_back({broadphase.createProxy(low, high, BOX_SHAPE_PROXYTYPE, nullptr, group, mask, nullptr), low, high});
+    handles.push_back(
+        {broadphase.createProxy(low, high, BOX_SHAPE_PROXYTYPE, nullptr, group, mask, nullptr), low, high});
     return handles.back();
   }
   void Move(Handle& handle, btVector3 centre, btVector3 half) {

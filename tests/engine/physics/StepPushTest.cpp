@@ -57,25 +57,42 @@ struct Change {
   const char* name;
   std::function<void(GameObject& wall, BoxCollider& box)> before;  // before the first step
   std::function<void(GameObject& wall, BoxCollider& box)> during;  // between two steps
-  bool blocks;  // whether the wall then stands in the racer's way
+  bool blocks;                                                     // whether the wall then stands in the racer's way
 };
 
 const Change kChanges[] = {
-    {"TeleportedIntoThePath", [](GameObject& w, BoxCollider&) { w.transform().setPosition({15.0f, 1.0f, kWallZ}); },
-     [](GameObject& w, BoxCollider&) { w.transform().setPosition({0.0f, 1.0f, kWallZ}); }, true},
+    {"TeleportedIntoThePath",
+     [](GameObject& w, BoxCollider&) {
+       w.transform().setPosition({15.0f, 1.0f, kWallZ});
+     },
+     [](GameObject& w, BoxCollider&) {
+       w.transform().setPosition({0.0f, 1.0f, kWallZ});
+     },
+     true},
     {"TeleportedOutOfThePath", nullptr,
-     [](GameObject& w, BoxCollider&) { w.transform().setPosition({15.0f, 1.0f, kWallZ}); }, false},
+     [](GameObject& w, BoxCollider&) {
+       w.transform().setPosition({15.0f, 1.0f, kWallZ});
+     },
+     false},
     {"ColliderEnabled", [](GameObject&, BoxCollider& b) { b.setEnabled(false); },
      [](GameObject&, BoxCollider& b) { b.setEnabled(true); }, true},
     {"ColliderDisabled", nullptr, [](GameObject&, BoxCollider& b) { b.setEnabled(false); }, false},
     {"ObjectReactivated", [](GameObject& w, BoxCollider&) { w.SetActive(false); },
      [](GameObject& w, BoxCollider&) { w.SetActive(true); }, true},
-    {"GrownIntoThePath", [](GameObject& w, BoxCollider& b) {
+    {"GrownIntoThePath",
+     [](GameObject& w, BoxCollider& b) {
        w.transform().setPosition({4.0f, 1.0f, kWallZ});
        b.size = {1.0f, 2.0f, 1.0f};
      },
-     [](GameObject&, BoxCollider& b) { b.size = {10.0f, 2.0f, 1.0f}; }, true},
-    {"CentredOutOfThePath", nullptr, [](GameObject&, BoxCollider& b) { b.center = {10.0f, 0.0f, 0.0f}; }, false},
+     [](GameObject&, BoxCollider& b) {
+       b.size = {10.0f, 2.0f, 1.0f};
+     },
+     true},
+    {"CentredOutOfThePath", nullptr,
+     [](GameObject&, BoxCollider& b) {
+       b.center = {10.0f, 0.0f, 0.0f};
+     },
+     false},
 };
 
 void PrintTo(const Change& change, std::ostream* os) { *os << change.name; }

@@ -43,16 +43,15 @@ TEST_P(TriggerOverlapTest, EntersOnlyWhenTheShapesThemselvesOverlap) {
   EXPECT_EQ(zoneLog->Count("exit racer"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TriggerOverlapTest,
-    ::testing::Values(OverlapCase{"far", Vector3(5.0f, 0.0f, 0.0f), false},
-                      OverlapCase{"boundsOverlapAtCorner", Vector3(0.95f, 0.0f, 0.95f), false},
-                      OverlapCase{"withinAHairOfCorner", Vector3(0.86f, 0.0f, 0.86f), false},
-                      OverlapCase{"cutsCornerByAHair", Vector3(0.85f, 0.0f, 0.85f), true},
-                      OverlapCase{"cutsCorner", Vector3(0.8f, 0.0f, 0.8f), true},
-                      OverlapCase{"throughFace", Vector3(0.9f, 0.0f, 0.0f), true},
-                      OverlapCase{"inside", Vector3(0.0f), true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerOverlapTest,
+                         ::testing::Values(OverlapCase{"far", Vector3(5.0f, 0.0f, 0.0f), false},
+                                           OverlapCase{"boundsOverlapAtCorner", Vector3(0.95f, 0.0f, 0.95f), false},
+                                           OverlapCase{"withinAHairOfCorner", Vector3(0.86f, 0.0f, 0.86f), false},
+                                           OverlapCase{"cutsCornerByAHair", Vector3(0.85f, 0.0f, 0.85f), true},
+                                           OverlapCase{"cutsCorner", Vector3(0.8f, 0.0f, 0.8f), true},
+                                           OverlapCase{"throughFace", Vector3(0.9f, 0.0f, 0.0f), true},
+                                           OverlapCase{"inside", Vector3(0.0f), true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TriggerTest, EntersOnceAndLeavesOnceWhilePassingThrough) {
   // The racer runs through the zone by direct steps, as the game moves racers.

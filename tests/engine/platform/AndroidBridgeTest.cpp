@@ -117,8 +117,8 @@ TEST_F(AndroidBridgeTest, CallsReachAnInstalledBackendWithTheirNamesAndArguments
   ASSERT_TRUE(AndroidBridge::isAvailable());
 
   EXPECT_TRUE(PerformHapticPulse());
-  EXPECT_EQ(android->calls, (std::vector<std::string>{"activity.getWindow", "window.getDecorView",
-                                                      "decorView.performHapticFeedback"}));
+  EXPECT_EQ(android->calls,
+            (std::vector<std::string>{"activity.getWindow", "window.getDecorView", "decorView.performHapticFeedback"}));
   ASSERT_EQ(android->lastArguments.size(), 1u);
   EXPECT_EQ(std::get<int>(android->lastArguments[0]), 1);
 

@@ -176,9 +176,9 @@ TEST_F(LocalAdNetworkTest, IllFormedUnitIdsFailToLoadWithAClearMessage) {
   const char* cases[] = {
       "",
       "ca-app-pub-1234567890123456",
-      "ca-app-pub-123456789012345/1111111111",     // 15-digit publisher
-      "ca-app-pub-1234567890123456/111111111",     // 9-digit unit
-      "ca-app-pub-1234567890123456~1111111111",    // an app id, not a unit id
+      "ca-app-pub-123456789012345/1111111111",   // 15-digit publisher
+      "ca-app-pub-1234567890123456/111111111",   // 9-digit unit
+      "ca-app-pub-1234567890123456~1111111111",  // an app id, not a unit id
       "ca-app-pub-12345678901234x6/1111111111",
       "ca-app-pub-1234567890123456/1111111111 ",
       "xx-app-pub-1234567890123456/1111111111",

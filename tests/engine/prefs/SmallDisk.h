@@ -38,10 +38,8 @@ class SmallDisk {
     const int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;
     const std::vector<char> block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    while (::write(fd, block.data(), 1) > 0) {
-    }
+    while (::write(fd, block.data(), block.size()) > 0) {}
+    while (::write(fd, block.data(), 1) > 0) {}
     ::close(fd);
   }
   void Free() {
@@ -50,9 +48,7 @@ class SmallDisk {
   }
 
   // The whole disk read-only from now on, as a folder the player may not write to is.
-  bool MakeReadOnly() {
-    return mounted_ && ::mount(nullptr, root_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "") == 0;
-  }
+  bool MakeReadOnly() { return mounted_ && ::mount(nullptr, root_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "") == 0; }
 
  private:
   std::filesystem::path filler() const { return root_ / ".filler"; }

@@ -33,7 +33,9 @@ class OtherConnection {
     sqlite3_finalize(select);
     return value;
   }
-  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
+  void Exec(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
 
  private:
   sqlite3* db_ = nullptr;
@@ -65,7 +67,8 @@ class SqliteStoreTest : public PrefsFixture {
   std::string ValidFileBytes() {
     {
       auto store = Open();
-      for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
+      for (int i = 0; i < 300; ++i)
+        store->SetString("key" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
       store->SetInt("Gold", 99);
     }
     std::string bytes = ReadBytes(file);

@@ -30,7 +30,8 @@ TEST(AdPlacementTest, ABannerSpansThePlayAreaAtThePhonesShare) {
   for (const Window& window : kWindows) {
     SCOPED_TRACE(Shape(window));
     const Rect area = PlayArea::ForWindow(window.width, window.height).rect;
-    const Rect banner = adplacement::BannerRect(ads::AdSize::Banner, ads::AdPosition::Bottom, window.width, window.height);
+    const Rect banner =
+        adplacement::BannerRect(ads::AdSize::Banner, ads::AdPosition::Bottom, window.width, window.height);
     EXPECT_TRUE(Inside(banner, area));
     EXPECT_NEAR(banner.center().x, area.center().x, 1e-3f);
     EXPECT_NEAR(banner.yMin(), area.yMin(), 0.5f);

@@ -26,7 +26,8 @@ class InterfaceParticlesTest : public SceneFixture {
   }
   ~InterfaceParticlesTest() override { Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight); }
 
-  ParticleSystem& Emitter(Transform* parent, ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::World) {
+  ParticleSystem& Emitter(Transform* parent,
+                          ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::World) {
     GameObject& object = scene->CreateGameObject("Emitter", parent);
     auto& system = object.AddComponent<ParticleSystem>();
     system.main().playOnAwake = false;

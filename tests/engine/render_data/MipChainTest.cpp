@@ -12,10 +12,8 @@ TEST(MipChainTest, EachTexelIsTheRoundedMeanOfTheFourItCovers) {
   // one flat colour bottom right.
   const Color32 k{0, 0, 0, 255}, w{255, 255, 255, 255}, f{10, 20, 30, 40};
   const std::vector<Color32> tile = {
-      k, w, Color32{1, 0, 0, 0}, Color32{2, 0, 0, 0},
-      w, k, Color32{3, 0, 0, 0}, Color32{5, 0, 0, 0},
-      k, w, f, f,
-      w, k, f, f,
+      k, w, Color32{1, 0, 0, 0}, Color32{2, 0, 0, 0}, w, k, Color32{3, 0, 0, 0}, Color32{5, 0, 0, 0}, k, w, f, f, w, k,
+      f, f,
   };
   const std::vector<Color32> half = mipchain::HalfSize(tile, 4);
   ASSERT_EQ(half.size(), 4u);
@@ -28,7 +26,8 @@ TEST(MipChainTest, EachTexelIsTheRoundedMeanOfTheFourItCovers) {
 TEST(MipChainTest, AChainFromAPatternTileEndsInOneTexelOfItsMean) {
   constexpr int kSize = 64;
   std::vector<Color32> texels(kSize * kSize);
-  for (int i = 0; i < kSize * kSize; ++i) texels[static_cast<std::size_t>(i)] = (i / kSize + i) % 2 ? Color32{200, 100, 0, 255} : Color32{0, 100, 200, 255};
+  for (int i = 0; i < kSize * kSize; ++i)
+    texels[static_cast<std::size_t>(i)] = (i / kSize + i) % 2 ? Color32{200, 100, 0, 255} : Color32{0, 100, 200, 255};
   int size = kSize, levels = 1;
   while (size > 1) {
     texels = mipchain::HalfSize(texels, size);

@@ -31,7 +31,7 @@ TEST(UiLayoutTest, WrapsBeforeTheWordThatWouldCrossTheEdge) {
       {"TAP TO START", 200.0f, {"TAP TO START"}},
       {"TAP TO START", 120.0f, {"TAP TO START"}},  // exactly as wide as the box
       {"TAP TO START", 119.0f, {"TAP TO", "START"}},
-      {"TAP TO START", 40.0f, {"TAP", "TO", "START"}},   // a word wider than the box keeps its own line
+      {"TAP TO START", 40.0f, {"TAP", "TO", "START"}},  // a word wider than the box keeps its own line
       {"Level\n3", 500.0f, {"Level", "3"}},
       {"Pop your\nway through", 70.0f, {"Pop", "your", "way", "through"}},
       {"", 100.0f, {""}},
@@ -51,10 +51,10 @@ TEST(UiLayoutTest, PlacesALineByEachOfTheNineAlignments) {
     float x, baseline;
   };
   const Case cases[] = {
-      {TextAlignment::UpperLeft, left, upper},     {TextAlignment::UpperCenter, centre, upper},
-      {TextAlignment::UpperRight, right, upper},   {TextAlignment::MiddleLeft, left, middle},
+      {TextAlignment::UpperLeft, left, upper},       {TextAlignment::UpperCenter, centre, upper},
+      {TextAlignment::UpperRight, right, upper},     {TextAlignment::MiddleLeft, left, middle},
       {TextAlignment::MiddleCenter, centre, middle}, {TextAlignment::MiddleRight, right, middle},
-      {TextAlignment::LowerLeft, left, lower},     {TextAlignment::LowerCenter, centre, lower},
+      {TextAlignment::LowerLeft, left, lower},       {TextAlignment::LowerCenter, centre, lower},
       {TextAlignment::LowerRight, right, lower},
   };
   for (const Case& c : cases) {
@@ -86,9 +86,16 @@ TEST(UiLayoutTest, CountdownShowsWholeSecondsLeftThenTheCloseMark) {
     const char* label;
   };
   const Case cases[] = {
-      {5.0f, false, "5"}, {4.2f, false, "5"}, {4.0f, false, "4"}, {0.3f, false, "1"}, {0.0f, false, "1"},
-      {-2.0f, false, "1"}, {std::numeric_limits<float>::quiet_NaN(), false, "1"},
-      {std::numeric_limits<float>::infinity(), false, "1"}, {0.0f, true, "X"}, {3.0f, true, "X"},
+      {5.0f, false, "5"},
+      {4.2f, false, "5"},
+      {4.0f, false, "4"},
+      {0.3f, false, "1"},
+      {0.0f, false, "1"},
+      {-2.0f, false, "1"},
+      {std::numeric_limits<float>::quiet_NaN(), false, "1"},
+      {std::numeric_limits<float>::infinity(), false, "1"},
+      {0.0f, true, "X"},
+      {3.0f, true, "X"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(uilayout::CountdownLabel(c.remaining, c.canClose), c.label) << c.remaining << " " << c.canClose;

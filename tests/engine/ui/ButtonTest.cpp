@@ -15,10 +15,8 @@ TEST_F(ButtonTest, PressRunsListenersOnlyWhenInteractableEnabledAndActive) {
     bool active;
     bool runs;
   };
-  const Case cases[] = {{true, true, true, true},
-                        {false, true, true, false},
-                        {true, false, true, false},
-                        {true, true, false, false}};
+  const Case cases[] = {
+      {true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false}};
   for (const Case& c : cases) {
     auto& button = scene->CreateGameObject("Start").AddComponent<Button>();
     int clicks = 0;

@@ -20,12 +20,15 @@ TEST_F(CanvasTest, ScaleFollowsThePlayAreaByTheMatchFactor) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, 0.0f, 1.0f},   {540, 960, 0.0f, 0.5f},      {2160, 3840, 1.0f, 2.0f},
-      {864, 1920, 0.0f, 0.8f},    // narrower phone, width matched
-      {864, 1920, 1.0f, 1.0f},    // same phone, height matched
+      {1080, 1920, 0.0f, 1.0f},
+      {540, 960, 0.0f, 0.5f},
+      {2160, 3840, 1.0f, 2.0f},
+      {864, 1920, 0.0f, 0.8f},        // narrower phone, width matched
+      {864, 1920, 1.0f, 1.0f},        // same phone, height matched
       {1080, 2400, 0.5f, 1.118034f},  // taller phone: half way in log space, sqrt(1 × 1.25)
-      {2160, 960, 0.5f, 0.5f},    // wide window: a 540 × 960 area, so every match agrees
-      {1920, 1080, 0.0f, 1080.0f / 1920.0f}, {1920, 1080, 1.0f, 1080.0f / 1920.0f},
+      {2160, 960, 0.5f, 0.5f},        // wide window: a 540 × 960 area, so every match agrees
+      {1920, 1080, 0.0f, 1080.0f / 1920.0f},
+      {1920, 1080, 1.0f, 1080.0f / 1920.0f},
   };
   for (const Case& c : cases) {
     Screen::SetResolution(c.width, c.height);

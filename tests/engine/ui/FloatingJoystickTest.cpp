@@ -73,8 +73,8 @@ TEST_F(FloatingJoystickTest, DeflectionThatIsNotFiniteReturnsToRest) {
   stick.SetDeflection({0.4f, 0.0f});
   stick.SetDeflection({std::nanf(""), 0.0f});
   EXPECT_EQ(stick.Horizontal(), 0.0f);
-  EXPECT_TRUE(log.Contains("Joystick \"Joystick\" was given a deflection that is not a finite number; it returns to rest",
-                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains(
+      "Joystick \"Joystick\" was given a deflection that is not a finite number; it returns to rest", LogLevel::Error));
 }
 
 TEST_F(FloatingJoystickTest, ZeroRadiusKeepsTheStickAtRestWithOneError) {

@@ -22,7 +22,8 @@ TEST_F(ImageTest, FillAmountStaysWithinZeroToOne) {
   }
   bar.setFillAmount(std::nanf(""));
   EXPECT_EQ(bar.fillAmount(), 1.0f);
-  EXPECT_TRUE(log.Contains("Image \"Fill\" was given a fill amount that is not a number; it is unchanged", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Image \"Fill\" was given a fill amount that is not a number; it is unchanged", LogLevel::Error));
 }
 
 }  // namespace

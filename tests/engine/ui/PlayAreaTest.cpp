@@ -29,10 +29,10 @@ struct WindowCase {
 // Worked out by hand: a window wider than 9:16 keeps a 9:16 area as tall as itself; a narrower
 // one is all play area.
 const WindowCase kWindows[] = {
-    {540, 960, {0.0f, 0.0f, 540.0f, 960.0f}, 0.5f},                // the default portrait window
-    {960, 540, {328.125f, 0.0f, 303.75f, 540.0f}, 0.28125f},       // landscape: 540 × 9/16 wide
-    {1920, 1080, {656.25f, 0.0f, 607.5f, 1080.0f}, 0.5625f},      // a desktop in fullscreen
-    {1080, 2400, {0.0f, 0.0f, 1080.0f, 2400.0f}, 1.0f},            // a tall phone fills its screen
+    {540, 960, {0.0f, 0.0f, 540.0f, 960.0f}, 0.5f},           // the default portrait window
+    {960, 540, {328.125f, 0.0f, 303.75f, 540.0f}, 0.28125f},  // landscape: 540 × 9/16 wide
+    {1920, 1080, {656.25f, 0.0f, 607.5f, 1080.0f}, 0.5625f},  // a desktop in fullscreen
+    {1080, 2400, {0.0f, 0.0f, 1080.0f, 2400.0f}, 1.0f},       // a tall phone fills its screen
     {540, 1200, {0.0f, 0.0f, 540.0f, 1200.0f}, 0.5f},
     {800, 800, {175.0f, 0.0f, 450.0f, 800.0f}, 450.0f / 1080.0f},  // square
     {540, 1600, {0.0f, 0.0f, 540.0f, 1600.0f}, 0.5f},              // taller than any phone

@@ -42,7 +42,8 @@ TEST_F(RectTransformTest, AnchorsPivotsAndSizesPlaceElementsOnEveryScreen) {
     int width, height;
     float scale;
   };
-  for (const ScreenCase screen : {ScreenCase{1080, 1920, 1.0f}, ScreenCase{540, 960, 0.5f}, ScreenCase{2160, 3840, 2.0f}}) {
+  for (const ScreenCase screen :
+       {ScreenCase{1080, 1920, 1.0f}, ScreenCase{540, 960, 0.5f}, ScreenCase{2160, 3840, 2.0f}}) {
     Screen::SetResolution(screen.width, screen.height);
     for (const Layout& l : kLayouts) {
       auto& rect = scene->CreateGameObject(l.name, &canvasObject.transform()).AddComponent<RectTransform>();
@@ -53,8 +54,8 @@ TEST_F(RectTransformTest, AnchorsPivotsAndSizesPlaceElementsOnEveryScreen) {
       rect.setSizeDelta(l.sizeDelta);
       const Rect& r = l.screenRect;
       const std::string what = std::string(l.name) + " on " + std::to_string(screen.width);
-      ExpectRect(rect.screenRect(), {r.x * screen.scale, r.y * screen.scale, r.width * screen.scale, r.height * screen.scale},
-                 what);
+      ExpectRect(rect.screenRect(),
+                 {r.x * screen.scale, r.y * screen.scale, r.width * screen.scale, r.height * screen.scale}, what);
       ExpectPoint(rect.position(), l.position * screen.scale, what);
       EXPECT_NEAR(rect.rect().width, r.width, 1e-3) << what << ": own rect stays in reference px";
     }
@@ -151,8 +152,10 @@ TEST_F(RectTransformTest, ValuesThatAreNotNumbersAreRefused) {
   label.setAnchoredPosition({INFINITY, 0.0f});
   EXPECT_EQ(label.sizeDelta(), Vector2(80, 40));
   EXPECT_EQ(label.anchoredPosition(), Vector2(100, 100));
-  EXPECT_TRUE(log.Contains("Element \"Label\" was given a size that is not a number; it is unchanged", LogLevel::Error));
-  EXPECT_TRUE(log.Contains("Element \"Label\" was given a position that is not a number; it is unchanged", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Element \"Label\" was given a size that is not a number; it is unchanged", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Element \"Label\" was given a position that is not a number; it is unchanged", LogLevel::Error));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST_F(RenderDataTest, DrawListFollowsSortOrderThenHierarchyAndSkipsWhatIsNotSho
 TEST_F(RenderDataTest, ALabelOnAButtonHandsThePressToTheButton) {
   int clicks = 0;
   Button& next = ButtonAt("Next", {540, 500}, {300, 120}, clicks);
-  Element("Next Label", {0.5f, 0.5f}, {0, 0}, {300, 120}, &next.transform()).gameObject().AddComponent<Text>().text = "Next";
+  Element("Next Label", {0.5f, 0.5f}, {0, 0}, {300, 120}, &next.transform()).gameObject().AddComponent<Text>().text =
+      "Next";
   EXPECT_EQ(events().Raycast({540, 500}).element->gameObject().name(), "Next Label");
   Down(1, {540, 500});
   Up(1, {540, 500});

@@ -24,7 +24,7 @@ TEST_F(SliderTest, ValueIsClampedToTheRange) {
     float given;
     float kept;
   };
-  const Case cases[] = {{50.0f, 50.0f}, {-5.0f, 0.0f}, {150.0f, 100.0f}, {99.5f, 99.5f},
+  const Case cases[] = {{50.0f, 50.0f},     {-5.0f, 0.0f},     {150.0f, 100.0f}, {99.5f, 99.5f},
                         {INFINITY, 100.0f}, {-INFINITY, 0.0f}, {0.0f, 0.0f}};
   for (const Case& c : cases) {
     slider.setValue(c.given);

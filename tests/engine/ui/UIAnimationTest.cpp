@@ -144,11 +144,12 @@ TEST_F(UIControllersTest, EveryStandardPieceGoesInAndOutByItsTriggers) {
     float outAlpha;
   };
   const Case cases[] = {
-      {"window", UIControllers::Window(), UIControllers::WindowMotions(), "In", "Out", "Hidden", "Shown", "Hidden", 0.0f},
-      {"menu on screen", UIControllers::Menu(true), UIControllers::MenuMotions(away), "MoveIn", "MoveOut", "On", "On", "Off",
-       1.0f},
-      {"menu off screen", UIControllers::Menu(false), UIControllers::MenuMotions(away), "MoveIn", "MoveOut", "Off", "On",
+      {"window", UIControllers::Window(), UIControllers::WindowMotions(), "In", "Out", "Hidden", "Shown", "Hidden",
+       0.0f},
+      {"menu on screen", UIControllers::Menu(true), UIControllers::MenuMotions(away), "MoveIn", "MoveOut", "On", "On",
        "Off", 1.0f},
+      {"menu off screen", UIControllers::Menu(false), UIControllers::MenuMotions(away), "MoveIn", "MoveOut", "Off",
+       "On", "Off", 1.0f},
       {"hint", UIControllers::Hint(false), UIControllers::HintMotions(away), "SlideIn", "SlideOut", "Away", "Present",
        "Away", 0.0f},
       {"race panel", UIControllers::RacePanel(), UIControllers::RacePanelMotions(away), "Start", "End", "Waiting",

@@ -33,24 +33,33 @@ TEST_F(UIEventSystemTest, TheTopmostElementThatCatchesPointersTakesTheHit) {
       {"front inactive", [](Overlap& o) { o.front.gameObject().SetActive(false); }, {520, 520}, "Middle"},
       {"front's image disabled", [](Overlap& o) { o.front.setEnabled(false); }, {520, 520}, "Middle"},
       {"front lets pointers through", [](Overlap& o) { o.front.raycastTarget = false; }, {520, 520}, "Middle"},
-      {"front faded out", [](Overlap& o) { o.front.gameObject().AddComponent<CanvasGroup>().alpha = 0.0f; }, {520, 520},
+      {"front faded out",
+       [](Overlap& o) { o.front.gameObject().AddComponent<CanvasGroup>().alpha = 0.0f; },
+       {520, 520},
        "Middle"},
       {"front only tinted clear still catches", [](Overlap& o) { o.front.color.a = 0.0f; }, {520, 520}, "Front"},
       {"front does not block",
-       [](Overlap& o) { o.front.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; }, {520, 520}, "Middle"},
+       [](Overlap& o) { o.front.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+       {520, 520},
+       "Middle"},
       {"back moved last, so on top",
        [](Overlap& o) {
          o.back.transform().SetParent(nullptr);
          o.back.transform().SetParent(&o.canvas.transform());
        },
-       {520, 520}, "Back"},
+       {520, 520},
+       "Back"},
       {"middle branch does not block, its child does",
        [](Overlap& o) {
          o.front.transform().SetParent(&o.middle.transform());
          o.middle.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
        },
-       {520, 520}, "Back"},
-      {"whole canvas faded", [](Overlap& o) { o.canvas.AddComponent<CanvasGroup>().alpha = 0.0f; }, {520, 520}, "nothing"},
+       {520, 520},
+       "Back"},
+      {"whole canvas faded",
+       [](Overlap& o) { o.canvas.AddComponent<CanvasGroup>().alpha = 0.0f; },
+       {520, 520},
+       "nothing"},
       {"canvas inactive", [](Overlap& o) { o.canvas.SetActive(false); }, {520, 520}, "nothing"},
   };
   canvasObject.SetActive(false);
@@ -180,8 +189,9 @@ TEST_F(UIEventSystemTest, PressButtonByNameFindsAnActiveInteractableButton) {
 
 class JoystickRoutingTest : public UIFixture {
  protected:
-  JoystickRoutingTest() : zone(Element("Joystick", {0, 0}, {540, 400}, {1080, 800})),
-                          stick(zone.gameObject().AddComponent<FloatingJoystick>()) {
+  JoystickRoutingTest()
+      : zone(Element("Joystick", {0, 0}, {540, 400}, {1080, 800})),
+        stick(zone.gameObject().AddComponent<FloatingJoystick>()) {
     stick.radius = 100.0f;
   }
   RectTransform& zone;  // the lower part of the screen, 0..1080 × 0..800
@@ -219,7 +229,7 @@ TEST_F(JoystickRoutingTest, TheStickTakesOnlyFingersThatBeganInItsZoneAndNoButto
 
   Down(1, {500, 1200});  // above the zone
   EXPECT_FALSE(stick.isHeld());
-  Move(1, {500, 300});   // sliding into the zone does not take the stick
+  Move(1, {500, 300});  // sliding into the zone does not take the stick
   EXPECT_FALSE(stick.isHeld());
   Up(1, {500, 300});
 

@@ -108,7 +108,7 @@ TEST_F(AdMobManagerTest, AClosedInterstitialIsFreedAndTheNextOneRequestedAtOnce)
   log.Clear();
   Frame();  // the closed notification
   ASSERT_TRUE(log.Contains("Interstitial ad closed", LogLevel::Info));
-  EXPECT_FALSE(service.interstitialAd);  // asked for, not here yet
+  EXPECT_FALSE(service.interstitialAd);   // asked for, not here yet
   EXPECT_EQ(network().liveAdCount(), 2);  // the shown one is freed
 
   Frame();
@@ -220,7 +220,8 @@ TEST_P(AdLoadFailureTest, IsLoggedAsAnErrorAndNotRetriedUntilTheNextShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, AdLoadFailureTest,
-    ::testing::Values(LoadFailureCase{"Interstitial", &AdMobManager::LoadInterstitialAd, &AdMobManager::ShowInterstialAd,
+    ::testing::Values(LoadFailureCase{"Interstitial", &AdMobManager::LoadInterstitialAd,
+                                      &AdMobManager::ShowInterstialAd,
                                       "Interstitial ad failed to load: Network unreachable.", "Interstitial ad loaded"},
                       LoadFailureCase{"Rewarded", &AdMobManager::LoadRewardedAd, &AdMobManager::ShowRewardedAd,
                                       "Rewarded ad failed to load:Network unreachable.", "Rewarded ad loaded."}),

@@ -43,8 +43,8 @@ class AdServiceScenesTest : public SceneFixture {
 
 // Every scene brings a service; only the first one ever runs.
 TEST_F(AdServiceScenesTest, ALaterScenesServiceRemovesItselfAndTheFirstLivesOn) {
-  scenes().SetBuildList({{"Menu", [](Scene& s) { game::SpawnAdService(s); }},
-                         {"Level", [](Scene& s) { game::SpawnAdService(s); }}});
+  scenes().SetBuildList(
+      {{"Menu", [](Scene& s) { game::SpawnAdService(s); }}, {"Level", [](Scene& s) { game::SpawnAdService(s); }}});
   ASSERT_TRUE(scenes().LoadNow(0));
   Frames(3);
   AdMobManager* first = AdMobManager::Instance.get();

@@ -44,12 +44,13 @@ bool InCMajor(int midi) {
 
 float LargestStep(const AudioClip& clip) {
   float largest = 0.0f;
-  for (std::size_t i = 1; i < clip.frameCount(); ++i) largest = std::max(largest, std::abs(clip.Sample(i, 0) - clip.Sample(i - 1, 0)));
+  for (std::size_t i = 1; i < clip.frameCount(); ++i)
+    largest = std::max(largest, std::abs(clip.Sample(i, 0) - clip.Sample(i - 1, 0)));
   return largest;
 }
 
-constexpr std::shared_ptr<AudioClip> SoundBank::*kEveryClip[] = {&SoundBank::menuMusic, &SoundBank::raceMusic,
-                                                                 &SoundBank::endTrack, &SoundBank::click, &SoundBank::boost};
+constexpr std::shared_ptr<AudioClip> SoundBank::*kEveryClip[] = {
+    &SoundBank::menuMusic, &SoundBank::raceMusic, &SoundBank::endTrack, &SoundBank::click, &SoundBank::boost};
 
 // Bit for bit: a float compare would call two NaNs different and -0 the same as +0.
 bool SameBits(std::span<const float> a, std::span<const float> b) {
@@ -84,12 +85,14 @@ TEST_P(SoundBankLoopTest, IsLoudWithoutClippingAndJoinsItsStartWithoutAClick) {
 TEST_P(SoundBankLoopTest, StaysInKey) {
   const AudioClip& clip = *(SoundBank::Get().*GetParam().clip);
   double inKey = 0.0, outOfKey = 0.0;
-  for (int midi = 48; midi < 84; ++midi) (InCMajor(midi) ? inKey : outOfKey) += EnergyAt(clip.samples(), clip.sampleRate(), NoteHz(midi));
+  for (int midi = 48; midi < 84; ++midi)
+    (InCMajor(midi) ? inKey : outOfKey) += EnergyAt(clip.samples(), clip.sampleRate(), NoteHz(midi));
   EXPECT_GT(inKey, 8.0 * outOfKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, SoundBankLoopTest,
-                         ::testing::Values(LoopCase{"menu", &SoundBank::menuMusic}, LoopCase{"race", &SoundBank::raceMusic},
+                         ::testing::Values(LoopCase{"menu", &SoundBank::menuMusic},
+                                           LoopCase{"race", &SoundBank::raceMusic},
                                            LoopCase{"end", &SoundBank::endTrack}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -149,7 +152,8 @@ TEST(SoundBankTest, EveryClipBakedInSlicesMatchesItBakedAtOnce) {
 TEST(SoundBankTest, SilentHeadlessRaceMakesNoSound) {
   PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   const std::uint64_t before = AudioClip::bakeStepsRun();
-  const HeadlessRaceResult race = PlayHeadlessRace({.level = 2, .seed = 3, .timeLimit = 3.0f, .followEndWindow = false});
+  const HeadlessRaceResult race =
+      PlayHeadlessRace({.level = 2, .seed = 3, .timeLimit = 3.0f, .followEndWindow = false});
   PlayerPrefs::UseStore(nullptr);
   ASSERT_TRUE(race.loaded);
   EXPECT_GT(race.raceSeconds, 2.9f);
@@ -190,7 +194,8 @@ TEST(SoundBankTest, WindowStyleRunBakesEveryClipInSlicesWhileTheMusicPlays) {
   ASSERT_TRUE(allReady());
   EXPECT_TRUE(std::any_of(card.lastBlock.begin(), card.lastBlock.end(), [](float s) { return s != 0.0f; }));
   const SoundBank atOnce = SoundBank::Make();
-  for (auto clip : kEveryClip) EXPECT_TRUE(SameBits((atOnce.*clip)->samples(), (bank.*clip)->samples())) << (bank.*clip)->name();
+  for (auto clip : kEveryClip)
+    EXPECT_TRUE(SameBits((atOnce.*clip)->samples(), (bank.*clip)->samples())) << (bank.*clip)->name();
 }
 
 }  // namespace

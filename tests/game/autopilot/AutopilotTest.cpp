@@ -35,8 +35,10 @@ TEST_F(AutopilotTest, KeepsToTheMiddleOfThePlatform) {
     float startX;
     float wallX;  // 0: no wall
   };
-  const Case cases[] = {{"from the left", -3.0f, 0.0f}, {"from the right", 3.0f, 0.0f},
-                        {"beside a tall wall", -3.0f, 4.75f}, {"beside a wall on its side", 3.0f, -4.75f}};
+  const Case cases[] = {{"from the left", -3.0f, 0.0f},
+                        {"from the right", 3.0f, 0.0f},
+                        {"beside a tall wall", -3.0f, 4.75f},
+                        {"beside a wall on its side", 3.0f, -4.75f}};
   for (const Case& c : cases) {
     ResetScene();
     course.Platform(0, 0, -10, 200, 9);
@@ -87,7 +89,8 @@ TEST_F(AutopilotTest, SteersThroughASideBoosterAhead) {
     SCOPED_TRACE(side < 0.0f ? "on the left" : "on the right");
     ResetScene();
     course.Platform(0, 0, -10, 60, 9);
-    game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::SideBooster, {3.5f * side, 1.5f, 12.0f}, {2.0f, 3.0f, 4.0f});
+    game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::SideBooster, {3.5f * side, 1.5f, 12.0f},
+                        {2.0f, 3.0f, 4.0f});
     BeginPiloted();
     const float before = runner().forwardMoveSpeed;
     RunUntilZ(11.0f);

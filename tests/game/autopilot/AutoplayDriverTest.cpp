@@ -73,7 +73,9 @@ class AutoplayDriverTest : public ::testing::Test {
   double Now() const { return engine_->time().time; }
   int ActiveBuildIndex() const { return engine_->sceneManager().activeScene().buildIndex(); }
   bool RaceStarted() const { return game::GameManager::Instance && game::GameManager::Instance->gameStarted; }
-  game::PlayerScript* Runner() const { return engine_->sceneManager().activeScene().FindObjectOfType<game::PlayerScript>(); }
+  game::PlayerScript* Runner() const {
+    return engine_->sceneManager().activeScene().FindObjectOfType<game::PlayerScript>();
+  }
 
   std::vector<Ref<game::Enemy>> Rivals() const {
     std::vector<Ref<game::Enemy>> rivals;

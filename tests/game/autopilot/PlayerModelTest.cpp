@@ -87,7 +87,8 @@ TEST_F(PlayerModelTest, BothSteeringPlayersSettleAtTheMiddleTheCasualWithinItsAi
   };
   constexpr float kMiddle = 10.0f;
   const float slack = 0.3f;
-  for (const Case& c : {Case{PlayerModel::Expert, slack}, Case{PlayerModel::Casual, game::PilotSkill::Casual().aimError + slack}}) {
+  for (const Case& c :
+       {Case{PlayerModel::Expert, slack}, Case{PlayerModel::Casual, game::PilotSkill::Casual().aimError + slack}}) {
     SCOPED_TRACE(game::PlayerModelName(c.model));
     ResetScene();
     course.Platform(kMiddle, 0, -10, 200, 9);
@@ -125,7 +126,8 @@ TEST_F(PlayerModelTest, OnlyTheExpertLeavesItsLineForASideBooster) {
       SCOPED_TRACE(std::string(c.what) + ", " + game::PlayerModelName(model));
       ResetScene();
       course.Platform(0, 0, -10, 60, 9);
-      game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::SideBooster, {c.boosterX, 1.5f, 12.0f}, {2.0f, 3.0f, 4.0f});
+      game::SpawnObstacle(*scene, game::Obstacles::ObstaclesTypes::SideBooster, {c.boosterX, 1.5f, 12.0f},
+                          {2.0f, 3.0f, 4.0f});
       BeginWith(model);
       float widest = 0.0f;  // units from the middle line
       for (int guard = 0; runner().transform().position().z < 16.0f && guard < 1000; ++guard) {

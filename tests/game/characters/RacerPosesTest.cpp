@@ -33,7 +33,8 @@ class RacerPosesTest : public SceneFixture {
   // A joint, or "FootL"/"FootR": the shoe below that side's knee.
   Vector3 At(const char* joint) const {
     const std::string name(joint);
-    const Transform* bone = name.rfind("Foot", 0) == 0 ? Bone(("Knee" + name.substr(4)).c_str()).Find("Shoe") : &Bone(joint);
+    const Transform* bone =
+        name.rfind("Foot", 0) == 0 ? Bone(("Knee" + name.substr(4)).c_str()).Find("Shoe") : &Bone(joint);
     return model->transform().InverseTransformPoint(bone->position());
   }
   // Degrees the spine leans over toward the model's left (-x); negative toward its right.
@@ -64,7 +65,7 @@ struct MoveCase {
   std::function<void(RacerPosesTest&, Animator&)> start;  // from a run, into the move
   float seconds;                                          // of play before the figure is looked at
   const char* state;
-  std::function<void(const RacerPosesTest&)> reads;       // the bones that make the move read
+  std::function<void(const RacerPosesTest&)> reads;  // the bones that make the move read
 };
 
 void Airborne(const RacerPosesTest& f) {
@@ -78,17 +79,31 @@ void Airborne(const RacerPosesTest& f) {
 void LeansToward(const RacerPosesTest& f, float side) { EXPECT_GE(-side * f.SpineLeanToLeft(), 15.0f); }
 
 const MoveCase kMoves[] = {
-    {"jump", [](RacerPosesTest&, Animator& a) { a.SetBool("Grounded", false); a.SetTrigger("Jump"); }, 0.35f, "Jump",
-     Airborne},
+    {"jump",
+     [](RacerPosesTest&, Animator& a) {
+       a.SetBool("Grounded", false);
+       a.SetTrigger("Jump");
+     },
+     0.35f, "Jump", Airborne},
     {"fall", [](RacerPosesTest&, Animator& a) { a.SetBool("Grounded", false); }, 0.6f, "Fall", Airborne},
     {"wall run on the left",
-     [](RacerPosesTest&, Animator& a) { a.SetBool("Grounded", false); a.SetBool("LeftWall", true); }, 0.3f,
-     "WallRunLeft", [](const RacerPosesTest& f) { LeansToward(f, -1.0f); }},
+     [](RacerPosesTest&, Animator& a) {
+       a.SetBool("Grounded", false);
+       a.SetBool("LeftWall", true);
+     },
+     0.3f, "WallRunLeft", [](const RacerPosesTest& f) { LeansToward(f, -1.0f); }},
     {"wall run on the right",
-     [](RacerPosesTest&, Animator& a) { a.SetBool("Grounded", false); a.SetBool("RightWall", true); }, 0.3f,
-     "WallRunRight", [](const RacerPosesTest& f) { LeansToward(f, 1.0f); }},
-    {"climb", [](RacerPosesTest&, Animator& a) { a.SetBool("Grounded", false); a.SetBool("FrontWall", true); }, 0.3f,
-     "Climb",
+     [](RacerPosesTest&, Animator& a) {
+       a.SetBool("Grounded", false);
+       a.SetBool("RightWall", true);
+     },
+     0.3f, "WallRunRight", [](const RacerPosesTest& f) { LeansToward(f, 1.0f); }},
+    {"climb",
+     [](RacerPosesTest&, Animator& a) {
+       a.SetBool("Grounded", false);
+       a.SetBool("FrontWall", true);
+     },
+     0.3f, "Climb",
      [](const RacerPosesTest& f) {
        const float headTop = f.At("Head").y + 0.8f;
        EXPECT_GT(f.At("HandL").y, headTop);
@@ -121,8 +136,12 @@ const MoveCase kMoves[] = {
        EXPECT_LT(f.At("Hips").y, f.restHips.y - 0.5f) << "crouched";
        for (const char* knee : {"KneeL", "KneeR"}) EXPECT_GT(f.At(knee).z, f.At("Hips").z + 0.5f) << knee << " bent";
      }},
-    {"the winner", [](RacerPosesTest&, Animator& a) { a.SetBool("Won", true); a.SetBool("Finished", true); }, 0.5f,
-     "Victory",
+    {"the winner",
+     [](RacerPosesTest&, Animator& a) {
+       a.SetBool("Won", true);
+       a.SetBool("Finished", true);
+     },
+     0.5f, "Victory",
      [](const RacerPosesTest& f) {
        for (const char* hand : {"HandL", "HandR"}) EXPECT_GT(f.At(hand).y, f.At("Head").y + 0.8f) << hand << " up";
        EXPECT_GT(f.At("HandR").x - f.At("HandL").x, 2.0f) << "arms spread in a V";

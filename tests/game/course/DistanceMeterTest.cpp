@@ -18,9 +18,8 @@ TEST(DistanceMeterRankTextTest, OnlyTheFirstThreeHaveTheirOwnSuffix) {
     const char* text;
   };
   const Case cases[] = {
-      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {5, "5th"},   {10, "10th"},
-      {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21th"}, {22, "22th"}, {23, "23th"},
-      {101, "101th"}, {0, ""},    {-3, ""},
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {5, "5th"},     {10, "10th"}, {11, "11th"}, {12, "12th"},
+      {13, "13th"}, {21, "21th"}, {22, "22th"}, {23, "23th"}, {101, "101th"}, {0, ""},      {-3, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(game::DistanceMeter::RankText(c.rank), c.text) << c.rank;
 }
@@ -65,7 +64,8 @@ TEST_F(DistanceMeterTest, RivalsRaceUnderDifferentNamesWhileTheListLasts) {
     std::vector<std::string> names;
     std::size_t rivals;
   };
-  const Case cases[] = {{{"Ace", "Blaze", "Comet"}, 3}, {{"Ace", "Blaze", "Comet", "Dash", "Echo"}, 4}, {{"Ace", "Blaze"}, 3}};
+  const Case cases[] = {
+      {{"Ace", "Blaze", "Comet"}, 3}, {{"Ace", "Blaze", "Comet", "Dash", "Echo"}, 4}, {{"Ace", "Blaze"}, 3}};
   for (const Case& c : cases) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
       SCOPED_TRACE(std::to_string(c.names.size()) + " names, seed " + std::to_string(seed));
@@ -73,7 +73,8 @@ TEST_F(DistanceMeterTest, RivalsRaceUnderDifferentNamesWhileTheListLasts) {
       Random::InitState(seed);
       Floor();
       game::RaceSetup setup;
-      for (std::size_t i = 0; i < c.rivals; ++i) setup.rivalStarts.push_back({-3.0f + 2.0f * static_cast<float>(i), 0.8f, 0});
+      for (std::size_t i = 0; i < c.rivals; ++i)
+        setup.rivalStarts.push_back({-3.0f + 2.0f * static_cast<float>(i), 0.8f, 0});
       race = game::SpawnRace(*scene, setup);  // not started yet: the names are handed out on the first frame
       for (const Ref<game::Enemy>& r : race.rivals) meter(*r).playerNames = c.names;
       Frame();

@@ -25,8 +25,16 @@ using game::PlayerModel;
 // A tally with every printed move different, so a field read in the wrong place shows.
 MoveTally Tally(int jumps, int climbs, int wallRuns, int wallJumps, int hurdles, int slides, int vaults, int boosts,
                 int falls = 0, int wallSlides = 0) {
-  return {.jumps = jumps, .climbs = climbs, .wallRuns = wallRuns, .wallJumps = wallJumps, .wallSlides = wallSlides,
-          .hurdles = hurdles, .slides = slides, .vaults = vaults, .boosts = boosts, .falls = falls};
+  return {.jumps = jumps,
+          .climbs = climbs,
+          .wallRuns = wallRuns,
+          .wallJumps = wallJumps,
+          .wallSlides = wallSlides,
+          .hurdles = hurdles,
+          .slides = slides,
+          .vaults = vaults,
+          .boosts = boosts,
+          .falls = falls};
 }
 
 struct Outcome {
@@ -79,8 +87,12 @@ TEST(BalanceSummaryTest, WinsAndTimesCountFinishesWhileFallsSpreadAndOvertakesAv
   };
   const Case cases[] = {
       {"no race", {}, {0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
-      {"one win", {Race({true, 1, 12.0f, 0.75f, 1.25f, 2, 5, {}, {}})}, {1, 1, 1, 0, 5, 12.0, 0.0, 0.75, 1.25, 2.0, 1.0}},
-      {"a win, a last place and a race given up", WinLastAndGivenUp(), {3, 1, 2, 2, 6, 25.5, 1.0, 1.0, 3.0, 1.0, 1.0 / 3.0}},
+      {"one win",
+       {Race({true, 1, 12.0f, 0.75f, 1.25f, 2, 5, {}, {}})},
+       {1, 1, 1, 0, 5, 12.0, 0.0, 0.75, 1.25, 2.0, 1.0}},
+      {"a win, a last place and a race given up",
+       WinLastAndGivenUp(),
+       {3, 1, 2, 2, 6, 25.5, 1.0, 1.0, 3.0, 1.0, 1.0 / 3.0}},
       {"second of three, then a race given up after two falls",
        {Race({true, 2, 18.0f, 0.25f, 1.0f, 1, 2, {}, {}}),
         Race({false, 0, 40.0f, 0.0f, 2.0f, 3, 2, Tally(0, 0, 0, 0, 0, 0, 0, 0, 2), {}})},
@@ -126,10 +138,11 @@ TEST(BalanceSummaryTest, TheLinePrintsTheMeansAndTheMovesPerRaceInAFixedOrder) {
 
 // No races, or races without rivals, print zeros rather than a division by nothing.
 TEST(BalanceSummaryTest, ALineOfNoRacesPrintsZeros) {
-  EXPECT_EQ(game::FormatBalanceLine("2", PlayerModel::Idle, SummaryOf({})),
-            "balance level=2 player=idle races=0 wins=0 mean_time=0.00 falls=0.00 margin=0.00 spread=0.00 overtakes=0.00"
-            " moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0"
-            " rival_moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0");
+  EXPECT_EQ(
+      game::FormatBalanceLine("2", PlayerModel::Idle, SummaryOf({})),
+      "balance level=2 player=idle races=0 wins=0 mean_time=0.00 falls=0.00 margin=0.00 spread=0.00 overtakes=0.00"
+      " moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0"
+      " rival_moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0");
 }
 
 // Races of real levels: an in-memory saved progress and a quiet console, as the report's workers
@@ -199,7 +212,8 @@ TEST_F(BalanceRacesTest, WorkersRaceEveryLevelPlayerAndSeedAsOneProcessWould) {
   for (std::size_t i : {std::size_t{2}, std::size_t{5}}) {
     const BalanceRace& race = races[i];
     SCOPED_TRACE(std::string(game::PlayerModelName(race.player)) + " seed " + std::to_string(race.seed));
-    const HeadlessRaceResult here = game::PlayHeadlessRace(game::BalanceRaceOptions(race.level, race.seed, race.player));
+    const HeadlessRaceResult here =
+        game::PlayHeadlessRace(game::BalanceRaceOptions(race.level, race.seed, race.player));
     ExpectSameRace(race.result, here, 1e-3f);
     if (i == 5) {
       SCOPED_TRACE("the same seed again");

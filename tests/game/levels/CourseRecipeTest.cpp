@@ -58,8 +58,9 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
     const char* sections;
     const char* named;
   };
-  const Case sections[] = {{"R6 Q3 R6", "'Q3'"}, {"G3,0,0,0,1", "'G3,0,0,0,1'"}, {"Rx", "'Rx'"},
-                           {"W10", "'W10'"}, {"C2", "'C2'"}, {"K", "'K'"}};
+  const Case sections[] = {{"R6 Q3 R6", "'Q3'"}, {"G3,0,0,0,1", "'G3,0,0,0,1'"},
+                           {"Rx", "'Rx'"},       {"W10", "'W10'"},
+                           {"C2", "'C2'"},       {"K", "'K'"}};
   for (const Case& c : sections) {
     LevelDescription level;
     game::CoursePlanner course(level);
@@ -68,7 +69,8 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
     EXPECT_NE(error.find(c.named), std::string::npos) << c.sections << ": " << error;
   }
   std::string error;
-  const auto recipes = game::ParseRecipes("# a note\nok.json | 2 | Fine | 3 | 1 | 1 | R6\nbad.json | 3 | Short\n", error);
+  const auto recipes =
+      game::ParseRecipes("# a note\nok.json | 2 | Fine | 3 | 1 | 1 | R6\nbad.json | 3 | Short\n", error);
   EXPECT_EQ(recipes.size(), 1u);
   EXPECT_NE(error.find("recipe line 3"), std::string::npos) << error;
   const game::LevelLoadResult unknown = game::LevelFromRecipe({.file = "x.json", .buildIndex = 2, .sections = "Z"});
@@ -155,7 +157,8 @@ TEST(CourseRecipeTest, ASectionFarPastTheLastCheckpointGetsOne) {
   std::sort(z.begin(), z.end());
   // The start's, one before each hurdle; the vault comes 29 units after the second hurdle's.
   ASSERT_EQ(z.size(), 4u);
-  for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i] - z[i - 1], 55.0f) << i;  // the longest run and a section at most
+  for (std::size_t i = 1; i < z.size(); ++i)
+    EXPECT_LE(z[i] - z[i - 1], 55.0f) << i;  // the longest run and a section at most
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ TEST(CourseTest, LevelFilesByBuildIndex) {
     int index;
     const char* file;
   };
-  const Case cases[] = {{-1, ""}, {0, ""}, {1, "training.json"}, {2, "level02.json"}, {9, "level09.json"},
-                        {13, "level13.json"}, {14, ""}, {1000, ""}};
+  const Case cases[] = {
+      {-1, ""}, {0, ""},   {1, "training.json"}, {2, "level02.json"}, {9, "level09.json"}, {13, "level13.json"},
+      {14, ""}, {1000, ""}};
   for (const Case& c : cases) EXPECT_EQ(game::LevelFileName(c.index), c.file) << c.index;
   EXPECT_FALSE(game::DescribeLevel(0));  // the main menu is not a level
   EXPECT_EQ(game::DescribeLevel(1000).level->name, "Generated 1000");

@@ -73,7 +73,11 @@ const BadLevel kBadLevels[] = {
     {"light as text", [](json& j) { j["lightAmount"] = "bright"; }, "lightAmount must be a number"},
     {"no time", [](json& j) { j["timeLimit"] = 0; }, "timeLimit must lie between 1 and 3600"},
     {"flat box", [](json& j) { j["platforms"][0]["size"][1] = 0; }, "platforms[0].size[1] must lie between"},
-    {"two coordinates", [](json& j) { j["runnerStart"] = {0, 1}; }, "runnerStart must be an array of three numbers"},
+    {"two coordinates",
+     [](json& j) {
+       j["runnerStart"] = {0, 1};
+     },
+     "runnerStart must be an array of three numbers"},
     {"unknown kind", [](json& j) { j["obstacles"][0]["kind"] = "Jump"; }, "obstacles[0].kind must be one of"},
     {"dangling platform", [](json& j) { j["checkpoints"][0]["platforms"] = {1}; },
      "checkpoints[0].platforms[0] must lie between 0 and 0, not 1"},
@@ -82,11 +86,20 @@ const BadLevel kBadLevels[] = {
     {"hint past the last", [](json& j) { j["tutorialZones"][0]["tutorialNo"] = 7; },
      "tutorialZones[0].tutorialNo must lie between 0 and 6"},
     {"typo of a field", [](json& j) { j["platfroms"] = j["platforms"]; }, "platfroms is not a field of this object"},
-    {"typo inside a box", [](json& j) { j["ground"]["centre"] = {0, 0, 0}; }, "ground.centre is not a field"},
+    {"typo inside a box",
+     [](json& j) {
+       j["ground"]["centre"] = {0, 0, 0};
+     },
+     "ground.centre is not a field"},
     {"short colour", [](json& j) { j["colors"]["step"] = "#12345"; }, "colors.step must be \"#rrggbb\""},
-    {"colour channel over 1", [](json& j) { j["colors"]["wall"] = {2, 0, 0}; }, "colors.wall[0] must lie between 0 and 1"},
+    {"colour channel over 1",
+     [](json& j) {
+       j["colors"]["wall"] = {2, 0, 0};
+     },
+     "colors.wall[0] must lie between 0 and 1"},
     {"nameless rivals", [](json& j) { j["rivals"]["names"] = json::array(); }, "rivals.names must name the rivals"},
-    {"rivals at a crawl", [](json& j) { j["rivals"]["pace"] = 0.1; }, "rivals.pace must lie between 0.5 and 1.5, not 0.1"},
+    {"rivals at a crawl", [](json& j) { j["rivals"]["pace"] = 0.1; },
+     "rivals.pace must lie between 0.5 and 1.5, not 0.1"},
     {"no platforms", [](json& j) { j["platforms"] = json::array(); }, "platforms must hold at least one platform"},
     {"list as object", [](json& j) { j["edgeWalls"] = json::object(); }, "edgeWalls must be an array"},
     {"no ground", [](json& j) { j.erase("ground"); }, "ground is missing"},
@@ -121,25 +134,55 @@ TEST(LevelLoaderTest, OverflowingNumbersAndHugeFilesFailWithTheirLine) {
     const char* expected;
   };
   json tooManyPieces = withPieces("steps", 1000);
-  for (const char* list : {"frontWalls", "sideWalls", "obstacleBlocks"}) tooManyPieces[list] = withPieces(list, 700)[list];
+  for (const char* list : {"frontWalls", "sideWalls", "obstacleBlocks"})
+    tooManyPieces[list] = withPieces(list, 700)[list];
   const Case cases[] = {
-      {"light beyond a double", std::string(R"({"name": "x", "lightAmount": 1e400})"), "holds a number too large to read"},
-      {"coordinate below a double",
-       [] { std::string t = SmallLevel().dump(); return t.replace(t.find("[0,0.8,0]"), 9, "[0,-1e400,0]"); }(),
+      {"light beyond a double", std::string(R"({"name": "x", "lightAmount": 1e400})"),
        "holds a number too large to read"},
-      {"a list of thousands", withPieces("platforms", 1001).dump(), "platforms must hold at most 1000 entries, not 1001"},
+      {"coordinate below a double",
+       [] {
+         std::string t = SmallLevel().dump();
+         return t.replace(t.find("[0,0.8,0]"), 9, "[0,-1e400,0]");
+       }(),
+       "holds a number too large to read"},
+      {"a list of thousands", withPieces("platforms", 1001).dump(),
+       "platforms must hold at most 1000 entries, not 1001"},
       {"thousands of pieces together", tooManyPieces.dump(), "course pieces, more than the 3000 a level may hold"},
-      {"megabytes of file", SmallLevel().dump() + std::string(1u << 20, ' '), "bytes, more than the 1048576 a level file"},
-      {"a colour with signs", [] { json l = SmallLevel(); l["colors"]["platform"] = "#-1-1-1"; return l.dump(); }(),
+      {"megabytes of file", SmallLevel().dump() + std::string(1u << 20, ' '),
+       "bytes, more than the 1048576 a level file"},
+      {"a colour with signs",
+       [] {
+         json l = SmallLevel();
+         l["colors"]["platform"] = "#-1-1-1";
+         return l.dump();
+       }(),
        "must be \"#rrggbb\", not \"#-1-1-1\""},
-      {"a colour with spaces", [] { json l = SmallLevel(); l["colors"]["platform"] = "# 1 2 3"; return l.dump(); }(),
+      {"a colour with spaces",
+       [] {
+         json l = SmallLevel();
+         l["colors"]["platform"] = "# 1 2 3";
+         return l.dump();
+       }(),
        "must be \"#rrggbb\""},
-      {"a whole number past 2^63", [] { std::string t = SmallLevel().dump(); return t.replace(t.find("\"tutorialNo\":3"), 14, "\"tutorialNo\":18446744073709551615"); }(),
+      {"a whole number past 2^63",
+       [] {
+         std::string t = SmallLevel().dump();
+         return t.replace(t.find("\"tutorialNo\":3"), 14, "\"tutorialNo\":18446744073709551615");
+       }(),
        "not 18446744073709551615"},
-      {"a field name across lines", [] { json l = SmallLevel(); l["fake\n[error] line"] = 1; return l.dump(); }(),
+      {"a field name across lines",
+       [] {
+         json l = SmallLevel();
+         l["fake\n[error] line"] = 1;
+         return l.dump();
+       }(),
        "\"fake?[error] line\" is not a field"},
       {"an obstacle kind across lines",
-       [] { json l = SmallLevel(); l["obstacles"][0]["kind"] = "Jump\nOver"; return l.dump(); }(),
+       [] {
+         json l = SmallLevel();
+         l["obstacles"][0]["kind"] = "Jump\nOver";
+         return l.dump();
+       }(),
        "not \"Jump?Over\""},
   };
   for (const Case& c : cases) {

@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"NoMarkIsCut", "abcdefghij", 4, "abcd\nefgh\nij"},
         LinesCase{"ControlCharactersShowAsCodes", "https://a.b/\nx", 40, "https://a.b/\\x0ax"},
         LinesCase{"NeverInsideACharacter", "\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\xc3\xa9\n\xc3\xa9\n\xc3\xa9"},
-        LinesCase{"NoLengthIsOneCharacterALine", "abc", 0, "a\nb\nc"},
-        LinesCase{"Empty", "", 10, ""}),
+        LinesCase{"NoLengthIsOneCharacterALine", "abc", 0, "a\nb\nc"}, LinesCase{"Empty", "", 10, ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(MenuRosterFigureTest, TheRosterCardsFitOnScreenWithoutOverlapping) {
     const Rect r = scene->Find(entry->gameObject().name() + "Card")->GetComponent<RectTransform>()->screenRect();
     EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max())) << entry->gameObject().name();
     for (const Rect& other : cards) {
-      const bool apart = r.xMin() >= other.xMax() || other.xMin() >= r.xMax() || r.yMin() >= other.yMax() ||
-                         other.yMin() >= r.yMax();
+      const bool apart =
+          r.xMin() >= other.xMax() || other.xMin() >= r.xMax() || r.yMin() >= other.yMax() || other.yMin() >= r.yMax();
       EXPECT_TRUE(apart) << entry->gameObject().name();
     }
     cards.push_back(r);

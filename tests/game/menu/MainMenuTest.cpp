@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MainMenuPlayTest,
 bool WholeUtf8(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80            ? 1
+    const std::size_t length = lead < 0x80             ? 1
                                : (lead & 0xe0) == 0xc0 ? 2
                                : (lead & 0xf0) == 0xe0 ? 3
                                : (lead & 0xf8) == 0xf0 ? 4
@@ -173,18 +173,17 @@ TEST_P(MainMenuSavedLevelTest, PlayLoadsASavedLevelAndTheFirstLevelForOneThatNam
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saved, MainMenuSavedLevelTest,
-    ::testing::Values(SavedLevelCase{"Training", 1, 1, 0}, SavedLevelCase{"First", 2, 2, 0},
-                      SavedLevelCase{"Thirtieth", 30, 30, 0}, SavedLevelCase{"MainMenu", 0, 2, 1},
-                      SavedLevelCase{"Negative", -1, 2, 1},
-                      SavedLevelCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 2, 1},
-                      SavedLevelCase{"TextNumber", std::string("5"), 2, 1},
-                      SavedLevelCase{"EmptyText", std::string(""), 2, 1},
-                      SavedLevelCase{"TextOverTwoLines", std::string("4\n5"), 2, 1},
-                      SavedLevelCase{"LongText", std::string(5000, '9'), 2, 1},
-                      SavedLevelCase{"LongAccentedText", "x" + Repeated("\u00e9", 60), 2, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saved, MainMenuSavedLevelTest,
+                         ::testing::Values(SavedLevelCase{"Training", 1, 1, 0}, SavedLevelCase{"First", 2, 2, 0},
+                                           SavedLevelCase{"Thirtieth", 30, 30, 0}, SavedLevelCase{"MainMenu", 0, 2, 1},
+                                           SavedLevelCase{"Negative", -1, 2, 1},
+                                           SavedLevelCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 2, 1},
+                                           SavedLevelCase{"TextNumber", std::string("5"), 2, 1},
+                                           SavedLevelCase{"EmptyText", std::string(""), 2, 1},
+                                           SavedLevelCase{"TextOverTwoLines", std::string("4\n5"), 2, 1},
+                                           SavedLevelCase{"LongText", std::string(5000, '9'), 2, 1},
+                                           SavedLevelCase{"LongAccentedText", "x" + Repeated("\u00e9", 60), 2, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The reset itself plays no click: the buttons of its question do.
 TEST_F(MainMenuTest, TheResetOnlyWritesTheLevelAndPlaysNoClick) {
@@ -528,14 +527,13 @@ TEST_P(MainMenuSavedGoldTest, ADamagedBalanceCountsAsNothingWithOneLogLine) {
   EXPECT_EQ(ErrorLines(log, "\"Gold\""), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saved, MainMenuSavedGoldTest,
-    ::testing::Values(SavedGoldCase{"Nothing", 0, 0, 0}, SavedGoldCase{"Some", 40, 40, 0},
-                      SavedGoldCase{"Debt", -50, 0, 1},
-                      SavedGoldCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 0, 1},
-                      SavedGoldCase{"TextNumber", std::string("500"), 0, 1},
-                      SavedGoldCase{"Text", std::string("lots"), 0, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saved, MainMenuSavedGoldTest,
+                         ::testing::Values(SavedGoldCase{"Nothing", 0, 0, 0}, SavedGoldCase{"Some", 40, 40, 0},
+                                           SavedGoldCase{"Debt", -50, 0, 1},
+                                           SavedGoldCase{"Lowest", std::numeric_limits<std::int32_t>::min(), 0, 1},
+                                           SavedGoldCase{"TextNumber", std::string("500"), 0, 1},
+                                           SavedGoldCase{"Text", std::string("lots"), 0, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainMenuTest, TheFirstMenuStaysTheInstance) {
   OpenMenu();

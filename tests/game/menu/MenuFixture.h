@@ -117,9 +117,7 @@ class MenuFixture : public SceneFixture {
     GameObject* model = DisplayModel();
     return model ? model->name() : std::string("(none or several)");
   }
-  std::string DisplayNameOf(game::ModelIDs id) {
-    return menu->modelsToSpawn.at(static_cast<std::size_t>(id)).name();
-  }
+  std::string DisplayNameOf(game::ModelIDs id) { return menu->modelsToSpawn.at(static_cast<std::size_t>(id)).name(); }
 
   // Presses a roster card as a finger would.
   bool PressCard(game::ModelIDs id) {

@@ -34,15 +34,14 @@ TEST_P(PlayLevelInfoTest, ThePlayButtonNamesTheLevelItStarts) {
   EXPECT_EQ(ErrorLines(log, "\"LevelProgression\""), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saved, PlayLevelInfoTest,
-    ::testing::Values(PlayLevelCase{"Absent", std::nullopt, "Level 1", 2, 0},
-                      PlayLevelCase{"Training", StoredEntry{1}, "Training", 1, 0},
-                      PlayLevelCase{"FirstLevel", StoredEntry{2}, "Level 1", 2, 0},
-                      PlayLevelCase{"FifthLevel", StoredEntry{6}, "Level 5", 6, 0},
-                      PlayLevelCase{"Text", StoredEntry{std::string("six")}, "Level 1", 2, 1},
-                      PlayLevelCase{"MainMenu", StoredEntry{0}, "Level 1", 2, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saved, PlayLevelInfoTest,
+                         ::testing::Values(PlayLevelCase{"Absent", std::nullopt, "Level 1", 2, 0},
+                                           PlayLevelCase{"Training", StoredEntry{1}, "Training", 1, 0},
+                                           PlayLevelCase{"FirstLevel", StoredEntry{2}, "Level 1", 2, 0},
+                                           PlayLevelCase{"FifthLevel", StoredEntry{6}, "Level 5", 6, 0},
+                                           PlayLevelCase{"Text", StoredEntry{std::string("six")}, "Level 1", 2, 1},
+                                           PlayLevelCase{"MainMenu", StoredEntry{0}, "Level 1", 2, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlayLevelCaptionTest, NamesLevelsAsTheRaceNumbersThem) {
   EXPECT_EQ(game::MainMenu::PlayLevelCaption(1), "Training");

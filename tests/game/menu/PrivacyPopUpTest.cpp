@@ -44,24 +44,24 @@ TEST_P(PrivacyOpenerTest, TheAddressShowsOnlyWhenNoBrowserOpens) {
   EXPECT_EQ(ShownAddress(), build_settings::kPrivacyPolicyUrl);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Openers, PrivacyOpenerTest,
-    ::testing::Values(OpenerCase{"BrowserOpens", [] { return std::make_shared<RecordingUrlOpener>(); }, true},
-                      OpenerCase{"NoBrowser",
-                                 [] {
-                                   auto opener = std::make_shared<RecordingUrlOpener>();
-                                   opener->SetBrowserMissing(true);
-                                   return opener;
-                                 },
-                                 false},
-                      // A desktop without xdg-open: the launcher cannot even be started.
-                      OpenerCase{"NoLauncher",
-                                 [] {
-                                   return std::make_shared<DesktopUrlOpener>(
-                                       std::vector<std::string>{"ledgeline-no-such-launcher"});
-                                 },
-                                 false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Openers, PrivacyOpenerTest,
+                         ::testing::Values(OpenerCase{"BrowserOpens",
+                                                      [] { return std::make_shared<RecordingUrlOpener>(); }, true},
+                                           OpenerCase{"NoBrowser",
+                                                      [] {
+                                                        auto opener = std::make_shared<RecordingUrlOpener>();
+                                                        opener->SetBrowserMissing(true);
+                                                        return opener;
+                                                      },
+                                                      false},
+                                           // A desktop without xdg-open: the launcher cannot even be started.
+                                           OpenerCase{"NoLauncher",
+                                                      [] {
+                                                        return std::make_shared<DesktopUrlOpener>(
+                                                            std::vector<std::string>{"ledgeline-no-such-launcher"});
+                                                      },
+                                                      false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct CloseCase {
   const char* name;

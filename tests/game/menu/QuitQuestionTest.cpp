@@ -47,8 +47,10 @@ TEST_P(QuitQuestionStayTest, ClosesTheQuestionAndTheGameGoesOn) {
   Wait(0.5);
   ASSERT_TRUE(QuestionShown());
   const auto before = store->Snapshot();
-  if (GetParam().backKey) PressBackKey();
-  else ASSERT_TRUE(UIEventSystem::PressButton("QuitNoButton"));
+  if (GetParam().backKey)
+    PressBackKey();
+  else
+    ASSERT_TRUE(UIEventSystem::PressButton("QuitNoButton"));
   Wait(0.5);
   EXPECT_FALSE(QuestionShown());
   EXPECT_FALSE(Application::quitRequested());

@@ -77,10 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   StoredEntry{std::string("3")},
                   {{ModelIDs::goalkeeper, "Selected"}, {ModelIDs::clown, "Owned"}}},
         // Only an edited save chooses a character nobody bought: it stays for sale.
-        MarksCase{"ChoiceNotBought",
-                  {},
-                  StoredEntry{static_cast<int>(ModelIDs::hero)},
-                  {{ModelIDs::goalkeeper, "Owned"}}}),
+        MarksCase{
+            "ChoiceNotBought", {}, StoredEntry{static_cast<int>(ModelIDs::hero)}, {{ModelIDs::goalkeeper, "Owned"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RosterCardTest, TheSelectedMarkFollowsTheChoiceAndAPurchase) {
@@ -125,8 +123,7 @@ TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCard) {
     const auto id = static_cast<ModelIDs>(i);
     const Rect card = ScreenRectOf(id);
     const game::RosterCard& labels = Card(id);
-    for (const Ref<GameObject>& part :
-         {labels.badge, labels.price, Ref<GameObject>(Entry(id).locker->gameObject())}) {
+    for (const Ref<GameObject>& part : {labels.badge, labels.price, Ref<GameObject>(Entry(id).locker->gameObject())}) {
       const Rect rect = ScreenRectOf(part);
       EXPECT_GE(rect.xMin(), card.xMin()) << CardName(id) << " " << part->name();
       EXPECT_LE(rect.xMax(), card.xMax()) << CardName(id) << " " << part->name();
@@ -135,8 +132,8 @@ TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCard) {
     }
     for (int j = i + 1; j < game::kCharacterCount; ++j) {
       const Rect other = ScreenRectOf(static_cast<ModelIDs>(j));
-      const bool apart = other.xMin() >= card.xMax() || other.xMax() <= card.xMin() ||
-                         other.yMin() >= card.yMax() || other.yMax() <= card.yMin();
+      const bool apart = other.xMin() >= card.xMax() || other.xMax() <= card.xMin() || other.yMin() >= card.yMax() ||
+                         other.yMax() <= card.yMin();
       EXPECT_TRUE(apart) << CardName(id) << " and " << CardName(static_cast<ModelIDs>(j));
     }
   }

@@ -60,7 +60,7 @@ TEST_F(SavedBalanceTest, ChangesTheSavedBalanceWithinRangeAndSaysWhenItHeldIt) {
       {StoredEntry{5}, Change::Add, kLeast, 0, 1},
       {StoredEntry{5}, Change::Spend, kLeast, kMost, 1},  // the largest refund, not a wrap
       {StoredEntry{kMost}, Change::Spend, kMost, 0, 0},
-      {StoredEntry{-40}, Change::Add, 10, 10, 1},          // a debt is read as nothing
+      {StoredEntry{-40}, Change::Add, 10, 10, 1},  // a debt is read as nothing
       {StoredEntry{-40}, Change::Spend, 10, 0, 2},
       {StoredEntry{std::string("lots")}, Change::Add, 10, 10, 1},  // text is read as nothing
       {StoredEntry{std::string("12")}, Change::Add, 10, 10, 1},    // even text of a number

@@ -24,7 +24,8 @@ TEST(SavedKeysTest, AnEarlierSaveIsReadUnderItsOwnSpellings) {
 
   EXPECT_EQ(game::ReadSavedGold().value, 4321);
   EXPECT_EQ(game::ReadSavedLevel().value, 9);
-  for (const game::SettingInfo& info : game::Settings()) EXPECT_FALSE(game::GameSettings::IsOn(info.setting)) << info.label;
+  for (const game::SettingInfo& info : game::Settings())
+    EXPECT_FALSE(game::GameSettings::IsOn(info.setting)) << info.label;
 
   PlayerPrefs::UseStore(nullptr);
   Log::SetConsoleEnabled(true);

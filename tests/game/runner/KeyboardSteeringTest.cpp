@@ -69,8 +69,10 @@ TEST_P(StickSteeringTest, MovesTheRunnerOnlyPastTheDeadZone) {
   input->SetStick(GetParam().deadZones * AxisSettings{}.stickDeadZone, 0.0f);
   Simulate(0.5f);
   const float moved = RunnerX() - before;
-  if (GetParam().moves) EXPECT_GT(std::fabs(moved), 0.5f);
-  else EXPECT_NEAR(moved, 0.0f, 1e-4f);
+  if (GetParam().moves)
+    EXPECT_GT(std::fabs(moved), 0.5f);
+  else
+    EXPECT_NEAR(moved, 0.0f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deflections, StickSteeringTest,

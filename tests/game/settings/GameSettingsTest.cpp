@@ -148,7 +148,7 @@ TEST_F(SettingsMenuTest, MusicFadesInAFewFramesAndKeepsPlayingSilently) {
     EXPECT_LE(lastGain - gain, music.volume() / 10.0f);
     lastGain = gain;
   }
-  EXPECT_TRUE(music.isPlaying());  // switched back on, it goes on where it is
+  EXPECT_TRUE(music.isPlaying());   // switched back on, it goes on where it is
   EXPECT_GT(music.volume(), 0.0f);  // the track's own level is left alone
 }
 
@@ -285,9 +285,12 @@ TEST(SettingsReadTest, ReadsOneAndZeroAsSavedAndEverythingElseAsOn) {
     bool on;
     bool problem;
   };
-  const Case cases[] = {{std::nullopt, true, false},     {StoredEntry{1}, true, false},
-                        {StoredEntry{0}, false, false},  {StoredEntry{7}, true, true},
-                        {StoredEntry{std::string("0")}, true, true}, {StoredEntry{std::string("")}, true, true}};
+  const Case cases[] = {{std::nullopt, true, false},
+                        {StoredEntry{1}, true, false},
+                        {StoredEntry{0}, false, false},
+                        {StoredEntry{7}, true, true},
+                        {StoredEntry{std::string("0")}, true, true},
+                        {StoredEntry{std::string("")}, true, true}};
   for (const game::SettingInfo& info : game::Settings()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(info.label) + " holding " + (c.saved ? Describe(*c.saved) : "nothing"));

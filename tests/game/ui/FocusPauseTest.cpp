@@ -58,8 +58,8 @@ class FocusPauseTest : public RaceFixture {
     bool operator==(const PausedState&) const = default;
   };
   PausedState Observe() {
-    return {race.manager->gamePaused, MenuShown(), ui->pauseMenu->GetComponent<Animator>()->IsInState("Shown"),
-            runner().canMove, rival().canMove, Time::timeScale()};
+    return {race.manager->gamePaused, MenuShown(),     ui->pauseMenu->GetComponent<Animator>()->IsInState("Shown"),
+            runner().canMove,         rival().canMove, Time::timeScale()};
   }
 
   game::UIManager* ui = nullptr;

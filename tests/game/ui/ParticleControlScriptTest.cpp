@@ -70,11 +70,11 @@ TEST(CoinStepTest, MovesTowardsTheTargetByAtMostTheStep) {
     Vector2 expected;
   };
   const Case cases[] = {
-      {{5, 5}, {5, 5}, 3.0f, {5, 5}},       // already there
-      {{0, 0}, {3, 4}, 5.0f, {3, 4}},       // exactly one step away
-      {{0, 0}, {3, 4}, 9.0f, {3, 4}},       // closer than a step: lands on it
+      {{5, 5}, {5, 5}, 3.0f, {5, 5}},        // already there
+      {{0, 0}, {3, 4}, 5.0f, {3, 4}},        // exactly one step away
+      {{0, 0}, {3, 4}, 9.0f, {3, 4}},        // closer than a step: lands on it
       {{0, 0}, {3, 4}, 2.5f, {1.5f, 2.0f}},  // half way
-      {{0, 0}, {3, 4}, 0.0f, {0, 0}},       // no time passed
+      {{0, 0}, {3, 4}, 0.0f, {0, 0}},        // no time passed
   };
   for (const Case& c : cases) {
     const Vector2 got = game::ParticleControlScript::MoveTowards(c.from, c.to, c.step);

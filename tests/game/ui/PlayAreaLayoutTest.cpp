@@ -49,7 +49,8 @@ void ExpectWholeInEveryWindow(const Scene& scene, const std::vector<std::string>
                               const std::vector<std::pair<std::string, std::string>>& apart) {
   std::vector<float> portraitShare;
   Screen::SetResolution(kPortrait.width, kPortrait.height);
-  for (const std::string& name : names) portraitShare.push_back(ScreenRectOf(scene, name).height / PlayArea::Current().rect.height);
+  for (const std::string& name : names)
+    portraitShare.push_back(ScreenRectOf(scene, name).height / PlayArea::Current().rect.height);
 
   for (const Window& window : kWindows) {
     Screen::SetResolution(window.width, window.height);
@@ -64,8 +65,8 @@ void ExpectWholeInEveryWindow(const Scene& scene, const std::vector<std::string>
       EXPECT_LE(rect.height / area.height, portraitShare[i] * (1.0f + 1e-4f));
     }
     for (const auto& [first, second] : apart) {
-      EXPECT_FALSE(Overlap(ScreenRectOf(scene, first), ScreenRectOf(scene, second))) << first << " and " << second << " in "
-                                                                                    << Shape(window);
+      EXPECT_FALSE(Overlap(ScreenRectOf(scene, first), ScreenRectOf(scene, second)))
+          << first << " and " << second << " in " << Shape(window);
     }
   }
 }

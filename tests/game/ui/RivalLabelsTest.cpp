@@ -220,8 +220,10 @@ TEST_F(RivalLabelsTest, LabelsAreDrawnBeneathTheRaceInterfaceAndLetTouchesThroug
   std::size_t lastLabel = 0, firstInterface = items.size();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Canvas* on = items[i].rect->canvas();
-    if (&on->gameObject() == &labelsRoot) lastLabel = i;
-    else firstInterface = std::min(firstInterface, i);
+    if (&on->gameObject() == &labelsRoot)
+      lastLabel = i;
+    else
+      firstInterface = std::min(firstInterface, i);
   }
   EXPECT_LT(lastLabel, firstInterface);
   // A finger on the label reaches the stick beneath it, as if the label were not there.

@@ -509,7 +509,7 @@ TEST_F(RaceInterfaceTest, ARaceRunToTheFlagFillsTheProgressBarAndEndsInTheEndWin
 
 TEST_F(RaceInterfaceTest, InterstitialsAreAskedForFromLevelSevenAtStartAndFromLevelThreeAtTheEnd) {
   struct Case {
-    int level;  // as shown to the player
+    int level;                 // as shown to the player
     int startsMin, startsMax;  // of the starts below that ask
     bool asksAtEnd;
   };
