@@ -49,6 +49,14 @@ double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser paces its frames itself, and WebGL waits for no fence: nothing to throttle.
+class FrameThrottle {
+ public:
+  void WaitForLastFrame() {}
+  void FrameSent() {}
+};
+#else
 // Lets the GPU work on one frame while the game runs the next, and no further: a driver left to
 // queue frames (Mesa's software renderer on the offscreen driver, or any driver without vsync)
 // holds every queued frame's draw lists in memory and shows the player an old picture.
@@ -61,9 +69,6 @@ class FrameThrottle {
   }
   // Before drawing a frame: the frame sent last must be done.
   void WaitForLastFrame() {
-#if defined(__EMSCRIPTEN__)
-    return;  // the browser paces its frames itself, and WebGL waits for no fence
-#endif
     if (!inFlight_) return;
     glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWait);
     glDeleteSync(inFlight_);
@@ -71,9 +76,6 @@ class FrameThrottle {
   }
   // After a frame has been handed to the window.
   void FrameSent() {
-#if defined(__EMSCRIPTEN__)
-    return;
-#endif
     if (inFlight_) glDeleteSync(inFlight_);
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
@@ -81,6 +83,7 @@ class FrameThrottle {
  private:
   GLsync inFlight_ = nullptr;
 };
+#endif
 
 #if defined(__EMSCRIPTEN__)
 // In the browser the clock of performance.now() starts when the page began to load.
