@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FieldWiring.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -96,6 +97,7 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::Start() {
+  ReportUnwiredFields();
   if (SoundManager::Instance) SoundManager::Instance->PlayBGMusicOne();
   StartCoroutine(InitializeUI());
 
@@ -107,6 +109,47 @@ void MainMenu::Start() {
   ReplaceDisplayModel(SavedCharacterForDisplay());
   RefreshPlayLevelInfo();
   loadingDone = true;
+}
+
+// A roster list is wired when it has one live entry per character.
+template <class T>
+static bool HoldsEveryCharacter(const std::vector<Ref<T>>& entries) {
+  if (entries.size() != static_cast<std::size_t>(kCharacterCount)) return false;
+  for (const Ref<T>& entry : entries) {
+    if (!entry) return false;
+  }
+  return true;
+}
+
+// What the menu's builder sets; each one missing is named once, and the handlers skip it.
+void MainMenu::ReportUnwiredFields() const {
+  ll::ReportUnwiredFields(*this, "MainMenu",
+                          {LL_WIRED_FIELD(spawnLocation),
+                           LL_WIRED_FIELD(CharacterSelectionWindow),
+                           LL_WIRED_FIELD(mainMenuWindow),
+                           LL_WIRED_FIELD(unlockButton),
+                           {"modelsToSpawn", modelsToSpawn.size() == static_cast<std::size_t>(kCharacterCount)},
+                           {"allModels", HoldsEveryCharacter(allModels)},
+                           LL_WIRED_FIELD(acknowledgementAnimator),
+                           LL_WIRED_FIELD(acknowledgementGameObject),
+                           LL_WIRED_FIELD(popUpMessage),
+                           LL_WIRED_FIELD(popUpMessageText),
+                           LL_WIRED_FIELD(popUpMessage2),
+                           LL_WIRED_FIELD(popUpMessage2Text),
+                           LL_WIRED_FIELD(coinInfo),
+                           LL_WIRED_FIELD(unlockInfo),
+                           LL_WIRED_FIELD(unlockCost),
+                           LL_WIRED_FIELD(popupMoreCoins),
+                           LL_WIRED_FIELD(popupTyForWatchingAd),
+                           LL_WIRED_FIELD(playLevelInfo),
+                           LL_WIRED_FIELD(resetQuestion),
+                           LL_WIRED_FIELD(resetDoneToast),
+                           LL_WIRED_FIELD(privacyPopUp),
+                           LL_WIRED_FIELD(quitQuestion),
+                           LL_WIRED_FIELD(privacyAddress),
+                           LL_WIRED_FIELD(unlockCostIcon),
+                           LL_WIRED_FIELD(settingsWindow),
+                           {"rosterCards", HoldsEveryCharacter(rosterCards)}});
 }
 
 void MainMenu::Update() {

@@ -140,6 +140,7 @@ class MainMenu : public Behaviour {
   std::int32_t CoinsForRewardedAd() const { return coinsForRewardedAd; }
 
  private:
+  void ReportUnwiredFields() const;
   void SelectCharacter(ModelIDs id, ChangeAnimator& entry);
   void ShowSelectedPrice(ModelIDs id, int cost);
   void RefreshPlayLevelInfo();
