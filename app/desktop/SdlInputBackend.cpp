@@ -5,7 +5,6 @@
 
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Log.h"
-#include "engine/render/AdCreatives.h"
 #include "engine/ui/Screen.h"
 
 namespace ll {
@@ -103,53 +102,12 @@ KeyCode SdlInputBackend::Translate(SDL_Keycode key) {
 }
 
 void SdlInputBackend::Poll(std::vector<InputEvent>& events) {
-  const std::size_t first = events.size();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, events);
-  RouteToShowingAd(events, first);
   // Resized, turned or switched to or from fullscreen (F11, above: the framebuffer changes at
   // once, its size-changed event comes a frame later): input comes first in a frame, so the
   // interface this frame lays out, hits and draws for the size it is drawn at.
   Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
-}
-
-// A full-screen ad covers the game the way an ad SDK's own screen would: presses go to the ad
-// (its close button) and never to the game behind it, and a gesture that began on the ad stays
-// with the ad until it lifts, even once the ad has closed.
-void SdlInputBackend::RouteToShowingAd(std::vector<InputEvent>& events, std::size_t first) {
-  auto taken = [this](const InputEvent& e) { return TakenByAd(e); };
-  events.erase(std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(), taken), events.end());
-}
-
-bool SdlInputBackend::TakenByAd(const InputEvent& event) {
-  using Type = InputEvent::Type;
-  const bool mouseButton = event.id >= 0 && event.id < static_cast<int>(adMouseButtons_.size());
-  switch (event.type) {
-    case Type::PointerDown:
-      if (!AdCreatives::HandlePress(event.position, window_.drawableWidth(), window_.drawableHeight())) return false;
-      adFingers_.push_back(event.id);
-      return true;
-    case Type::MouseButtonDown:
-      if (!mouseButton ||
-          !AdCreatives::HandlePress(event.position, window_.drawableWidth(), window_.drawableHeight())) {
-        return false;
-      }
-      adMouseButtons_[static_cast<std::size_t>(event.id)] = true;
-      return true;
-    case Type::PointerMove: return std::find(adFingers_.begin(), adFingers_.end(), event.id) != adFingers_.end();
-    case Type::PointerUp:
-    case Type::PointerCancel: {
-      const auto finger = std::find(adFingers_.begin(), adFingers_.end(), event.id);
-      if (finger == adFingers_.end()) return false;
-      adFingers_.erase(finger);
-      return true;
-    }
-    case Type::MouseButtonUp:
-      if (!mouseButton || !adMouseButtons_[static_cast<std::size_t>(event.id)]) return false;
-      adMouseButtons_[static_cast<std::size_t>(event.id)] = false;
-      return true;
-    default: return false;
-  }
 }
 
 void SdlInputBackend::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {

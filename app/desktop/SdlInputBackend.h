@@ -1,7 +1,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -41,8 +40,6 @@ class SdlInputBackend final : public InputBackend {
 
  private:
   void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
-  void RouteToShowingAd(std::vector<InputEvent>& events, std::size_t first);
-  bool TakenByAd(const InputEvent& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& events);
   void HandleFinger(const SDL_TouchFingerEvent& event, std::vector<InputEvent>& events);
@@ -57,9 +54,6 @@ class SdlInputBackend final : public InputBackend {
   SDL_GameController* controller_ = nullptr;
   Vector2 stick_{};
   std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small stable ones
-  int nextFinger_ = 0;
-  std::vector<int> adFingers_;            // fingers whose touch began on a full-screen ad
-  std::array<bool, 3> adMouseButtons_{};  // mouse buttons pressed on a full-screen ad
   bool quitRequested_ = false;
   bool focused_ = true;
 };

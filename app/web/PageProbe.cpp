@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/render/AdCreatives.h"
+#include "engine/ui/AdOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -54,10 +54,10 @@ EMSCRIPTEN_KEEPALIVE const char* ledgeline_element_center(const char* name) {
   return PointOnPage({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
 }
 
-// The middle of a full-screen ad's close button (it answers only once the countdown is over).
+// The middle of a full-screen ad's close button on the ad overlay, or "" when no ad shows (it
+// closes the ad only once the countdown is over).
 EMSCRIPTEN_KEEPALIVE const char* ledgeline_ad_close_center() {
-  const ll::Rect box = ll::AdCreatives::CloseButtonRect(ll::Screen::width(), ll::Screen::height());
-  return PointOnPage({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+  return ledgeline_element_center(ll::AdOverlay::kCloseButtonName);
 }
 
 // The words of the named text, or "" when none is shown.

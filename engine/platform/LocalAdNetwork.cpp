@@ -10,6 +10,7 @@
 #include "engine/platform/AdUnitId.h"
 #include "engine/platform/BannerView.h"
 #include "engine/platform/FullScreenAd.h"
+#include "engine/ui/AdOverlay.h"
 
 namespace ll::ads {
 namespace {
@@ -44,7 +45,10 @@ float CheckedSeconds(float value, const char* name) {
 
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork() { random_.Seed(settings_.seed); }
+LocalAdNetwork::LocalAdNetwork() {
+  random_.Seed(settings_.seed);
+  if (Engine* engine = Engine::CurrentOrNull()) engine->GetOrAddSystem<AdOverlay>();
+}
 
 LocalAdNetwork& LocalAdNetwork::Current() { return Engine::Current().GetOrAddSystem<LocalAdNetwork>(); }
 
@@ -107,7 +111,7 @@ void LocalAdNetwork::AdvanceShowingAd(double seconds) {
 std::optional<ShowingAd> LocalAdNetwork::showingAd() const {
   if (!showing_) return std::nullopt;
   const AdRecord* record = FindRecord(showing_->id);
-  return ShowingAd{record->format, record->adUnitId, static_cast<float>(showing_->remainingSeconds),
+  return ShowingAd{showing_->id, record->format, record->adUnitId, static_cast<float>(showing_->remainingSeconds),
                    showing_->countdownOver};
 }
 

@@ -16,25 +16,28 @@ namespace ll::ads {
 class BannerView;
 class FullScreenAd;
 
-// The full-screen ad on screen, for the renderer.
+// The full-screen ad on screen, for the ad overlay.
 struct ShowingAd {
+  AdId id = 0;
   AdFormat format = AdFormat::Interstitial;
   std::string adUnitId;
   float remainingSeconds = 0.0f;  // s of real time until the close button appears
   bool canClose = false;          // the countdown is over; `CloseShowingAd` will close it
 };
 
-// A loaded banner that is on screen, for the renderer.
+// A loaded banner that is on screen, for the ad overlay.
 struct VisibleBanner {
   std::string adUnitId;
   AdSize size;
   AdPosition position = AdPosition::Bottom;
+  friend bool operator==(const VisibleBanner&, const VisibleBanner&) = default;
 };
 
 // Our own ad network, inside the game: it fills and refuses load requests, shows full-screen
-// creatives with a countdown, and pays rewards. An engine-wide service; its answers are queued
-// and handed over at the start of a later frame, on the main thread, never inside the call that
-// asked, which is how a real SDK's notifications reach the game.
+// creatives with a countdown, and pays rewards; the ad overlay (AdOverlay), which it brings
+// along, puts what it shows on screen as interface. An engine-wide service; its answers are
+// queued and handed over at the start of a later frame, on the main thread, never inside the
+// call that asked, which is how a real SDK's notifications reach the game.
 class LocalAdNetwork final : public EngineSystem {
  public:
   static constexpr const char* kNoFillMessage = "No fill.";
@@ -57,7 +60,7 @@ class LocalAdNetwork final : public EngineSystem {
   void FailNextLoad(std::string message);
   void FailNextShow(std::string message);
 
-  // For the renderer and the player's close button.
+  // For the ad overlay and its close button.
   std::optional<ShowingAd> showingAd() const;
   std::vector<VisibleBanner> visibleBanners() const;
   // The player pressed close; does nothing (false) before the countdown is over.

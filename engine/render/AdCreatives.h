@@ -6,22 +6,15 @@ namespace ll {
 
 class UiPass;
 
-// The local ad network's creatives, drawn inside the game the way a phone's ad SDK lays its
-// views over it: banners as strips at their edge of the screen (a made-up ad for a made-up
-// game, with an "Ad" badge), and the showing full-screen ad over everything, with a headline, a
-// countdown in the corner that turns into a close "X", and for rewarded ads "Reward in N s".
-// The game goes on behind it; only its pointers are taken (see HandlePress).
+// The two pictures inside the local ad network's made-up creatives, which the interface draws
+// for images showing Icon::AdGameBoard and Icon::AdAppIcon. The creatives themselves are
+// interface elements on the ad overlay's canvas (see AdOverlay).
 class AdCreatives {
  public:
-  // Adds what the network shows now to `pass`, over what is already in it.
-  static void Add(UiPass& pass, int width, int height);
-
-  // Screen px, origin bottom-left: where the player closes a full-screen ad.
-  static Rect CloseButtonRect(int width, int height);
-  // A press at `point` while a full-screen ad shows: on the close button once the countdown is
-  // over it closes the ad. True when an ad took the press (it covers the whole screen), false
-  // when none shows and the press belongs to the game.
-  static bool HandlePress(Vector2 point, int width, int height);
+  // A board of coloured bubbles, the "screenshot" of the advertised game, with its shadow.
+  static void AddGameBoard(UiPass& pass, const Rect& board, float alpha);
+  // The banner's app icon: a tomato on a green tile.
+  static void AddAppIcon(UiPass& pass, const Rect& icon, float alpha);
 };
 
 }  // namespace ll

@@ -13,7 +13,6 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ProceduralTexture.h"
 #include "engine/graphics/RenderSettings.h"
-#include "engine/render/AdCreatives.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RendererShaders.h"
 #include "engine/ui/PlayArea.h"
@@ -532,9 +531,9 @@ void Renderer::Render(int width, int height, float alpha) {
 
 void Renderer::DrawInterface(int width, int height) {
   interface_.Begin(width, height);
-  interface_.AddCanvases();
+  interface_.AddCanvases(CanvasLayers::Game);
   interface_.AddInterfaceParticles(settings_.interfaceParticleIcon);
-  AdCreatives::Add(interface_, width, height);
+  interface_.AddCanvases(CanvasLayers::Overlays);
   stats_.drawCalls += interface_.Flush();
   stats_.interfaceQuads = interface_.lastQuadCount();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Where interface text and the ad creatives' parts go on screen. Pure arithmetic with no GL, so
-// the desktop renderer and the tests share it.
+// Where interface text goes on screen. Pure arithmetic with no GL, so the desktop renderer and
+// the tests share it.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/AdTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -95,63 +94,6 @@ inline std::vector<TextLine> LayoutText(std::string_view text, const Rect& box, 
     lineTop -= font.lineHeight;
   }
   return placed;
-}
-
-// The ad creatives' proportions: designers' values for the made-up ads.
-struct AdLook {
-  static constexpr float kCloseButtonShare = 0.11f;  // side of the close button, share of the screen's shorter side
-  static constexpr float kCloseMarginShare = 0.03f;  // gap to the top-right corner, share of the shorter side
-};
-
-// What the full-screen creative's corner shows: the whole seconds left ("5", "4", ... "1"),
-// then "X" once the player may close it.
-inline std::string CountdownLabel(float remainingSeconds, bool canClose) {
-  if (canClose) return "X";
-  const float seconds = std::isfinite(remainingSeconds) ? std::max(remainingSeconds, 0.0f) : 0.0f;
-  return std::to_string(std::max(1, static_cast<int>(std::ceil(seconds))));
-}
-
-// The rewarded ad's promise while it counts down; empty once the reward is earned.
-inline std::string RewardLabel(float remainingSeconds, bool canClose) {
-  if (canClose) return "";
-  return "Reward in " + CountdownLabel(remainingSeconds, false) + " s";
-}
-
-// The square in the top-right corner that closes a full-screen ad, screen px, origin bottom-left.
-inline Rect CloseButtonRect(int screenWidth, int screenHeight) {
-  const float shorter = static_cast<float>(std::max(std::min(screenWidth, screenHeight), 1));
-  const float side = shorter * AdLook::kCloseButtonShare;
-  const float margin = shorter * AdLook::kCloseMarginShare;
-  return {static_cast<float>(screenWidth) - margin - side, static_cast<float>(screenHeight) - margin - side, side,
-          side};
-}
-
-// A banner's strip: its dp size stretched to the screen's width (a phone's 320 dp are its full
-// width), at its edge of the screen. Screen px, origin bottom-left.
-inline Rect BannerRect(ads::AdSize size, ads::AdPosition position, int screenWidth, int screenHeight) {
-  const float screenW = static_cast<float>(screenWidth), screenH = static_cast<float>(screenHeight);
-  const float dpWidth = static_cast<float>(std::max(size.width, 1));
-  const float pixelsPerDp = screenW / static_cast<float>(ads::AdSize::Banner.width);
-  const float width = std::min(dpWidth * pixelsPerDp, screenW);
-  const float height = std::min(static_cast<float>(std::max(size.height, 1)) * width / dpWidth, screenH);
-  float x = (screenW - width) * 0.5f;
-  float y = 0.0f;
-  switch (position) {
-    case ads::AdPosition::Top: y = screenH - height; break;
-    case ads::AdPosition::TopLeft:
-      x = 0.0f;
-      y = screenH - height;
-      break;
-    case ads::AdPosition::TopRight:
-      x = screenW - width;
-      y = screenH - height;
-      break;
-    case ads::AdPosition::BottomLeft: x = 0.0f; break;
-    case ads::AdPosition::BottomRight: x = screenW - width; break;
-    case ads::AdPosition::Center: y = (screenH - height) * 0.5f; break;
-    case ads::AdPosition::Bottom: break;
-  }
-  return {x, y, width, height};
 }
 
 }  // namespace ll::uilayout

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/AdCreatives.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/PlayArea.h"
 #include "engine/ui/Slider.h"
@@ -242,6 +244,8 @@ void UiPass::AddIcon(Icon icon, const Rect& rect, Color tint) {
       AddBox(Around(at(0.0f, -0.25f), Vector2{0.025f, 0.08f} * u), Faded(UiLook::kIconOutline, tint.a), 0.02f * u);
       break;
     }
+    case Icon::AdGameBoard: AdCreatives::AddGameBoard(*this, rect, tint.a); break;
+    case Icon::AdAppIcon: AdCreatives::AddAppIcon(*this, rect, tint.a); break;
     case Icon::Pause: {
       for (float x : {-0.17f, 0.17f}) AddBox(Around(at(x, 0.0f), Vector2{0.12f, 0.38f} * u), tint, 0.05f * u);
       break;
@@ -276,15 +280,18 @@ void UiPass::AddIcon(Icon icon, const Rect& rect, Color tint) {
   }
 }
 
-void UiPass::AddCanvases() {
+void UiPass::AddCanvases(CanvasLayers layers) {
   Engine* engine = Engine::CurrentOrNull();
   UIEventSystem* events = engine ? engine->FindSystem<UIEventSystem>() : nullptr;
   if (!events) return;
   events->CollectDrawList(drawList_);
-  // Every canvas covers the play area; what waits beyond its edges (a window about to slide in)
-  // stays out of sight in a window wider than a phone, as it does on the phone.
-  SetClip(PlayArea::Current().rect);
-  for (const UIDrawItem& item : drawList_) AddElement(item);
+  const bool overlays = layers == CanvasLayers::Overlays;
+  // Every canvas of the game covers the play area; what waits beyond its edges (a window about to
+  // slide in) stays out of sight in a window wider than a phone, as it does on the phone.
+  if (!overlays) SetClip(PlayArea::Current().rect);
+  for (const UIDrawItem& item : drawList_) {
+    if ((item.canvasSortOrder >= Canvas::kOverlaySortOrder) == overlays) AddElement(item);
+  }
   ClearClip();
 }
 
@@ -337,13 +344,21 @@ void UiPass::AddImage(const Image& image, const Rect& rect, float groupAlpha) {
     case ImageShape::Solid: AddBox(rect, color); break;
     case ImageShape::Rounded: {
       const float radius = std::max(image.cornerRadius, 0.0f) * image.rectTransform()->scaleToScreen();
-      const float drop = rect.height * UiLook::kButtonShadowOffset;
-      AddBox({rect.x, rect.y - drop, rect.width, rect.height}, {0.0f, 0.0f, 0.0f, color.a * UiLook::kButtonShadowAlpha},
-             radius, drop * 0.6f);
+      if (image.dropShadow) {
+        const float drop = rect.height * UiLook::kButtonShadowOffset;
+        AddBox({rect.x, rect.y - drop, rect.width, rect.height},
+               {0.0f, 0.0f, 0.0f, color.a * UiLook::kButtonShadowAlpha}, radius, drop * 0.6f);
+      }
       AddBox(rect, color, radius);
       break;
     }
     case ImageShape::Icon: AddIcon(image.icon, rect, color); break;
+    case ImageShape::Disc: AddBox(rect, color, std::min(rect.width, rect.height) * 0.5f); break;
+    case ImageShape::Ring: {
+      const float thickness = std::max(image.ringWidth * image.rectTransform()->scaleToScreen(), 1.5f);
+      AddRing(rect.center(), std::min(rect.width, rect.height) * 0.5f, thickness, color);
+      break;
+    }
   }
   clip_ = before;
 }
@@ -377,7 +392,9 @@ void UiPass::AddJoystick(const FloatingJoystick& stick, float groupAlpha) {
 
 void UiPass::AddLabel(const Text& label, const Rect& rect, float groupAlpha) {
   const float pixelSize = static_cast<float>(label.fontSize) * label.rectTransform()->scaleToScreen();
-  const TextStyle style{label.fontSize >= UiLook::kBoldFromFontSize ? FontFace::Bold : FontFace::Regular, true};
+  const bool bold = label.fontStyle == FontStyle::Bold ||
+                    (label.fontStyle == FontStyle::BySize && label.fontSize >= UiLook::kBoldFromFontSize);
+  const TextStyle style{bold ? FontFace::Bold : FontFace::Regular, label.shadow};
   AddText(label.text, rect, label.alignment, pixelSize, Faded(label.color, groupAlpha), style);
 }
 

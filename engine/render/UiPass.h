@@ -24,12 +24,17 @@ struct TextStyle {
   bool shadow = true;  // a soft dark copy below, so white text reads on any background
 };
 
+// Which canvases a pass over the interface draws.
+enum class CanvasLayers {
+  Game,      // below Canvas::kOverlaySortOrder, cut to the play area
+  Overlays,  // from it up, through the whole window
+};
+
 // The interface over the 3D scene: every live canvas in sort order, each element in the order
-// the pointer routing hits them (UIEventSystem::CollectDrawList), then whatever else is added
-// (the ad creatives). Everything is built on the CPU into one vertex list and drawn in a single
-// call: rectangles and discs as signed distances in the fragment shader (anti-aliased rounded
-// corners, rings, soft shadows) and text from the font atlas. Colours are straight alpha on the
-// way in and premultiplied on the way out.
+// the pointer routing hits them (UIEventSystem::CollectDrawList). Everything is built on the CPU
+// into one vertex list and drawn in a single call: rectangles and discs as signed distances in
+// the fragment shader (anti-aliased rounded corners, rings, soft shadows) and text from the font
+// atlas. Colours are straight alpha on the way in and premultiplied on the way out.
 class UiPass {
  public:
   UiPass() = default;
@@ -44,8 +49,8 @@ class UiPass {
 
   // Starts an empty list for a framebuffer of `width` × `height` px.
   void Begin(int width, int height);
-  // Every element of every live canvas.
-  void AddCanvases();
+  // Every element of every live canvas of `layers`.
+  void AddCanvases(CanvasLayers layers);
   // The live particles of every particle system on a canvas (the end window's coin shower), in
   // screen space above the canvases: each one `look` in the icon's own colours, faded by the
   // particle's alpha, or with Icon::None a disc of the particle's colour.

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +19,10 @@ enum class CanvasScaleMode {
 class Canvas final : public Component {
  public:
   static constexpr Vector2 kDefaultReferenceResolution{1080.0f, 1920.0f};  // px, portrait
+  // Canvases from this sort order up are the platform's own screens over the game (an ad SDK's
+  // views): drawn above everything the game draws, its interface particles included, and
+  // through the whole window, not only the play area.
+  static constexpr int kOverlaySortOrder = std::numeric_limits<int>::max() - 100;
 
   // Drawn and hit above canvases with a lower order; equal orders keep the order of enabling.
   int sortOrder = 0;

@@ -18,6 +18,12 @@ enum class TextAlignment {
   LowerRight,
 };
 
+enum class FontStyle {
+  BySize,  // bold from the size of a title up, regular below
+  Normal,
+  Bold,
+};
+
 // A text label of the interface ("1st", a coin balance, a level number).
 class Text final : public Graphic {
  public:
@@ -26,6 +32,8 @@ class Text final : public Graphic {
   std::string text;
   int fontSize = kDefaultFontSize;  // px at the canvas's reference resolution
   TextAlignment alignment = TextAlignment::UpperLeft;
+  FontStyle fontStyle = FontStyle::BySize;
+  bool shadow = true;  // a soft dark copy below, so white text reads on any background
 
   // The font size in screen px: `fontSize` scaled with the canvas and the element's own scale.
   float screenFontSize() const;
