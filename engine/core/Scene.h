@@ -77,20 +77,21 @@ class Scene {
   // Per-scene services such as the physics world, created on first use.
   template <class T>
   T& GetOrAddSystem() {
-    auto it = systems_.find(typeid(T));
-    if (it == systems_.end()) {
-      auto system = std::make_unique<T>(*this);
-      T& ref = *system;
-      systemOrder_.push_back(system.get());
-      systems_.emplace(typeid(T), std::move(system));
-      return ref;
-    }
-    return static_cast<T&>(*it->second);
+    if (T* found = FindSystem<T>()) return *found;
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    systemOrder_.push_back(system.get());
+    systems_.emplace_back(typeid(T), std::move(system));
+    return ref;
   }
+  // A scene holds a handful of systems and rays ask for its physics world dozens of times a step:
+  // a walk that compares the types' names by address costs less than hashing a name.
   template <class T>
   T* FindSystem() const {
-    auto it = systems_.find(typeid(T));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    for (const auto& [type, system] : systems_) {
+      if (type == typeid(T)) return static_cast<T*>(system.get());
+    }
+    return nullptr;
   }
 
   // Frame-loop entry points, called by the engine in the documented order.
@@ -135,7 +136,7 @@ class Scene {
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> pendingWake_;
   std::vector<ObjectId> destroyQueue_;
-  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   std::vector<SceneSystem*> systemOrder_;
 };
 

@@ -4,7 +4,8 @@
 
 namespace ll {
 
-PhysicsWorld& Physics::activeWorld() { return PhysicsWorld::Of(SceneManager::GetActiveScene()); }
+// The scene's own look-up, inlined here: rays through this facade ask for the world every time.
+PhysicsWorld& Physics::activeWorld() { return SceneManager::GetActiveScene().GetOrAddSystem<PhysicsWorld>(); }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
   return activeWorld().Raycast(origin, direction, maxDistance, layerMask, nullptr);

@@ -1,11 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,14 +10,16 @@ class btBroadphaseInterface;
 class btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
-class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-class btVector3;
 
 namespace ll {
 
-class SlicedBoxIndex;
+class BodyRegistry;
+class BodyStepper;
+class ContactReporter;
+class RayCaster;
+struct BodyChanges;
 
 // What a ray found.
 struct RaycastHit {
@@ -41,6 +39,10 @@ struct RaycastHit {
 // shape, trigger flag or material of a collider on a moving body counts from the next step; static
 // colliders are re-read a slice per step (a 300-piece course within a second), or at once by
 // `SyncTransforms`. Moved transforms always count at the next step.
+//
+// The work is shared out: the registry builds and owns the bodies, the stepper pushes and
+// pulls them around Bullet's step, the contact reporter sends the callbacks, the ray caster
+// answers rays.
 class PhysicsWorld final : public SceneSystem {
  public:
   explicit PhysicsWorld(Scene& scene);
@@ -50,7 +52,7 @@ class PhysicsWorld final : public SceneSystem {
 
   void FixedStep(float deltaTime) override;
 
-  // The scene's world, made on first use; quicker than the scene's own look-up when asked often.
+  // The scene's world, made on first use.
   static PhysicsWorld& Of(Scene& scene);
 
   Vector3 gravity() const;
@@ -74,40 +76,7 @@ class PhysicsWorld final : public SceneSystem {
 
   btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
-  // The world's own records, named here so its helpers can reach them.
-  struct Body;
-  struct Part;
-  struct PairContact;
-  struct PairEvent;
-
  private:
-  Body& BodyFor(GameObject& object);
-  Body* FindBody(const GameObject& object);
-  void MarkDirty(Body& body);
-  void RebuildDirtyBodies();
-  void Rebuild(Body& body);
-  void Teardown(Body& body);
-  void BuildRigid(Body& body, Rigidbody& rigidbody);
-  void BuildStandalone(Body& body, Part& part, bool attached);
-  void ApplyRigidSettings(Body& body, Rigidbody& rigidbody);
-  void ApplyIgnores(Body& body, bool ignore);
-  btCollisionObject* BulletObjectOf(const Collider& collider);
-  // `refreshBounds` false: Bullet refreshes the bounds of awake bodies itself in the coming step.
-  void PlaceAtTransform(Body& body, bool refreshBounds = true);
-  bool NeedsRebuild(Body& body);
-  void PushBody(Body& body, float deltaTime, bool checkColliders);
-  void PullBody(Body& body);
-  void CollectContacts();
-  void DispatchEvents();
-  void ForgetPairsOf(std::uint64_t colliderOrder);
-  void ListBodies();
-  void ListStaticsToPush(std::size_t cursor, std::size_t window);
-  void RebuildRayTargets();
-  void ListRayBodies();
-  struct RayProbe;
-  void TestRay(const btCollisionObject& object, RayProbe& probe);
-  void TestRayBodies(RayProbe& probe);  // every listed body the ray crosses
-
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxTest_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -115,33 +84,11 @@ class PhysicsWorld final : public SceneSystem {
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  std::vector<std::unique_ptr<Body>> bodies_;              // first registration order
-  std::unordered_map<std::uint64_t, Body*> bodyByObject_;  // by game object id
-  bool layoutDirty_ = false;
-  std::vector<Body*> movers_;  // bodies with a Bullet rigid body, pushed and pulled every step
-  struct StaticWatch;
-  std::vector<StaticWatch> statics_;  // the other bodies, whose transforms are checked for moves
-  std::vector<Body*> staticsToPush_;  // those moved or due a check this step, in `bodies_` order
-  bool bodyListsDirty_ = false;
-  std::size_t shapeCheckCursor_ = 0;  // first static body whose colliders are re-read next step
-
-  struct IgnoredPair {
-    std::uint64_t low, high;  // collider creation orders
-    Ref<Collider> a, b;
-  };
-  std::vector<IgnoredPair> ignored_;
-
-  // Pair state between steps, kept sorted by (low, high) creation order. Reused every step.
-  std::vector<PairContact> contactsNow_, contactsBefore_;
-  std::vector<PairContact> overlapsNow_, overlapsBefore_;
-  std::vector<PairEvent> events_;
-  std::unique_ptr<SlicedBoxIndex> rayTargets_;  // static solids, for rays
-  bool rayTargetsDirty_ = true;
-  struct RayBody;
-  std::vector<RayBody> rayBodies_;  // bodies with solid colliders, for rays
-  bool rayBodiesStale_ = true;
-  std::uint64_t rayBodiesLayerChanges_ = 0;  // GameObject::layerChanges() when listed
-  unsigned rayBodiesLayers_ = 0;             // every listed body's layer bit
+  std::unique_ptr<BodyChanges> changes_;
+  std::unique_ptr<BodyRegistry> registry_;
+  std::unique_ptr<BodyStepper> stepper_;
+  std::unique_ptr<ContactReporter> contacts_;
+  std::unique_ptr<RayCaster> rays_;
 };
 
 }  // namespace ll

@@ -69,18 +69,33 @@ class Rigidbody final : public Component {
   // The velocity change that the next step adds (units/s²) from Force and Acceleration pushes.
   Vector3 pendingAcceleration() const { return pendingAcceleration_; }
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  friend class PhysicsWorld;
+  // The constraint flag of each world axis (X, Y, Z).
   static constexpr RigidbodyConstraints kPositionAxes[3] = {RigidbodyConstraints::FreezePositionX,
                                                             RigidbodyConstraints::FreezePositionY,
                                                             RigidbodyConstraints::FreezePositionZ};
   static constexpr RigidbodyConstraints kRotationAxes[3] = {RigidbodyConstraints::FreezeRotationX,
                                                             RigidbodyConstraints::FreezeRotationY,
                                                             RigidbodyConstraints::FreezeRotationZ};
+
+  // The physics step's side. Before a step: the gathered Force and Acceleration pushes act over
+  // `deltaTime` (s) and are used up, or, for a kinematic body, dropped. After it: where the step
+  // started and where it left the body, for `InterpolatedPosition`.
+  void ApplyPendingAcceleration(float deltaTime) {
+    setVelocity(velocity_ + pendingAcceleration_ * deltaTime);
+    pendingAcceleration_ = Vector3(0.0f);
+  }
+  void DiscardPendingAcceleration() { pendingAcceleration_ = Vector3(0.0f); }
+  void RecordStepPosition(Vector3 stepStart, Vector3 stepEnd) {
+    previousStepPosition_ = hasStepped_ ? lastStepPosition_ : stepStart;
+    lastStepPosition_ = stepEnd;
+    hasStepped_ = true;
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
   Vector3 Masked(Vector3 v, const RigidbodyConstraints (&axes)[3]) const {
     for (int i = 0; i < 3; ++i) {
       if (HasAny(constraints, axes[i])) v[i] = 0.0f;

@@ -87,5 +87,25 @@ TEST_F(RaycastTest, HitsTheColliderOfABodyAndFollowsItAfterAStep) {
   EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
 }
 
+// The facade keeps no world of its own: it asks the running engine's active scene each time, so
+// a second engine's rays see its own scene, and the first engine's see theirs again after it.
+TEST_F(RaycastTest, AsksTheActiveSceneOfTheRunningEngine) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), kForward, hit, 10.0f));
+  EXPECT_EQ(hit.collider->gameObject().name(), "prop");
+  {
+    Engine second;
+    Scene& other = second.sceneManager().ResetToEmptyScene("other");
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), kForward, 10.0f));
+    GameObject& near = other.CreateGameObject("near");
+    near.transform().setPosition(Vector3(0.0f, 0.0f, 1.0f));
+    near.AddComponent<BoxCollider>();
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), kForward, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject().name(), "near");
+  }
+  ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), kForward, hit, 10.0f));
+  EXPECT_EQ(hit.collider->gameObject().name(), "prop");
+}
+
 }  // namespace
 }  // namespace ll::test
