@@ -23,11 +23,9 @@
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/KeyValueStore.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
@@ -197,19 +195,12 @@ std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
   return {};
 }
 
-// The saved progress lives in `--data-dir`, else in the user's data directory.
-void OpenSavedProgress(const Options& options) {
+// The saved progress lives in `--data-dir`, else in the user's data directory. The run's engine
+// plays with it; the file closes when the last holder lets go of it.
+std::shared_ptr<ll::KeyValueStore> OpenSavedProgress(const Options& options) {
   const std::filesystem::path directory =
       options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
-  ll::PlayerPrefs::UseStore(ll::DataDirectory::OpenStore(directory));
-}
-
-// Without a window nobody hears the sound, sees a browser or presses an ad's close button:
-// playback only advances, links are recorded and full-screen ads close themselves.
-void UseHeadlessPlatform(ll::Engine& engine) {
-  ll::game::SilenceAudio(engine);
-  ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
-  ll::game::CloseAdsByThemselves();
+  return ll::DataDirectory::OpenStore(directory);
 }
 
 // Who holds the stick in a headless race: --player names one, --autopilot is the expert, and
@@ -224,9 +215,9 @@ ll::game::PlayerModel SeatedAutoplayer(const Options& options) {
   return ll::game::PlayerModelNamed(options.player).value_or(ll::game::PlayerModel::Expert);
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::shared_ptr<ll::KeyValueStore> store) {
   ll::Engine engine({.randomSeed = options.seed});
-  UseHeadlessPlatform(engine);
+  ll::game::UseHeadlessPlatform(engine, std::move(store));
   ll::game::InstallBuildList(engine.sceneManager());
   if (engine.sceneManager().HasScene(0)) engine.sceneManager().LoadNow(0);
   for (long i = 0; i < options.frames; ++i) engine.Tick(options.frameSeconds);
@@ -331,17 +322,19 @@ int main(int argc, char** argv) {
       return app.exit(CLI::ValidationError("--data-dir", why));
     }
   }
-  OpenSavedProgress(options);
-  if (options.headless && options.autoplay >= 0) {
-    ll::Application::SetUrlOpener(std::make_shared<ll::RecordingUrlOpener>());
-    return ll::game::RunHeadlessAutoplay(
-        {.races = options.autoplay, .seed = options.seed, .player = SeatedAutoplayer(options)}, std::cout);
+  if (options.headless) {
+    std::shared_ptr<ll::KeyValueStore> store = OpenSavedProgress(options);
+    if (options.autoplay >= 0) {
+      return ll::game::RunHeadlessAutoplay(
+          {.races = options.autoplay, .seed = options.seed, .player = SeatedAutoplayer(options), .store = store},
+          std::cout);
+    }
+    if (options.level >= 0) {
+      return ll::game::RunHeadlessRace(
+          {.level = options.level, .seed = options.seed, .player = SeatedPlayer(options), .store = store}, std::cout);
+    }
+    return RunHeadless(options, store);
   }
-  if (options.headless && options.level >= 0) {
-    return ll::game::RunHeadlessRace({.level = options.level, .seed = options.seed, .player = SeatedPlayer(options)},
-                                     std::cout);
-  }
-  if (options.headless) return RunHeadless(options);
   if (!screenshot.empty() && options.frames == 0) options.frames = 1;
   int windowWidth = 0, windowHeight = 0;
   if (!windowSize.empty()) ParseWindowSize(windowSize, windowWidth, windowHeight);  // checked with the other options
@@ -354,17 +347,16 @@ int main(int argc, char** argv) {
     hider->AfterFrame();
     if (pilot) autopilot->AfterFrame(engine);
   };
-  const int exitCode = ll::RunDesktop({.screenshotPath = screenshot,
-                                       .frames = options.frames,
-                                       .seed = options.seed,
-                                       .startScene = options.level,
-                                       .windowWidth = windowWidth,
-                                       .windowHeight = windowHeight,
-                                       .afterFrame = afterFrame},
-                                      ll::game::InstallBuildList);
-  // However the loop ended (the window closed, the menu's quit, the last of --frames), the game
-  // is gone by now; the saved progress is closed here, its last writes on the disk, and not at
-  // some moment of the statics' destruction.
-  ll::PlayerPrefs::UseStore(nullptr);
-  return exitCode;
+  // However the loop ends (the window closed, the menu's quit, the last of --frames), the game's
+  // engine goes before RunDesktop returns, and with it the saved progress it alone held: closed,
+  // its last writes on the disk. (The browser's loop never returns; it ends the game the same way.)
+  return ll::RunDesktop({.screenshotPath = screenshot,
+                         .frames = options.frames,
+                         .seed = options.seed,
+                         .startScene = options.level,
+                         .windowWidth = windowWidth,
+                         .windowHeight = windowHeight,
+                         .openSavedProgress = [options] { return OpenSavedProgress(options); },
+                         .afterFrame = afterFrame},
+                        ll::game::InstallBuildList);
 }

@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/autopilot/PlayerModel.h"
 #include "game/headless/BalanceReport.h"
 #include "game/headless/HeadlessRace.h"
@@ -28,7 +26,6 @@ constexpr int kReportSeeds = 20;
 // `realtime_factor` is race seconds per wall-clock second.
 void BM_BalanceRace(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   const game::PlayerModel player = game::kPlayerModels[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(game::PlayerModelName(player));
   double raceSeconds = 0.0;

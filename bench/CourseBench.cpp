@@ -3,8 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/DistanceMeter.h"
 #include "game/course/EndFlag.h"
 #include "game/prefabs/CoursePrefabs.h"
@@ -21,7 +19,6 @@ using namespace ll;
 // The racers swap places between frames so the sort has work to do. Per-racer cost is the figure.
 void BM_StandingsFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   Engine engine;
   Scene& scene = engine.sceneManager().ResetToEmptyScene("bench");
   game::GameManager::Instance.reset();

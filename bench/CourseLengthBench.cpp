@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/GameLayers.h"
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelSceneBuilder.h"
@@ -51,12 +49,9 @@ game::LevelDescription CourseOf(int sections, int rivals) {
   return level;
 }
 
-// Before the engine: nothing logs, and the saves go to memory.
+// Before the engine: nothing logs. (The engine's saves go to memory of its own.)
 struct QuietSetup {
-  QuietSetup() {
-    Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-  }
+  QuietSetup() { Log::SetConsoleEnabled(false); }
 };
 
 // A race on a laid course, started and run for a second.

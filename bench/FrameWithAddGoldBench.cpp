@@ -139,9 +139,9 @@ class CountingRaces {
 void BM_FrameWithAddGold(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   TempDataDirectory dir;
-  state.SetLabel(OpenStore(state.range(0), dir.path()));
   {
-    Engine engine;
+    Engine engine;  // closes the store when it goes
+    state.SetLabel(OpenStore(state.range(0), dir.path()));
     engine.GetOrAddSystem<AudioMixer>().SetDevice(
         std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
     game::InstallBuildList(engine.sceneManager());
@@ -175,7 +175,6 @@ void BM_FrameWithAddGold(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(samples, 0.5);
     state.counters["p99_ms"] = Percentile(samples, 0.99);
   }
-  PlayerPrefs::UseStore(nullptr);
 }
 BENCHMARK(BM_FrameWithAddGold)
     ->UseManualTime()

@@ -18,8 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/DrawPose.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
@@ -70,7 +68,6 @@ double Percentile(std::vector<double> values, double share) {
 
 void BM_GameFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   {
     Engine engine({.randomSeed = 1});
     engine.GetOrAddSystem<AudioMixer>().SetDevice(

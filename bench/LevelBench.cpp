@@ -8,8 +8,6 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/BuildList.h"
 #include "game/headless/HeadlessRace.h"
 
@@ -30,7 +28,6 @@ double ProcessCpuSeconds() {
 // machine does not move it; `wall_realtime_factor`, per wall-clock second, does.
 void BM_HeadlessRace(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   double raceSeconds = 0.0;
   int racers = 0;
   bool allLoaded = true, allFinished = true;
@@ -70,7 +67,6 @@ BENCHMARK(BM_HeadlessRace)
 // piece and volume, up to the scene's start.
 void BM_LevelLoad(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   Engine engine;
   engine.GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));

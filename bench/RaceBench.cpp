@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/CourseBuilder.h"
 #include "game/prefabs/RaceScenePrefabs.h"
 #include "game/race/GameManager.h"
@@ -33,7 +31,6 @@ void LayCourse(Scene& scene) {
 // animators and effects advance.
 void BM_RaceStep(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   Engine engine;
   Scene& scene = engine.sceneManager().ResetToEmptyScene("bench");
   LayCourse(scene);

@@ -18,8 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
@@ -77,7 +75,6 @@ void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool w
     state.SkipWithError(error.c_str());
     return;
   }
-  ll::PlayerPrefs::UseStore(std::make_unique<ll::MemoryStore>());
   {
     ll::Renderer renderer(settings);
     ll::Engine engine;
@@ -113,9 +110,7 @@ void RenderCourse(benchmark::State& state, ll::RendererSettings settings, bool w
     state.counters["interfaceQuads"] = stats.interfaceQuads;
     state.counters["pixels"] = width * height;
   }
-  ll::PlayerPrefs::UseStore(nullptr);
   window.reset();
-  ll::Screen::SetResolution(ll::Screen::kHeadlessWidth, ll::Screen::kHeadlessHeight);
   ll::Log::SetConsoleEnabled(true);
 }
 // The race frame as the game draws it: the course at the start, eight racers, the race interface.

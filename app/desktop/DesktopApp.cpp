@@ -29,6 +29,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
@@ -144,7 +145,8 @@ void WaitForFrameEnd(double frameStart) {
 }
 
 // Everything one window of the game needs, made in the order the parts depend on each other and
-// destroyed in reverse: the haptics backend reads the input backend, which goes with the engine.
+// destroyed in reverse: the engine's services (the haptics backend, which reads the input
+// backend, the saved progress) go with the engine.
 class WindowedGame {
  public:
   WindowedGame(const DesktopOptions& options, std::unique_ptr<SdlWindow> window)
@@ -152,13 +154,12 @@ class WindowedGame {
         screenshotRun_(!options.screenshotPath.empty()),
         window_(std::move(window)),
         engine_({.randomSeed = options.seed}) {}
-  ~WindowedGame() { Haptics::SetBackend(nullptr); }
   WindowedGame(const WindowedGame&) = delete;
   WindowedGame& operator=(const WindowedGame&) = delete;
 
   bool Start(const std::function<void(SceneManager&)>& installScenes) {
     if (!renderer_.Initialize()) return false;
-    Application::ForgetQuitRequest();
+    if (options_.openSavedProgress) PlayerPrefs::UseStore(options_.openSavedProgress());
     input_ = &engine_.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window_);
     // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
     Application::SetFocused(true);

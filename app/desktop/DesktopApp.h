@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -8,6 +9,7 @@
 namespace ll {
 
 class Engine;
+class KeyValueStore;
 
 struct DesktopOptions {
   std::string screenshotPath;  // written after the last frame; empty writes none
@@ -16,6 +18,9 @@ struct DesktopOptions {
   int startScene = -1;         // build index to open instead of the first scene; -1: the first
   int windowWidth = 0;         // window points; 0 (either side) opens the default portrait window
   int windowHeight = 0;        // window points
+  // Opens the saved progress the game plays with, once the game's engine exists; the engine alone
+  // holds it and closes it when the game ends. Empty: a fresh store in memory.
+  std::function<std::shared_ptr<KeyValueStore>()> openSavedProgress;
   // Called after every frame has run, before it is shown: lets the game play for the player
   // (the autopilot of an attract demo). Empty: nobody but the player plays.
   std::function<void(Engine&)> afterFrame;

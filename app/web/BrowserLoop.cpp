@@ -30,8 +30,7 @@ void PersistNewWrites(BrowserLoop& loop) {
 
 void EndGame(BrowserLoop* loop) {
   emscripten_cancel_main_loop();
-  loop->frame = nullptr;  // the game, its engine and its window go first
-  PlayerPrefs::UseStore(nullptr);
+  loop->frame = nullptr;  // the game, its engine (closing the saved progress) and its window go first
   PersistSavedProgress();
   delete loop;
   EM_ASM({ Module.ledgeline.ended(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -82,7 +83,10 @@ class AnimatorController {
 
   // Unknown names are reported once per controller and name, not on every call of a script
   // that sets them each physics step. Returns true the first time for `key`.
-  bool NoteReported(const std::string& key) const { return reported_.insert(key).second; }
+  bool NoteReported(const std::string& key) const {
+    std::lock_guard lock(reported_.mutex);
+    return reported_.names.insert(key).second;
+  }
 
  private:
   std::string name_;
@@ -92,7 +96,16 @@ class AnimatorController {
   std::unordered_map<int, int> parameterByHash_;
   std::unordered_map<int, int> stateByHash_;
   int defaultState_ = -1;
-  mutable std::set<std::string> reported_;  // diagnostics memo, not part of the asset
+  // Diagnostics memo, not part of the asset (a copy starts with nothing reported). Locked: one
+  // asset serves the engines of every thread.
+  struct Reported {
+    Reported() = default;
+    Reported(const Reported&) {}
+    Reported& operator=(const Reported&) { return *this; }
+    std::mutex mutex;
+    std::set<std::string> names;
+  };
+  mutable Reported reported_;
 };
 
 // Collects a transition's conditions and timing; the transition joins the controller on Build.

@@ -3,17 +3,32 @@
 #include "engine/core/Assert.h"
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace ll {
 namespace {
-Engine* gCurrent = nullptr;
-}
+// Per thread: an engine drives its game on the thread that made it.
+constinit thread_local Engine* tCurrent = nullptr;
+std::atomic<std::size_t> gSystemSlots{0};
+}  // namespace
 
-Engine::Engine(EngineSettings settings) : previous_(gCurrent) {
-  gCurrent = this;
+namespace engine_detail {
+std::size_t NewSystemSlot() { return gSystemSlots.fetch_add(1, std::memory_order_relaxed); }
+
+bool ReportNoEngine(const char* facade) {
+  Log::Error(std::string(facade) +
+             " was used with no engine running on this thread; it answers from a stand-in that no engine sees");
+  LL_ASSERT(false, "a service's facade was used with no engine running on this thread");
+  return true;
+}
+}  // namespace engine_detail
+
+Engine::Engine(EngineSettings settings) : previous_(tCurrent) {
+  tCurrent = this;
   time_.fixedDeltaTime = settings.fixedDeltaTime;
   time_.maximumDeltaTime = settings.maximumDeltaTime;
   Random::InitState(settings.randomSeed);
@@ -25,21 +40,25 @@ Engine::~Engine() {
   scenes_.ResetToEmptyScene();
   scenes_.persistentScene().UnloadAll();
   systemOrder_.clear();
+  // One at a time, by index: a system's destructor that looks another up finds it or nothing,
+  // and one that makes a new system on the way out cannot invalidate the walk.
+  for (std::size_t slot = systems_.size(); slot-- > 0;) systems_[slot].reset();
   systems_.clear();
-  gCurrent = previous_;
+  tCurrent = previous_;
 }
 
 Engine& Engine::Current() {
-  LL_ASSERT(gCurrent, "no engine is running");
-  return *gCurrent;
+  LL_ASSERT(tCurrent, "no engine is running on this thread");
+  return *tCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() { return tCurrent; }
 
-void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system) {
   EngineSystem* raw = system.get();
-  if (auto it = systems_.find(key); it != systems_.end()) std::erase(systemOrder_, it->second.get());
-  systems_[key] = std::move(system);
+  if (slot >= systems_.size()) systems_.resize(slot + 1);
+  if (systems_[slot]) std::erase(systemOrder_, systems_[slot].get());
+  systems_[slot] = std::move(system);
   systemOrder_.push_back(raw);
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });

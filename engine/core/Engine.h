@@ -1,9 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -24,6 +23,18 @@ class EngineSystem {
   virtual int order() const { return 0; }
 };
 
+namespace engine_detail {
+std::size_t NewSystemSlot();
+// A small number per system type, the same in every engine: the index of its system.
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NewSystemSlot();
+  return slot;
+}
+// The stand-in answer of a facade called with no engine running on this thread.
+[[nodiscard]] bool ReportNoEngine(const char* facade);
+}  // namespace engine_detail
+
 struct EngineSettings {
   float fixedDeltaTime = 0.02f;   // s, the physics step
   float maximumDeltaTime = 0.1f;  // s, frames longer than this are clamped
@@ -41,6 +52,13 @@ struct EngineSettings {
 //  4. engine systems advance (animators, particles, trails, audio mixer);
 //  5. drawing (desktop only, interpolated between the last two fixed steps); then objects
 //     destroyed during the frame are freed.
+//
+// An engine also owns the services its game reaches through static facades (the saved-progress
+// store, the screen, the application's focus and URL opener, haptics, the Android bridge, the
+// random numbers): each is an engine system made on first use and destroyed with the engine, so
+// the next engine starts with fresh ones. The engine made last on a thread is that thread's
+// current engine, until it is destroyed; other threads do not see it, so two engines can run
+// side by side on two threads.
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
@@ -50,6 +68,19 @@ class Engine {
 
   static Engine& Current();
   static Engine* CurrentOrNull();
+
+  // The current engine's system T, for a facade (`Screen::width`, `PlayerPrefs::GetInt`, ...).
+  // Without an engine on this thread the call is a mistake of ours: the developer build stops
+  // on it; a release build says so in one log line (once per thread and facade) and answers
+  // from a stand-in of this thread that no engine sees.
+  template <class T>
+  static T& CurrentSystem(const char* facade) {
+    if (Engine* engine = CurrentOrNull()) return engine->GetOrAddSystem<T>();
+    thread_local T standIn;
+    thread_local bool reported = engine_detail::ReportNoEngine(facade);
+    static_cast<void>(reported);
+    return standIn;
+  }
 
   // Runs one frame of `frameSeconds` of real time.
   void Tick(float frameSeconds);
@@ -65,22 +96,21 @@ class Engine {
 
   template <class T>
   T& GetOrAddSystem() {
-    auto it = systems_.find(typeid(T));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (T* found = FindSystem<T>()) return *found;
     auto system = std::make_unique<T>();
     T& ref = *system;
-    AddSystem(typeid(T), std::move(system));
+    AddSystem(engine_detail::SystemSlot<T>(), std::move(system));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systems_.find(typeid(T));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = engine_detail::SystemSlot<T>();
+    return slot < systems_.size() ? static_cast<T*>(systems_[slot].get()) : nullptr;
   }
   // Installs a system under the type key `Key` (a backend replacing the default one).
   template <class Key>
   void InstallSystem(std::unique_ptr<Key> system) {
-    AddSystem(typeid(Key), std::move(system));
+    AddSystem(engine_detail::SystemSlot<Key>(), std::move(system));
   }
 
   // Hands `work` to the main thread; runs at the start of the next frame. Thread-safe: the only
@@ -104,7 +134,7 @@ class Engine {
     double at;
     std::function<void()> call;  // empty: destroy the target
   };
-  void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+  void AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system);
   void RunPosted();
   void RunDelayedCalls();
 
@@ -112,7 +142,7 @@ class Engine {
   double accumulator_ = 0.0;
   SceneManager scenes_;
   RoutineScheduler routines_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // by engine_detail::SystemSlot of their type
   std::vector<EngineSystem*> systemOrder_;
   std::vector<EngineSystem*> systemsThisFrame_;  // the walk of one frame; kept to reuse its storage
   std::vector<DelayedCall> delayed_;

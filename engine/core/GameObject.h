@@ -31,7 +31,8 @@ class GameObject final : public Object {
   // Layer 0..31; physics ray casts filter by a mask of layers.
   int layer() const { return layer_; }
   void setLayer(int layer);
-  // Counts layer changes of every object, so a cache keyed by layers can tell it is out of date.
+  // Counts layer changes of every object of this thread, so a cache keyed by layers can tell it is
+  // out of date.
   static std::uint64_t layerChanges() { return layerChanges_; }
 
   // Own flag, and whether this object and all its ancestors are active.
@@ -125,7 +126,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  static inline std::uint64_t layerChanges_ = 0;
+  static inline constinit thread_local std::uint64_t layerChanges_ = 0;  // of this thread's objects
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;      // activeSelf_ of this object and every ancestor, kept current
   bool awaitingBuild_ = false;         // created inside a build that has not finished yet

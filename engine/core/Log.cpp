@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace ll {
 namespace {
 
+// One log for the process, whichever thread writes: engines on two threads, a store's sync
+// thread. Lines go out whole and one at a time; a sink may log or remove itself while it writes,
+// hence the recursive lock.
 struct LogState {
+  std::recursive_mutex mutex;
   std::vector<LogSink*> sinks;
   bool console = true;
 };
@@ -18,11 +23,13 @@ LogState& state() {
 
 void Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
-  if (state().console) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.console) {
     std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info]", line.text.c_str());
   }
   // A sink may remove itself while writing; walk a copy.
-  auto sinks = state().sinks;
+  auto sinks = s.sinks;
   for (LogSink* sink : sinks) sink->Write(line);
 }
 
@@ -31,11 +38,20 @@ void Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::AddSink(LogSink& sink) { state().sinks.push_back(&sink); }
+void Log::AddSink(LogSink& sink) {
+  std::lock_guard lock(state().mutex);
+  state().sinks.push_back(&sink);
+}
 
-void Log::RemoveSink(LogSink& sink) { std::erase(state().sinks, &sink); }
+void Log::RemoveSink(LogSink& sink) {
+  std::lock_guard lock(state().mutex);
+  std::erase(state().sinks, &sink);
+}
 
-void Log::SetConsoleEnabled(bool enabled) { state().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+  std::lock_guard lock(state().mutex);
+  state().console = enabled;
+}
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
   return std::any_of(lines_.begin(), lines_.end(),

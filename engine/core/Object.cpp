@@ -5,14 +5,21 @@
 
 namespace ll {
 
-std::vector<std::uint32_t>& ObjectRegistry::freeList() {
-  static std::vector<std::uint32_t> list;
-  return list;
+ObjectRegistry::Table::~Table() {
+  // The thread is ending: handles read as null from here on.
+  if (table_ == this) table_ = nullptr;
+}
+
+ObjectRegistry::Table& ObjectRegistry::ThisThreadsTable() {
+  thread_local Table table;
+  table_ = &table;
+  return table;
 }
 
 ObjectId ObjectRegistry::Register(Object* object) {
-  auto& table = slots_;
-  auto& free = freeList();
+  Table& t = table_ ? *table_ : ThisThreadsTable();
+  auto& table = t.slots;
+  auto& free = t.freeList;
   if (table.empty()) table.push_back({});  // slot 0, the null id
   std::uint32_t index;
   if (!free.empty()) {
@@ -28,7 +35,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-  auto& table = slots_;
+  if (!table_) return;
+  auto& table = table_->slots;
   if (id.index == 0 || id.index >= table.size()) return;
   Slot& slot = table[id.index];
   // Only an object's own destructor unregisters it, once: its slot must still be its own.
@@ -36,10 +44,13 @@ void ObjectRegistry::Unregister(ObjectId id) {
   if (slot.generation != id.generation) return;
   slot.object = nullptr;
   ++slot.generation;
-  freeList().push_back(id.index);
+  table_->freeList.push_back(id.index);
 }
 
-std::size_t ObjectRegistry::LiveCount() { return slots_.empty() ? 0 : slots_.size() - 1 - freeList().size(); }
+std::size_t ObjectRegistry::LiveCount() {
+  if (!table_ || table_->slots.empty()) return 0;
+  return table_->slots.size() - 1 - table_->freeList.size();
+}
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 

@@ -16,7 +16,10 @@ struct ObjectId {
 
 class Object;
 
-// The table that turns ids into live objects. Main thread only, like the rest of the engine.
+// The table that turns ids into live objects, one per thread: a thread runs one game at a time,
+// and its objects, their ids and the handles to them never leave it. (Per thread rather than per
+// engine, so objects made with no engine, a bare scene in a test, have ids too, and an engine's
+// objects still resolve while an engine made after it on the same thread runs.)
 class ObjectRegistry {
  public:
   static ObjectId Register(Object* object);
@@ -29,24 +32,22 @@ class ObjectRegistry {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  // Slot 0 stays empty: it is the null id. The table starts empty (constant-initialised, so it
-  // exists before any object of any translation unit) and gets slot 0 with the first object.
-  static std::vector<Slot> slots_;
-  static std::vector<std::uint32_t>& freeList();
+  // Slot 0 stays empty: it is the null id.
+  struct Table {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeList;
+    ~Table();
+  };
+  static Table& ThisThreadsTable();
+  // This thread's table once it holds an object; a plain pointer, so every handle reads it
+  // without a thread-local constructor check.
+  static inline constinit thread_local Table* table_ = nullptr;
 };
 
-// Where the standard library's vector can be constant-initialised, the compiler proves it. libc++
-// before 15 (the browser build's) has no constexpr constructor; no engine object exists before
-// main, so the table's dynamic initialisation still comes first there.
-#if defined(__cpp_lib_constexpr_vector)
-inline constinit std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_;
-#else
-inline std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_;
-#endif
-
 inline Object* ObjectRegistry::Resolve(ObjectId id) {
-  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[id.index];
+  const Table* table = table_;
+  if (!table || id.index == 0 || id.index >= table->slots.size()) return nullptr;
+  const Slot& slot = table->slots[id.index];
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
+
 namespace ll {
 namespace {
 
@@ -12,10 +14,12 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-RandomStream& gameStream() {
-  static RandomStream stream(0x1ed9e11e);
-  return stream;
-}
+// The current engine's game sequence; the engine seeds it from its settings when it starts.
+struct GameRandom final : EngineSystem {
+  RandomStream stream{0x1ed9e11e};
+};
+
+RandomStream& gameStream() { return Engine::CurrentSystem<GameRandom>("Random").stream; }
 
 }  // namespace
 

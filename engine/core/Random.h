@@ -4,7 +4,8 @@
 namespace ll {
 
 // The game's one source of random choices: seedable, and the same sequence on every platform
-// (xoshiro128** with an unbiased bounded draw), so a seeded headless race replays exactly.
+// (xoshiro128** with an unbiased bounded draw), so a seeded headless race replays exactly. The
+// sequence is the current engine's: two engines draw from two sequences.
 class Random {
  public:
   static void InitState(std::uint64_t seed);

@@ -34,8 +34,9 @@ struct FramePool {
   }
 };
 
+// Scratch of the thread whose routines it serves: routines start, run and end on their engine's thread.
 FramePool& pool() {
-  static FramePool p;
+  thread_local FramePool p;
   return p;
 }
 
@@ -48,7 +49,7 @@ struct Running {
   bool stopped = false;
 };
 std::vector<Running>& runningStack() {
-  static std::vector<Running> stack;
+  thread_local std::vector<Running> stack;
   return stack;
 }
 

@@ -7,8 +7,9 @@
 namespace ll {
 
 namespace {
-std::uint64_t nextColliderOrder = 1;
-}
+// Per thread, like the colliders it orders: only colliders of one world are ever compared.
+constinit thread_local std::uint64_t nextColliderOrder = 1;
+}  // namespace
 
 Collider::Collider() : creationOrder_(nextColliderOrder++) {}
 

@@ -1,13 +1,18 @@
 #include "engine/platform/AndroidBridge.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/AbsentAndroidBridge.h"
 
 namespace ll {
 namespace {
 
+// The current engine's bridge; absent until a backend is installed.
+struct BridgeState final : EngineSystem {
+  std::shared_ptr<AndroidBridgeBackend> backend = std::make_shared<AbsentAndroidBridge>();
+};
+
 std::shared_ptr<AndroidBridgeBackend>& currentBackend() {
-  static std::shared_ptr<AndroidBridgeBackend> backend = std::make_shared<AbsentAndroidBridge>();
-  return backend;
+  return Engine::CurrentSystem<BridgeState>("AndroidBridge").backend;
 }
 
 }  // namespace

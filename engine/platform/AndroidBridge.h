@@ -6,7 +6,7 @@
 namespace ll {
 
 // The engine's door to Android classes and objects. Desktop runs without one: the default
-// backend is `AbsentAndroidBridge`.
+// backend is `AbsentAndroidBridge`. Each engine keeps its own backend.
 class AndroidBridge {
  public:
   // The engine's Android activity class; its static field "currentActivity" holds the running activity.

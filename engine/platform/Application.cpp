@@ -1,30 +1,21 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebAddress.h"
 
 namespace ll {
 namespace {
 
-std::shared_ptr<UrlOpener>& currentOpener() {
-  static std::shared_ptr<UrlOpener> opener = SystemUrlOpener();
-  return opener;
-}
-
-struct FocusState {
+// What the current engine's game asked of the platform and heard from it.
+struct ApplicationState final : EngineSystem {
+  std::shared_ptr<UrlOpener> opener = SystemUrlOpener();
   bool focused = true;
-  unsigned long long losses = 0;
+  unsigned long long focusLosses = 0;
+  bool quitRequested = false;
 };
 
-FocusState& focusState() {
-  static FocusState state;
-  return state;
-}
-
-bool& quitFlag() {
-  static bool requested = false;
-  return requested;
-}
+ApplicationState& state() { return Engine::CurrentSystem<ApplicationState>("Application"); }
 
 }  // namespace
 
@@ -37,25 +28,25 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
-  currentOpener() = opener ? std::move(opener) : SystemUrlOpener();
+  state().opener = opener ? std::move(opener) : SystemUrlOpener();
 }
 
-UrlOpener& Application::urlOpener() { return *currentOpener(); }
+UrlOpener& Application::urlOpener() { return *state().opener; }
 
 void Application::SetFocused(bool focused) {
-  FocusState& state = focusState();
-  if (state.focused && !focused) ++state.losses;
-  state.focused = focused;
+  ApplicationState& s = state();
+  if (s.focused && !focused) ++s.focusLosses;
+  s.focused = focused;
 }
 
-bool Application::isFocused() { return focusState().focused; }
+bool Application::isFocused() { return state().focused; }
 
-unsigned long long Application::focusLosses() { return focusState().losses; }
+unsigned long long Application::focusLosses() { return state().focusLosses; }
 
-void Application::Quit() { quitFlag() = true; }
+void Application::Quit() { state().quitRequested = true; }
 
-bool Application::quitRequested() { return quitFlag(); }
+bool Application::quitRequested() { return state().quitRequested; }
 
-void Application::ForgetQuitRequest() { quitFlag() = false; }
+void Application::ForgetQuitRequest() { state().quitRequested = false; }
 
 }  // namespace ll

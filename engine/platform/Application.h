@@ -6,7 +6,8 @@
 
 namespace ll {
 
-// What the game asks of the platform it runs on, beyond the frame loop.
+// What the game asks of the platform it runs on, beyond the frame loop. Each engine keeps its
+// own opener, focus and quit request; these calls reach the current engine's.
 class Application {
  public:
   // Hands a web address to the system browser. Refuses (one error line, false) anything but an
@@ -32,7 +33,7 @@ class Application {
   // closed on the way out. Phones have no such request: leaving is their home button.
   static void Quit();
   static bool quitRequested();
-  // Takes a request back, for a run that starts afresh in the same process.
+  // Takes a request back, for a run that starts afresh with the same engine.
   static void ForgetQuitRequest();
 };
 

@@ -4,20 +4,19 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace ll {
 namespace {
 
-std::shared_ptr<HapticsBackend>& currentBackend() {
-  static std::shared_ptr<HapticsBackend> backend = std::make_shared<NoHaptics>();
-  return backend;
-}
+// The current engine's pulses: nothing to pulse with and switched on, until told otherwise.
+struct HapticsState final : EngineSystem {
+  std::shared_ptr<HapticsBackend> backend = std::make_shared<NoHaptics>();
+  bool enabled = true;
+};
 
-bool& pulsesEnabled() {
-  static bool enabled = true;
-  return enabled;
-}
+HapticsState& state() { return Engine::CurrentSystem<HapticsState>("Haptics"); }
 
 }  // namespace
 
@@ -33,13 +32,13 @@ bool Haptics::Pulse(float seconds) {
 }
 
 void Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
-  currentBackend() = backend ? std::move(backend) : std::make_shared<NoHaptics>();
+  state().backend = backend ? std::move(backend) : std::make_shared<NoHaptics>();
 }
 
-void Haptics::SetEnabled(bool enabled) { pulsesEnabled() = enabled; }
+void Haptics::SetEnabled(bool enabled) { state().enabled = enabled; }
 
-bool Haptics::enabled() { return pulsesEnabled(); }
+bool Haptics::enabled() { return state().enabled; }
 
-HapticsBackend& Haptics::backend() { return *currentBackend(); }
+HapticsBackend& Haptics::backend() { return *state().backend; }
 
 }  // namespace ll

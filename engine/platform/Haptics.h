@@ -18,7 +18,8 @@ class NoHaptics final : public HapticsBackend {
   bool Pulse(float /*seconds*/) override { return false; }
 };
 
-// The engine's short-pulse service. Main thread only.
+// The engine's short-pulse service: the current engine's backend and switch, reached from the
+// engine's own thread.
 class Haptics {
  public:
   static constexpr float kLongestPulse = 1.0f;  // s; a longer request is shortened to this

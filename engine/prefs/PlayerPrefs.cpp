@@ -1,14 +1,17 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/Engine.h"
 #include "engine/prefs/MemoryStore.h"
 
 namespace ll {
 namespace {
 
-std::unique_ptr<KeyValueStore>& CurrentStore() {
-  static std::unique_ptr<KeyValueStore> current = std::make_unique<MemoryStore>();
-  return current;
-}
+// The current engine's saved progress: in memory until the app opens the player's file.
+struct PrefsState final : EngineSystem {
+  std::shared_ptr<KeyValueStore> store = std::make_shared<MemoryStore>();
+};
+
+std::shared_ptr<KeyValueStore>& CurrentStore() { return Engine::CurrentSystem<PrefsState>("PlayerPrefs").store; }
 
 }  // namespace
 
@@ -33,8 +36,8 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) { stor
 
 void PlayerPrefs::Settle() { store().Settle(); }
 
-void PlayerPrefs::UseStore(std::unique_ptr<KeyValueStore> store) {
-  CurrentStore() = store ? std::move(store) : std::make_unique<MemoryStore>();
+void PlayerPrefs::UseStore(std::shared_ptr<KeyValueStore> store) {
+  CurrentStore() = store ? std::move(store) : std::make_shared<MemoryStore>();
 }
 
 KeyValueStore& PlayerPrefs::store() { return *CurrentStore(); }

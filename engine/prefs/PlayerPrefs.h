@@ -6,8 +6,8 @@
 namespace ll {
 
 // The game's saved progress, read and written by key at the moment a value is needed. Every
-// call goes to the current store; until the app chooses one, that is a fresh MemoryStore.
-// An entry of the other type reads as absent.
+// call goes to the current engine's store; until the app chooses one, that is a fresh
+// MemoryStore, and it goes with its engine. An entry of the other type reads as absent.
 class PlayerPrefs {
  public:
   static bool HasKey(std::string_view key);
@@ -20,8 +20,10 @@ class PlayerPrefs {
   // A quiet moment: the store retries what it holds back and tidies its file.
   static void Settle();
 
-  // Replaces the current store; null puts a fresh MemoryStore in its place.
-  static void UseStore(std::unique_ptr<KeyValueStore> store);
+  // Replaces the current engine's store; null puts a fresh MemoryStore in its place. The engine
+  // shares the store with whoever else holds it (a run that reads the file once its engine is
+  // gone); the store closes when the last holder lets go.
+  static void UseStore(std::shared_ptr<KeyValueStore> store);
   static KeyValueStore& store();
 };
 

@@ -11,8 +11,9 @@
 namespace ll {
 namespace {
 
-// Changes to rects and canvases; the screen keeps its own count.
-std::uint64_t gLayoutChanges = 1;
+// Changes to rects and canvases of this thread's game; the screen keeps its own count. Only ever
+// compared with a stamp of the same thread's rects, so one thread's layouts never wait for another's.
+constinit thread_local std::uint64_t tLayoutChanges = 1;
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -39,7 +40,7 @@ Vector2 Apply(const glm::mat3& m, Vector2 p) { return Vector2(m * Vector3(p, 1.0
 
 }  // namespace
 
-void RectTransform::MarkLayoutDirty() { ++gLayoutChanges; }
+void RectTransform::MarkLayoutDirty() { ++tLayoutChanges; }
 
 void RectTransform::Assign(Vector2& member, Vector2 value, const char* what) {
   if (!Finite(value)) {
@@ -103,10 +104,10 @@ RectTransform::Frame RectTransform::CanvasFrame(const Canvas* canvas) {
 
 const RectTransform::Frame& RectTransform::frame() const {
   const bool stale =
-      layoutStamp_ != gLayoutChanges || screenStamp_ != Screen::version() || transformStamp_ != transform().version();
+      layoutStamp_ != tLayoutChanges || screenStamp_ != Screen::version() || transformStamp_ != transform().version();
   if (stale) {
     frame_ = ComputeFrame();
-    layoutStamp_ = gLayoutChanges;
+    layoutStamp_ = tLayoutChanges;
     screenStamp_ = Screen::version();
     transformStamp_ = transform().version();
   }

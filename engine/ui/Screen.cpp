@@ -3,22 +3,21 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace ll {
 namespace {
 
-struct ScreenState {
+// The current engine's screen; each engine starts with the headless phone's.
+struct ScreenState final : EngineSystem {
   int width = Screen::kHeadlessWidth;
   int height = Screen::kHeadlessHeight;
   float dpi = 0.0f;
   unsigned long long version = 1;
 };
 
-ScreenState& state() {
-  static ScreenState screen;
-  return screen;
-}
+ScreenState& state() { return Engine::CurrentSystem<ScreenState>("Screen"); }
 
 }  // namespace
 

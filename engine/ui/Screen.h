@@ -5,6 +5,7 @@ namespace ll {
 // The size of the window (desktop) or of the imagined phone screen (headless runs and tests), in
 // pixels. The desktop app sets it every frame from its window, and as soon as the window changes
 // size; the interface lays itself out from it, in the phone-shaped part of it (see PlayArea).
+// Each engine has its own screen, the headless phone's until told otherwise.
 class Screen {
  public:
   static constexpr int kHeadlessWidth = 1080;   // px, a common portrait phone

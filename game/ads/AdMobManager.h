@@ -23,7 +23,8 @@ namespace ll::game {
 // still (see FullScreenAdPause). Every event goes to the log in fixed wording.
 class AdMobManager : public Behaviour {
  public:
-  static inline Ref<AdMobManager> Instance;
+  // The live one of this thread's game: handles resolve per thread (see ObjectRegistry).
+  static inline constinit thread_local Ref<AdMobManager> Instance;
 
   AdMobManager();
   ~AdMobManager() override;

@@ -17,7 +17,8 @@ namespace ll::game {
 // instant cut clicks), through each source's group gain, so they never fight the track fades.
 class SoundManager : public Behaviour {
  public:
-  static inline Ref<SoundManager> Instance;
+  // The live one of this thread's game: handles resolve per thread (see ObjectRegistry).
+  static inline constinit thread_local Ref<SoundManager> Instance;
 
   static constexpr float kSwitchFadeSeconds = 0.2f;  // s from full to silent, and back
   static constexpr std::size_t kFirstEffect = 3;     // sources below this index are music

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerEngine.h"
 #include "game/course/HapticFeedbackManager.h"
 
 namespace ll::game {
@@ -11,8 +12,8 @@ class AndroidManager : public Behaviour {
  public:
   static constexpr float kGamepadPulseSeconds = 0.05f;  // s, the rumble that stands in off Android
 
-  // Made on the first pulse and kept for the life of the process, with the decor view found then.
-  static inline std::unique_ptr<HapticFeedbackManager> mHapticFeedbackManager;
+  // Made on the first pulse and kept for the life of the engine, with the decor view found then.
+  static inline PerEngine<HapticFeedbackManager> mHapticFeedbackManager;
 
   // True when Android performed the feedback. When it did not (on desktop there is no Android),
   // a connected gamepad rumbles instead; that does not change the answer.

@@ -16,8 +16,6 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace ll::game {
 namespace {
@@ -66,8 +64,7 @@ int WorkerCount(const BalanceOptions& options, std::size_t jobs) {
 
 // A worker races every `stride`-th job from `first` and writes each outcome to `out`.
 [[noreturn]] void Work(const std::vector<BalanceRace>& jobs, std::size_t first, std::size_t stride, int out) {
-  Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  Log::SetConsoleEnabled(false);  // every race's engine keeps its progress in memory of its own
   for (std::size_t j = first; j < jobs.size(); j += stride) {
     const BalanceRace& job = jobs[j];
     const std::string line = Encode(j, PlayHeadlessRace(BalanceRaceOptions(job.level, job.seed, job.player)));

@@ -84,8 +84,7 @@ AutoplayProgress ReadAutoplayProgress() {
 HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream* raceLines) {
   HeadlessAutoplayResult session;
   Engine engine({.randomSeed = options.seed});
-  SilenceAudio(engine);
-  CloseAdsByThemselves();
+  UseHeadlessPlatform(engine, options.store);
   InstallBuildList(engine.sceneManager());
   AutoplayDriver driver(options.player);
   if (engine.sceneManager().LoadNow(kMainMenuBuildIndex)) {

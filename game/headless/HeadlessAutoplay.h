@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct HeadlessAutoplayOptions {
   std::uint64_t seed = 1;                    // seeds every random choice, so a session replays exactly
   float frameSeconds = 0.02f;                // s of game time per frame: one physics step
   PlayerModel player = PlayerModel::Expert;  // who holds the stick in every race
+  std::shared_ptr<KeyValueStore> store;      // the saved progress played with; null: a fresh one in memory
 };
 
 // The saved progress as a player would find it after the session.
@@ -36,7 +38,7 @@ struct HeadlessAutoplayResult {
 // start, and once the end window's count has run to its end presses next (after a win) or retry
 // (after a loss), loading the race after it; `races` times. A race that does not finish within its
 // level's time ends the session. Each race's result line goes to `raceLines` as soon as the race
-// is over, when given. Uses the saved-progress store already installed.
+// is over, when given. Plays with `options.store`, which still holds the session's writes afterwards.
 HeadlessAutoplayResult PlayHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream* raceLines = nullptr);
 
 // Reads the saved progress as the session leaves it.

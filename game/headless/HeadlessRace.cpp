@@ -49,8 +49,7 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   HeadlessRaceResult result;
   Engine engine({.randomSeed = options.seed});
   if (options.watched) engine.SetRenderCallback([] {});
-  SilenceAudio(engine);
-  CloseAdsByThemselves();  // an ad left on screen would hold the end window's count for ever
+  UseHeadlessPlatform(engine, options.store);
   InstallBuildList(engine.sceneManager());
   if (!engine.sceneManager().LoadNow(options.level)) {
     ReadSavedProgress(result);

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "engine/prefs/KeyValueStore.h"
 #include "game/autopilot/PlayerModel.h"
 #include "game/progress/BuildIndices.h"
 #include "game/racers/MoveTally.h"
@@ -20,6 +22,7 @@ struct HeadlessRaceOptions {
   bool stopWhenDecided = false;              // stop once every rival is in: the runner can only be last
   float fallAtSeconds = 0.0f;                // s into the race the runner is dropped onto the ground once; 0: never
   bool watched = false;  // a stand-in renderer watches every frame, so the work done only for the screen runs too
+  std::shared_ptr<KeyValueStore> store;  // the saved progress raced with; null: a fresh one in memory
 };
 
 struct HeadlessRaceResult {
@@ -49,8 +52,8 @@ struct HeadlessRaceResult {
 // length until the runner finishes or the time limit passes. After a finish the frames go on
 // through the end window until its count has added every coin earned (unless `followEndWindow`
 // is false); no button of the end window is pressed, so the next scene is never loaded. With `runnerRaces` false the
-// runner waits at the start and the race ends when every rival has finished: a trial of the course for rivals. Uses the
-// saved-progress store already installed.
+// runner waits at the start and the race ends when every rival has finished: a trial of the course for rivals. Races
+// with `options.store`, which still holds the race's writes afterwards.
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
 
 // The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L".

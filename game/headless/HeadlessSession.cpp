@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autopilot/AutoplayDriver.h"
 #include "game/course/DistanceMeter.h"
@@ -67,6 +70,13 @@ void SilenceAudio(Engine& engine) {
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
 }
 
+void UseHeadlessPlatform(Engine& engine, std::shared_ptr<KeyValueStore> store) {
+  SilenceAudio(engine);
+  Application::SetUrlOpener(std::make_shared<RecordingUrlOpener>());
+  CloseAdsByThemselves();  // an ad left on screen would hold the end window's count for ever
+  if (store) PlayerPrefs::UseStore(std::move(store));
+}
+
 void CloseAdsByThemselves() {
   ads::LocalAdNetworkSettings settings = ads::LocalAdNetwork::Current().settings();
   settings.autoClose = true;
@@ -78,14 +88,23 @@ float LevelTimeLimit(int buildIndex) {
     LevelSource source;
     float limit = 0.0f;
   };
+  // Shared by the races of every thread: a limit read once serves them all.
+  static std::mutex knownMutex;
   static std::map<int, Known> known;
   const LevelSource source = SourceOf(buildIndex);
-  if (const auto found = known.find(buildIndex); found != known.end() && found->second.source == source) {
-    return found->second.limit;
+  {
+    std::lock_guard lock(knownMutex);
+    if (const auto found = known.find(buildIndex); found != known.end() && found->second.source == source) {
+      return found->second.limit;
+    }
   }
+  // Read without the lock: two threads may both read a level the first time, and agree.
   const LevelLoadResult described = DescribeLevel(buildIndex);
   const float limit = described ? described.level->timeLimit : 0.0f;
-  if (described) known[buildIndex] = {source, limit};
+  if (described) {
+    std::lock_guard lock(knownMutex);
+    known[buildIndex] = {source, limit};
+  }
   return limit;
 }
 

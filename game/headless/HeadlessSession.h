@@ -1,11 +1,13 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "game/headless/HeadlessRace.h"
 
 namespace ll {
 class Engine;
-}
+class KeyValueStore;
+}  // namespace ll
 
 namespace ll::game {
 
@@ -17,6 +19,11 @@ class PlayerScript;
 
 // Nobody listens to a headless race: playback advances without mixing.
 void SilenceAudio(Engine& engine);
+
+// Everything a run without a window needs of `engine`: the sound silenced, links recorded instead
+// of handed to a browser, full-screen ads closing themselves; and `store` as the saved progress
+// (null keeps the engine's fresh one in memory).
+void UseHeadlessPlatform(Engine& engine, std::shared_ptr<KeyValueStore> store);
 
 // Nobody presses a full-screen ad's close button without a window: ads close themselves when
 // their countdown ends, as they do for a player who closes them at once.

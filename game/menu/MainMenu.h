@@ -33,7 +33,8 @@ class MainMenu : public Behaviour {
  public:
   using ModelIDs = game::ModelIDs;
 
-  static inline Ref<MainMenu> Instance;  // the live menu; set when created, read by nobody
+  // The live menu of this thread's game; set when created, read by nobody.
+  static inline constinit thread_local Ref<MainMenu> Instance;
 
   Ref<GameObject> spawnLocation;                       // the spawn point; its first child is the display model
   std::vector<Prefab> modelsToSpawn;                   // 17 display templates in ModelIDs order; names shown on unlock

@@ -19,7 +19,8 @@ class PlayerScript;
 // on start, freezes them for the pause menu and runs the end-of-race sequence.
 class GameManager : public Behaviour {
  public:
-  static inline Ref<GameManager> Instance;
+  // The live one of this thread's game: handles resolve per thread (see ObjectRegistry).
+  static inline constinit thread_local Ref<GameManager> Instance;
 
   Ref<PlayerScript> player;
   Ref<CameraControls> mainCamera;

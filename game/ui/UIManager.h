@@ -28,7 +28,8 @@ class SettingsWindow;
 // on, counts the coins earned into the saved balance and loads the next race.
 class UIManager : public Behaviour {
  public:
-  static inline Ref<UIManager> Instance;
+  // The live one of this thread's game: handles resolve per thread (see ObjectRegistry).
+  static inline constinit thread_local Ref<UIManager> Instance;
 
   Ref<RectTransform> endGameWindow;    // the end window; its object is shown with the result
   Ref<GameObject> nextButton;          // end window's next-level button; hidden after a loss

@@ -55,10 +55,8 @@ class SdlInputBackendTest : public RaceFixture {
     if (window) sdl = &engine->GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
     game::UIManager::Instance.reset();
     rumbles.clear();
-    Application::SetFocused(true);
   }
   ~SdlInputBackendTest() override {
-    Haptics::SetBackend(nullptr);
     if (gamepadIndex >= 0) SDL_JoystickDetachVirtual(gamepadIndex);
     if (sdl) engine->GetOrAddSystem<InputSystem>().RemoveBackend(*sdl);
     const SystemLibrariesAtWork stopping;

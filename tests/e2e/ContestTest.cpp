@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/headless/BalanceReport.h"
 #include "game/levels/LevelCatalogue.h"
 
@@ -36,10 +34,7 @@ Promise PromiseOf(int buildIndex) {
 
 class ContestTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-  }
+  void SetUp() override { Log::SetConsoleEnabled(false); }
   void TearDown() override { Log::SetConsoleEnabled(true); }
   static game::HeadlessRaceResult Race(int level, game::PlayerModel player, std::uint64_t seed = 1) {
     return game::PlayHeadlessRace(game::BalanceRaceOptions(level, seed, player));

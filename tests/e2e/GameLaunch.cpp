@@ -69,8 +69,8 @@ TempDataDirectory::~TempDataDirectory() {
 std::filesystem::path TempDataDirectory::storeFile() const { return path_ / DataDirectory::kStoreFileName; }
 
 GameLaunch::GameLaunch(const std::filesystem::path& dataDirectory, std::uint64_t seed) {
-  PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
   engine_ = std::make_unique<Engine>(EngineSettings{.randomSeed = seed});
+  PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
   engine_->GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
   input_ = &engine_->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();
@@ -80,11 +80,9 @@ GameLaunch::GameLaunch(const std::filesystem::path& dataDirectory, std::uint64_t
   InstallLevelsAndMenuStandIn(engine_->sceneManager());
 }
 
-// The scene goes before the store closes: nothing written while the game shuts down is lost.
-GameLaunch::~GameLaunch() {
-  engine_.reset();
-  PlayerPrefs::UseStore(nullptr);
-}
+// The engine unloads its scenes before it closes its store: nothing written while the game shuts
+// down is lost.
+GameLaunch::~GameLaunch() { engine_.reset(); }
 
 void GameLaunch::OpenSavedLevel() {
   const std::optional<std::int32_t> saved = PlayerPrefs::store().GetInt("LevelProgression");

@@ -9,19 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/headless/HeadlessRace.h"
 #include "game/levels/LevelCatalogue.h"
 
 namespace ll::test {
 namespace {
 
+// Every race's engine keeps its saved progress in memory of its own.
 class QuietRace {
  public:
-  QuietRace() {
-    Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-  }
+  QuietRace() { Log::SetConsoleEnabled(false); }
   ~QuietRace() { Log::SetConsoleEnabled(true); }
 };
 
@@ -55,7 +52,6 @@ TEST(HeadlessRaceTest, TheSameSeedPlaysTheSameRace) {
   QuietRace quiet;
   std::ostringstream first, second, other;
   const int code = game::RunHeadlessRace({.level = 6, .seed = 7}, first);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());  // the first race's coins would show in the line
   game::RunHeadlessRace({.level = 6, .seed = 7}, second);
   EXPECT_EQ(code, 0) << first.str();
   EXPECT_EQ(first.str(), second.str());
@@ -95,7 +91,6 @@ TEST_P(UnseenWorkTest, ARaceWatchedOrNotIsDecidedTheSame) {
   const WatchedRaceCase& c = GetParam();
   game::HeadlessRaceOptions options{.level = c.level, .seed = c.seed, .player = c.player};
   const game::HeadlessRaceResult unseen = game::PlayHeadlessRace(options);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   options.watched = true;
   const game::HeadlessRaceResult watched = game::PlayHeadlessRace(options);
   ASSERT_TRUE(unseen.loaded);
@@ -120,7 +115,6 @@ TEST(HeadlessRaceTest, ARunnerThatCannotFinishInTimeExitsWithOneAndSaysWhy) {
   // A finished race says nothing more.
   log.Clear();
   std::ostringstream finished;
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   EXPECT_EQ(game::RunHeadlessRace({.level = 2}, finished), 0) << finished.str();
   EXPECT_FALSE(log.Contains("Headless race:"));
 }
@@ -130,14 +124,15 @@ TEST(HeadlessRaceTest, ARunnerThatCannotFinishInTimeExitsWithOneAndSaysWhy) {
 TEST(HeadlessRaceTest, ADamagedLevelFileLogsOneLineAndLeavesTheProgressAlone) {
   QuietRace quiet;
   LogCapture log;
-  PlayerPrefs::SetInt("LevelProgression", 3);
+  auto store = std::make_shared<MemoryStore>();
+  store->SetInt("LevelProgression", 3);
   const std::filesystem::path assets = std::filesystem::temp_directory_path() / "ledgeline-damaged-assets";
   std::filesystem::create_directories(assets / "levels");
   std::ofstream(assets / "levels" / "level03.json") << R"({"name": "Broken", "lightAmount": "dim"})";
   setenv("LEDGELINE_ASSETS", assets.c_str(), 1);
 
   std::ostringstream out;
-  const int code = game::RunHeadlessRace({.level = 3}, out);
+  const int code = game::RunHeadlessRace({.level = 3, .store = store}, out);
   unsetenv("LEDGELINE_ASSETS");
   std::filesystem::remove_all(assets);
 
@@ -149,7 +144,7 @@ TEST(HeadlessRaceTest, ADamagedLevelFileLogsOneLineAndLeavesTheProgressAlone) {
   const std::string expected = "Level file " + (assets / "levels" / "level03.json").string() +
                                ": lightAmount must be a number; back to the main menu";
   EXPECT_TRUE(log.Contains(expected, LogLevel::Error));
-  EXPECT_EQ(PlayerPrefs::GetInt("LevelProgression"), 3);
+  EXPECT_EQ(store->GetInt("LevelProgression"), 3);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ class MenuLaunch {
   explicit MenuLaunch(const std::filesystem::path& dataDirectory,
                       const ads::LocalAdNetworkSettings* adNetwork = nullptr) {
     Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
     engine_ = std::make_unique<Engine>();
+    PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
     engine_->GetOrAddSystem<AudioMixer>().SetDevice(
         std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
     if (adNetwork) ads::LocalAdNetwork::Current().Configure(*adNetwork);
@@ -55,8 +55,7 @@ class MenuLaunch {
     Frames(game::kCharacterCount + 1);  // the menu starts and draws its roster
   }
   ~MenuLaunch() {
-    engine_.reset();
-    PlayerPrefs::UseStore(nullptr);
+    engine_.reset();  // and with it the store
     Log::SetConsoleEnabled(true);
   }
   MenuLaunch(const MenuLaunch&) = delete;
@@ -87,16 +86,15 @@ std::string DisplayNameOf(ModelIDs id) { return std::string(game::CharacterOf(id
 
 // Leaves `value` under `key` in the data directory's file, as an edit between launches would.
 void SaveInFile(const std::filesystem::path& dataDirectory, const char* key, const StoredEntry& value) {
+  Engine editor;  // closes the file when it goes
   PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
   SaveEntry(key, value);
-  PlayerPrefs::UseStore(nullptr);
 }
 
 std::optional<StoredEntry> HeldInFile(const std::filesystem::path& storeFile, const char* key) {
+  Engine reader;  // closes the file when it goes
   PlayerPrefs::UseStore(SqliteStore::Open(storeFile));
-  std::optional<StoredEntry> held = HeldEntry(key);
-  PlayerPrefs::UseStore(nullptr);
-  return held;
+  return HeldEntry(key);
 }
 
 TEST(MainMenuFlowTest, AFreshInstallKeepsExactlyTheFourDefaultsOnDisk) {
@@ -206,10 +204,9 @@ TEST(MainMenuFlowTest, AWatchedRewardedAdPaysFiveHundredCoinsThatStaySaved) {
 TEST(MainMenuFlowTest, AnAutoplaySessionFromTheMenuLeavesItsProgressInTheFile) {
   TempDataDirectory data;
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(DataDirectory::OpenStore(data.path()));
   std::ostringstream lines;
-  const game::HeadlessAutoplayResult session = game::PlayHeadlessAutoplay({.races = 3, .seed = 7}, &lines);
-  PlayerPrefs::UseStore(nullptr);
+  const game::HeadlessAutoplayResult session =
+      game::PlayHeadlessAutoplay({.races = 3, .seed = 7, .store = DataDirectory::OpenStore(data.path())}, &lines);
   Log::SetConsoleEnabled(true);
 
   ASSERT_TRUE(session.menuOpened);
@@ -242,13 +239,13 @@ TEST(MainMenuFlowTest, AnAutoplaySessionFromTheMenuLeavesItsProgressInTheFile) {
 TEST(MainMenuFlowTest, AnAutoplaySessionCountsTheUnlockedCharactersItFinds) {
   TempDataDirectory data;
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(DataDirectory::OpenStore(data.path()));
-  PlayerPrefs::SetString("Clown", "True");
-  PlayerPrefs::SetString("Hero", "False");
-  PlayerPrefs::SetString("Skier", "true");
-  PlayerPrefs::SetInt("ChoosenCharacter", 3);
-  const game::HeadlessAutoplayResult session = game::PlayHeadlessAutoplay({.races = 0});
-  PlayerPrefs::UseStore(nullptr);
+  std::shared_ptr<KeyValueStore> store = DataDirectory::OpenStore(data.path());
+  store->SetString("Clown", "True");
+  store->SetString("Hero", "False");
+  store->SetString("Skier", "true");
+  store->SetInt("ChoosenCharacter", 3);
+  const game::HeadlessAutoplayResult session = game::PlayHeadlessAutoplay({.races = 0, .store = store});
+  store.reset();
   Log::SetConsoleEnabled(true);
 
   EXPECT_TRUE(session.completed);

@@ -47,8 +47,8 @@ void BuildLevel(Scene& scene) { game::SpawnAdService(scene); }
 class Launch {
  public:
   explicit Launch(const std::filesystem::path& directory) {
-    PlayerPrefs::UseStore(DataDirectory::OpenStore(directory));
     engine_ = std::make_unique<Engine>();
+    PlayerPrefs::UseStore(DataDirectory::OpenStore(directory));
     ads::LocalAdNetworkSettings settings;
     settings.latencySeconds = 0.1f;
     settings.creativeSeconds = 1.0f;
@@ -59,10 +59,7 @@ class Launch {
     engine_->sceneManager().LoadNow(kMenu);
     Run(1.0f);  // the menu starts; the service initialises and loads
   }
-  ~Launch() {
-    engine_.reset();
-    PlayerPrefs::UseStore(nullptr);  // the file is closed as when the app ends
-  }
+  ~Launch() { engine_.reset(); }  // the file is closed with the engine, as when the app ends
 
   void Run(float seconds) { engine_->Simulate(seconds, kFrame); }
   game::MainMenu& menu() { return *game::MainMenu::Instance; }

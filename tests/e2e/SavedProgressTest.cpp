@@ -28,10 +28,7 @@ namespace {
 class SavedProgressTest : public ::testing::Test {
  protected:
   SavedProgressTest() { Log::SetConsoleEnabled(false); }
-  ~SavedProgressTest() override {
-    PlayerPrefs::UseStore(nullptr);
-    Log::SetConsoleEnabled(true);
-  }
+  ~SavedProgressTest() override { Log::SetConsoleEnabled(true); }
 
   // A launch that only writes progress, as an earlier session of play would have left it.
   void Played(std::optional<std::int32_t> gold, std::optional<std::int32_t> level) {
@@ -355,14 +352,14 @@ TEST_F(SavedProgressTest, AFileDamagedBetweenLaunchesIsSetAsideAndPlayStartsAfre
 // runner that never finishes leaves it exactly as it was.
 TEST_F(SavedProgressTest, TheHeadlessRaceLineShowsTheSavedProgressAfterTheCount) {
   Played(77, 4);
-  PlayerPrefs::UseStore(DataDirectory::OpenStore(dir.path()));
+  std::shared_ptr<KeyValueStore> store = DataDirectory::OpenStore(dir.path());
   std::ostringstream timedOut;
-  EXPECT_EQ(game::RunHeadlessRace({.level = 4, .timeLimit = 2.0f}, timedOut), 1);
+  EXPECT_EQ(game::RunHeadlessRace({.level = 4, .timeLimit = 2.0f, .store = store}, timedOut), 1);
   EXPECT_NE(timedOut.str().find("place=0 "), std::string::npos) << timedOut.str();
   EXPECT_NE(timedOut.str().find(" gold=77 saved_level=4\n"), std::string::npos) << timedOut.str();
 
-  const game::HeadlessRaceResult race = game::PlayHeadlessRace({.level = 4, .seed = 2});
-  PlayerPrefs::UseStore(nullptr);
+  const game::HeadlessRaceResult race = game::PlayHeadlessRace({.level = 4, .seed = 2, .store = store});
+  store.reset();  // the game ends: the file is closed
   ASSERT_TRUE(race.finished);
   EXPECT_TRUE(race.endWindowShown);
   EXPECT_TRUE(race.goldCounted);

@@ -8,8 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "game/BuildList.h"
@@ -26,7 +24,6 @@ class TrainingLevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     game::InstallBuildList(engine.sceneManager());
   }
   void TearDown() override { Log::SetConsoleEnabled(true); }

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "engine/graphics/Camera.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/BuildList.h"
 #include "game/autopilot/PlayerModel.h"
 #include "game/levels/LevelCatalogue.h"
@@ -65,7 +63,6 @@ std::optional<Vector3> CourseAhead(const game::LevelDescription& level, Vector3 
 class RaceCameraFramingTest : public SceneFixture {
  protected:
   RaceCameraFramingTest() {
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     game::GameManager::Instance.reset();
     game::UIManager::Instance.reset();
     game::InstallBuildList(engine->sceneManager());

@@ -24,7 +24,6 @@ namespace ll::test {
 class RaceFixture : public SceneFixture {
  protected:
   RaceFixture() : course(*scene) {
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     game::GameManager::Instance.reset();
     game::SoundManager::Instance.reset();
     input = &engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();

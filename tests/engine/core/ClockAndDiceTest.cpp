@@ -65,6 +65,7 @@ TEST_F(ClockTest, DelayedDestroyWaitsForItsTime) {
 }
 
 TEST(RandomTest, RangeIsHalfOpenUniformAndSeedable) {
+  Engine engine;
   Random::InitState(42);
   std::map<int, int> histogram;
   for (int i = 0; i < 30000; ++i) ++histogram[Random::Range(10, 13)];
@@ -82,6 +83,7 @@ TEST(RandomTest, RangeIsHalfOpenUniformAndSeedable) {
 }
 
 TEST(RandomTest, EmptyOrReversedRangeAnswersTheLowerBound) {
+  Engine engine;
   EXPECT_EQ(Random::Range(5, 5), 5);
   EXPECT_EQ(Random::Range(5, 2), 5);
   EXPECT_EQ(Random::Range(-3, -2), -3);

@@ -9,8 +9,6 @@
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
 #include "game/BuildList.h"
@@ -29,6 +27,7 @@ class RendererShadowTest : public ::testing::Test {
  protected:
   // First in, last out: the driver is loaded and unloaded within the fixture's life.
   const SystemLibrariesAtWork driverAtWork_;
+  Engine engine;  // its screen and saved progress are the test's own
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
@@ -37,13 +36,8 @@ class RendererShadowTest : public ::testing::Test {
     width_ = window_->drawableWidth();
     height_ = window_->drawableHeight();
     Screen::SetResolution(width_, height_);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   }
-  void TearDown() override {
-    PlayerPrefs::UseStore(nullptr);
-    window_.reset();
-    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
-  }
+  void TearDown() override { window_.reset(); }
 
   std::vector<unsigned char> Draw(Renderer& renderer) {
     renderer.Render(width_, height_, 1.0f);
@@ -57,7 +51,6 @@ class RendererShadowTest : public ::testing::Test {
 };
 
 TEST_F(RendererShadowTest, ShadowsDarkenWhatTheyFallOnAndTurnOffWithTheSetting) {
-  Engine engine;
   Renderer renderer;
   ASSERT_TRUE(renderer.Initialize()) << "every variant of the lit shader builds";
   game::InstallBuildList(engine.sceneManager());

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AbsentAndroidBridge.h"
 #include "engine/platform/AndroidBridge.h"
@@ -24,10 +25,8 @@ bool PerformHapticPulse() {
 class AndroidBridgeTest : public ::testing::Test {
  protected:
   AndroidBridgeTest() { Log::SetConsoleEnabled(false); }
-  ~AndroidBridgeTest() override {
-    AndroidBridge::SetBackend(nullptr);
-    Log::SetConsoleEnabled(true);
-  }
+  ~AndroidBridgeTest() override { Log::SetConsoleEnabled(true); }
+  Engine engine;  // its bridge: a fresh absent one
   LogCapture log;
 };
 

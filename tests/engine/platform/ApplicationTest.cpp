@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopUrlOpener.h"
@@ -20,10 +21,7 @@ class ApplicationTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     Application::SetUrlOpener(recorder);
   }
-  ~ApplicationTest() override {
-    Application::SetUrlOpener(nullptr);
-    Log::SetConsoleEnabled(true);
-  }
+  ~ApplicationTest() override { Log::SetConsoleEnabled(true); }
 
   int ErrorLines() const {
     int count = 0;
@@ -31,6 +29,7 @@ class ApplicationTest : public ::testing::Test {
     return count;
   }
 
+  Engine engine;
   LogCapture log;
   std::shared_ptr<RecordingUrlOpener> recorder = std::make_shared<RecordingUrlOpener>();
 };
@@ -107,14 +106,14 @@ TEST(ApplicationFocusTest, CountsEachLossOnceAndNeverARegain) {
   // Repeated reports of one state are what SDL sends when a window is minimised after losing
   // focus: they must not count as a second loss.
   const Step steps[] = {{true, 0}, {false, 1}, {false, 1}, {true, 1}, {true, 1}, {false, 2}, {true, 2}};
-  Application::SetFocused(true);
+  Engine engine;
+  EXPECT_TRUE(Application::isFocused());  // a new game has the player's attention until told otherwise
   const unsigned long long before = Application::focusLosses();
   for (const Step& step : steps) {
     Application::SetFocused(step.focused);
     EXPECT_EQ(Application::isFocused(), step.focused);
     EXPECT_EQ(Application::focusLosses() - before, step.lossesAdded);
   }
-  Application::SetFocused(true);
 }
 
 // The desktop opener, run with a small launcher of our own instead of xdg-open.

@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/Engine.h"
 #include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/SqliteStore.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
@@ -9,8 +10,7 @@ namespace {
 
 class PlayerPrefsTest : public PrefsFixture {
  protected:
-  PlayerPrefsTest() { PlayerPrefs::UseStore(std::make_unique<MemoryStore>()); }
-  ~PlayerPrefsTest() override { PlayerPrefs::UseStore(nullptr); }
+  Engine engine;  // its store: a fresh MemoryStore
 };
 
 TEST_F(PlayerPrefsTest, AbsentKeysReadAsTheirDefaults) {

@@ -24,7 +24,6 @@ class InterfaceParticlesTest : public SceneFixture {
     root.AddComponent<RectTransform>();
     canvas = &root.AddComponent<Canvas>();
   }
-  ~InterfaceParticlesTest() override { Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight); }
 
   ParticleSystem& Emitter(Transform* parent,
                           ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::World) {

@@ -22,10 +22,7 @@ class UIFixture : public SceneFixture {
       : input(engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>()),
         canvasObject(scene->CreateGameObject("Canvas")),
         canvas(canvasObject.AddComponent<Canvas>()),
-        canvasRect(canvasObject.AddComponent<RectTransform>()) {
-    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
-  }
-  ~UIFixture() override { Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight); }
+        canvasRect(canvasObject.AddComponent<RectTransform>()) {}
 
   UIEventSystem& events() { return engine->GetOrAddSystem<UIEventSystem>(); }
 

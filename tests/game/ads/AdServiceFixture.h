@@ -26,7 +26,6 @@ class AdServiceFixture : public SceneFixture {
   static constexpr float kCreativeSeconds = 0.5f;  // s
 
   AdServiceFixture() {
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     game::AdMobManager::Instance.reset();
     game::MainMenu::Instance.reset();
     settings.latencySeconds = 0.0f;

@@ -4,7 +4,6 @@
 
 #include "engine/platform/InterstitialAd.h"
 #include "engine/platform/LocalAdNetwork.h"
-#include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
@@ -33,7 +32,6 @@ int ServicesIn(const Scene& scene) { return static_cast<int>(scene.FindObjectsOf
 class AdServiceScenesTest : public SceneFixture {
  protected:
   AdServiceScenesTest() {
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     AdMobManager::Instance.reset();
     AnswerNextFrame();
   }

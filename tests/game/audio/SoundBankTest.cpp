@@ -15,8 +15,6 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/headless/HeadlessRace.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -150,11 +148,9 @@ TEST(SoundBankTest, EveryClipBakedInSlicesMatchesItBakedAtOnce) {
 // Nobody listens to a headless race: the bank and the sources exist and play, and nothing is
 // synthesised.
 TEST(SoundBankTest, SilentHeadlessRaceMakesNoSound) {
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   const std::uint64_t before = AudioClip::bakeStepsRun();
   const HeadlessRaceResult race =
       PlayHeadlessRace({.level = 2, .seed = 3, .timeLimit = 3.0f, .followEndWindow = false});
-  PlayerPrefs::UseStore(nullptr);
   ASSERT_TRUE(race.loaded);
   EXPECT_GT(race.raceSeconds, 2.9f);
   EXPECT_EQ(AudioClip::bakeStepsRun(), before);

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/progress/BuildIndices.h"
 #include "game/BuildList.h"
 #include "game/autopilot/Autopilot.h"
@@ -37,7 +36,6 @@ class AutoplayDriverTest : public ::testing::Test {
 
   AutoplayDriverTest() {
     Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(nullptr);
     engine_ = std::make_unique<Engine>();
     game::SilenceAudio(*engine_);
     game::CloseAdsByThemselves();
@@ -46,7 +44,6 @@ class AutoplayDriverTest : public ::testing::Test {
   }
   ~AutoplayDriverTest() override {
     engine_.reset();
-    PlayerPrefs::UseStore(nullptr);
     Log::SetConsoleEnabled(true);
   }
 

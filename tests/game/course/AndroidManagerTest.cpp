@@ -2,11 +2,10 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/AbsentAndroidBridge.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Haptics.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/AndroidManager.h"
 #include "game/settings/GameSettings.h"
 #include "tests/game/course/CourseTestSupport.h"
@@ -67,14 +66,9 @@ class AndroidManagerTest : public ::testing::Test {
   AndroidManagerTest() {
     Log::SetConsoleEnabled(false);
     Haptics::SetBackend(gamepad);
-    game::AndroidManager::ReleaseHapticFeedbackManager();
   }
-  ~AndroidManagerTest() override {
-    game::AndroidManager::ReleaseHapticFeedbackManager();
-    AndroidBridge::SetBackend(nullptr);
-    Haptics::SetBackend(nullptr);
-    Log::SetConsoleEnabled(true);
-  }
+  ~AndroidManagerTest() override { Log::SetConsoleEnabled(true); }
+  Engine engine;  // keeps the manager, the bridge and the haptics backend of one test
   LogCapture log;
   std::shared_ptr<RecordingHaptics> gamepad = std::make_shared<RecordingHaptics>();
 };
@@ -125,7 +119,6 @@ TEST_F(AndroidManagerTest, ManagerIsMadeOnceAndKept) {
 }
 
 TEST_F(AndroidManagerTest, WithVibrationSwitchedOffThePhoneIsNotAskedAndNothingRumbles) {
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
   auto phone = std::make_shared<FakePhone>();
   AndroidBridge::SetBackend(phone);
   game::GameSettings::Set(game::Setting::Vibration, false);
@@ -135,7 +128,6 @@ TEST_F(AndroidManagerTest, WithVibrationSwitchedOffThePhoneIsNotAskedAndNothingR
   game::GameSettings::Set(game::Setting::Vibration, true);
   EXPECT_TRUE(game::AndroidManager::HapticFeedback());
   EXPECT_EQ(phone->feedbackConstants.size(), 1u);
-  PlayerPrefs::UseStore(nullptr);
 }
 
 TEST_F(AndroidManagerTest, HapticsRefusesLengthsThatAreNotPositive) {

@@ -27,7 +27,6 @@ class CourseFixture : public RaceFixture {
     haptics = std::make_shared<RecordingHaptics>();
     Haptics::SetBackend(haptics);
   }
-  ~CourseFixture() override { Haptics::SetBackend(nullptr); }
 
   Collider& collider(Component& racer) { return *racer.GetComponent<CapsuleCollider>(); }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UIControllers.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/Text.h"
@@ -28,7 +27,6 @@ constexpr float kPastASlide = 0.4f;
 class TutorialLevelsTest : public CourseFixture {
  protected:
   void SetUp() override {
-    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
     Floor();
     ui = &game::SpawnRaceInterface(*scene);
     panel = &game::SpawnHintPanel(*scene, *ui);

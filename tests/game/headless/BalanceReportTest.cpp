@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/autopilot/PlayerModel.h"
 #include "game/headless/BalanceReport.h"
 #include "game/headless/HeadlessRace.h"
@@ -145,14 +143,11 @@ TEST(BalanceSummaryTest, ALineOfNoRacesPrintsZeros) {
       " rival_moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0");
 }
 
-// Races of real levels: an in-memory saved progress and a quiet console, as the report's workers
-// have them.
+// Races of real levels: an in-memory saved progress (each race's engine has its own) and a quiet
+// console, as the report's workers have them.
 class BalanceRacesTest : public ::testing::Test {
  protected:
-  BalanceRacesTest() {
-    Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-  }
+  BalanceRacesTest() { Log::SetConsoleEnabled(false); }
   ~BalanceRacesTest() override { Log::SetConsoleEnabled(true); }
 };
 

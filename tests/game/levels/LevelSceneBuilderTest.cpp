@@ -2,8 +2,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
 #include "game/course/EdgeWall.h"
@@ -23,10 +21,7 @@ namespace {
 
 class LevelSceneBuilderTest : public SceneFixture {
  protected:
-  LevelSceneBuilderTest() {
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-    game::GameManager::Instance.reset();
-  }
+  LevelSceneBuilderTest() { game::GameManager::Instance.reset(); }
 
   // A little of everything: two rivals, a gap, a wall run, a hurdle, a climb and two hints.
   static game::LevelDescription SmallCourse() {

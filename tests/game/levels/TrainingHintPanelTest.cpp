@@ -8,9 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UIControllers.h"
 #include "game/BuildList.h"
 #include "game/autopilot/PlayerModel.h"
@@ -44,8 +41,6 @@ class TrainingHintPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetConsoleEnabled(false);
-    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
     game::InstallBuildList(engine.sceneManager());
     const game::LevelLoadResult described = game::DescribeLevel(game::kTrainingBuildIndex);
     ASSERT_TRUE(described) << described.error;

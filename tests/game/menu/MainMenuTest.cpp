@@ -547,7 +547,6 @@ TEST_F(MainMenuTest, ThePrivacyControlOpensThePrivacyPage) {
   Application::SetUrlOpener(opener);
   OpenMenu();
   ASSERT_TRUE(UIEventSystem::PressButton("PrivacyButton"));
-  Application::SetUrlOpener(nullptr);
   ASSERT_EQ(opener->opened().size(), 1u);
   EXPECT_EQ(opener->opened()[0], build_settings::kPrivacyPolicyUrl);
 }

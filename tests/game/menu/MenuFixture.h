@@ -82,7 +82,6 @@ class MenuFixture : public SceneFixture {
       return {"Level stand-in " + std::to_string(index), [](Scene&) {}};
     });
   }
-  ~MenuFixture() override { PlayerPrefs::UseStore(nullptr); }
 
   // Builds the menu and runs its start (the first frame).
   void OpenMenu() {

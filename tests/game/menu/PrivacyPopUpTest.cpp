@@ -16,8 +16,6 @@ namespace {
 
 class PrivacyPopUpTest : public MenuFixture {
  protected:
-  ~PrivacyPopUpTest() override { Application::SetUrlOpener(nullptr); }
-
   // The pop-up's address as one piece again, its line breaks taken out.
   std::string ShownAddress() const {
     std::string address = menu->privacyAddress->text;

@@ -13,14 +13,7 @@ namespace {
 
 class QuitQuestionTest : public MenuFixture {
  protected:
-  QuitQuestionTest() {
-    Application::ForgetQuitRequest();
-    OpenMenuAndDrawRoster();
-  }
-  ~QuitQuestionTest() override {
-    Application::ForgetQuitRequest();
-    Application::SetUrlOpener(nullptr);
-  }
+  QuitQuestionTest() { OpenMenuAndDrawRoster(); }
 
   bool QuestionShown() { return Shown(menu->quitQuestion); }
   bool CharacterWindowIn() { return menu->CharacterSelectionWindow->IsInState("On"); }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,15 +21,10 @@ constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
 
 class SavedBalanceTest : public ::testing::Test {
  protected:
-  SavedBalanceTest() {
-    Log::SetConsoleEnabled(false);
-    PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
-  }
-  ~SavedBalanceTest() override {
-    PlayerPrefs::UseStore(nullptr);
-    Log::SetConsoleEnabled(true);
-  }
+  SavedBalanceTest() { Log::SetConsoleEnabled(false); }
+  ~SavedBalanceTest() override { Log::SetConsoleEnabled(true); }
 
+  Engine engine;  // its store: a fresh MemoryStore
   LogCapture log;
 };
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/MemoryStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/progress/SavedProgress.h"
 #include "game/settings/GameSettings.h"
@@ -15,7 +15,7 @@ namespace {
 // game must find the player's coins, level and switches under exactly those names.
 TEST(SavedKeysTest, AnEarlierSaveIsReadUnderItsOwnSpellings) {
   Log::SetConsoleEnabled(false);
-  PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
+  Engine engine;  // its store: a fresh MemoryStore
   PlayerPrefs::SetInt("Gold", 4321);
   PlayerPrefs::SetInt("LevelProgression", 9);
   PlayerPrefs::SetInt("SettingMusic", 0);
@@ -27,7 +27,6 @@ TEST(SavedKeysTest, AnEarlierSaveIsReadUnderItsOwnSpellings) {
   for (const game::SettingInfo& info : game::Settings())
     EXPECT_FALSE(game::GameSettings::IsOn(info.setting)) << info.label;
 
-  PlayerPrefs::UseStore(nullptr);
   Log::SetConsoleEnabled(true);
 }
 

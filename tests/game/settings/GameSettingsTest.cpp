@@ -46,12 +46,6 @@ class SettingsMenuTest : public MenuFixture {
   SettingsMenuTest() {
     engine->GetOrAddSystem<AudioMixer>().SetDevice(std::make_unique<NullAudioDevice>());
     Haptics::SetBackend(gamepad);
-    game::AndroidManager::ReleaseHapticFeedbackManager();
-  }
-  ~SettingsMenuTest() override {
-    game::AndroidManager::ReleaseHapticFeedbackManager();
-    Haptics::SetBackend(nullptr);
-    Haptics::SetEnabled(true);
   }
 
   void Press(const std::string& name) {
@@ -291,6 +285,7 @@ TEST(SettingsReadTest, ReadsOneAndZeroAsSavedAndEverythingElseAsOn) {
                         {StoredEntry{7}, true, true},
                         {StoredEntry{std::string("0")}, true, true},
                         {StoredEntry{std::string("")}, true, true}};
+  Engine engine;
   for (const game::SettingInfo& info : game::Settings()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(info.label) + " holding " + (c.saved ? Describe(*c.saved) : "nothing"));
@@ -302,7 +297,6 @@ TEST(SettingsReadTest, ReadsOneAndZeroAsSavedAndEverythingElseAsOn) {
       EXPECT_EQ(read.absent, !c.saved.has_value());
     }
   }
-  PlayerPrefs::UseStore(nullptr);
 }
 
 }  // namespace

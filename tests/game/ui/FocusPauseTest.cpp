@@ -20,10 +20,8 @@ class FocusPauseTest : public RaceFixture {
  protected:
   FocusPauseTest() {
     game::UIManager::Instance.reset();
-    Application::SetFocused(true);
     OpenLevel();
   }
-  ~FocusPauseTest() override { Application::SetFocused(true); }
 
   void OpenLevel() {
     Floor();

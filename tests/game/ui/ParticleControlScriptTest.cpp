@@ -6,7 +6,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/ui/ParticleControlScript.h"
 #include "tests/engine/core/SceneFixture.h"
 
@@ -19,7 +18,6 @@ constexpr float kFlightTime = 0.5f;     // s, 32 frames of steering
 class CoinFlightTest : public SceneFixture {
  protected:
   CoinFlightTest() {
-    Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
     GameObject& canvasObject = scene->CreateGameObject("Canvas");
     canvasObject.AddComponent<RectTransform>();
     canvasObject.AddComponent<Canvas>();

@@ -74,7 +74,6 @@ void ExpectWholeInEveryWindow(const Scene& scene, const std::vector<std::string>
 class RaceInterfaceInAnyWindowTest : public RaceFixture {
  protected:
   RaceInterfaceInAnyWindowTest() { game::UIManager::Instance.reset(); }
-  ~RaceInterfaceInAnyWindowTest() override { Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight); }
 };
 
 TEST_F(RaceInterfaceInAnyWindowTest, TheStartButtonAndTheCoinCounterStayWholeAndApart) {
@@ -100,10 +99,7 @@ TEST_F(RaceInterfaceInAnyWindowTest, ThePlayerStartsTheRaceByPressingTheButtonIn
   EXPECT_TRUE(race.manager->gameStarted);
 }
 
-class MainMenuInAnyWindowTest : public MenuFixture {
- protected:
-  ~MainMenuInAnyWindowTest() override { Screen::SetResolution(Screen::kHeadlessWidth, Screen::kHeadlessHeight); }
-};
+class MainMenuInAnyWindowTest : public MenuFixture {};
 
 TEST_F(MainMenuInAnyWindowTest, ThePlayButtonAndTheCoinCounterStayWholeAndApart) {
   OpenMenu();

@@ -42,7 +42,6 @@ class SaveTroubleNoticeTest : public SceneFixture {
     PlayerPrefs::UseStore(std::move(owned));
     notice = &OnACanvas();
   }
-  ~SaveTroubleNoticeTest() override { PlayerPrefs::UseStore(nullptr); }
 
   game::SaveTroubleNotice& OnACanvas() {
     GameObject& root = scene->CreateGameObject("Canvas");
