@@ -80,9 +80,9 @@ bool FontAtlas::Initialize(const std::string& regularPath, const std::string& bo
   std::vector<unsigned char> boldFile = ReadFile(boldPath);
   if (boldFile.empty()) Log::Error("Font \"" + boldPath + "\" could not be read; titles use the regular face");
 
-  std::vector<unsigned char> texels(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  std::vector<unsigned char> texels(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, texels.data(), kAtlasSize, kAtlasSize, 0, kGlyphPadding, nullptr)) {
+  if (!stbtt_PackBegin(&pack, texels.data(), kAtlasWidth, kAtlasHeight, 0, kGlyphPadding, nullptr)) {
     Log::Error("The font atlas could not be started; interface text is not drawn");
     return false;
   }
@@ -124,7 +124,7 @@ bool FontAtlas::Initialize(const std::string& regularPath, const std::string& bo
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -162,7 +162,8 @@ void FontAtlas::Glyphs(FontFace face, float pixelSize, Vector2 origin, std::stri
   const std::size_t index = BakedIndexFor(pixelSize);
   const std::vector<PackedChar>& chars = FaceFor(face).sizes[index];
   const float scale = pixelSize / kBakedSizes[index];
-  const float texel = 1.0f / static_cast<float>(kAtlasSize);
+  const float texelWide = 1.0f / static_cast<float>(kAtlasWidth);
+  const float texelHigh = 1.0f / static_cast<float>(kAtlasHeight);
   float pen = origin.x;
   for (char c : text) {
     if ((static_cast<unsigned char>(c) & 0xC0u) == 0x80u) continue;
@@ -172,8 +173,8 @@ void FontAtlas::Glyphs(FontFace face, float pixelSize, Vector2 origin, std::stri
       GlyphQuad quad;
       quad.min = {pen + g.xoff * scale, origin.y - g.yoff2 * scale};
       quad.max = {pen + g.xoff2 * scale, origin.y - g.yoff * scale};
-      quad.uvMin = {static_cast<float>(g.x0) * texel, static_cast<float>(g.y1) * texel};
-      quad.uvMax = {static_cast<float>(g.x1) * texel, static_cast<float>(g.y0) * texel};
+      quad.uvMin = {static_cast<float>(g.x0) * texelWide, static_cast<float>(g.y1) * texelHigh};
+      quad.uvMax = {static_cast<float>(g.x1) * texelWide, static_cast<float>(g.y0) * texelHigh};
       out.push_back(quad);
     }
     pen += g.xadvance * scale;

@@ -48,7 +48,10 @@ class FontAtlas {
  private:
   static constexpr int kFirstChar = 32, kCharCount = 95;                    // printable ASCII
   static constexpr std::array<float, 3> kBakedSizes{24.0f, 52.0f, 112.0f};  // px per em
-  static constexpr int kAtlasSize = 2048;                                   // texels per side
+  // Every baked glyph of both faces fits in the upper third of a square atlas: half of it is
+  // enough, and a power of two keeps each glyph's texture coordinates exact, so the text looks the
+  // same as from a square one. A face that no longer fits says so in the log.
+  static constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;  // texels
 
   // A glyph's place in the atlas at one baked size (texels) and its offsets from the pen (px).
   struct PackedChar {

@@ -96,11 +96,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Initialize() {
-  bool litBuilt = true;
-  for (std::size_t variant = 0; variant < litShaders_.size(); ++variant) {
-    const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
-    litBuilt = litBuilt && litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str());
-  }
+  const bool litBuilt = BuildLitShaders(settings_.shadows);
   const bool shadersBuilt =
       litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
       skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && effects_.Initialize();
@@ -256,7 +252,29 @@ Renderer::View Renderer::ComputeView(int width, int height, float alpha) const {
       glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 3.0f * radius, -c.z + radius);
   view.lightViewProjection = projection * lightRotation;
   view.lightPlanes = FrustumPlanes(view.lightViewProjection);
+  view.lightDirection = lightDirection;
+  view.shadowDepth = 4.0f * radius;
+  view.shadowTexel = texel;
   return view;
+}
+
+// A shadow falls away from the sun onto what the camera sees, or it is never seen: a caster
+// whose shadow cannot reach the box around this frame's visible receivers (a figure waiting
+// beside the screen) is left out of the map. The margin covers the filtered look-up's
+// neighbouring texels, so the picture is the same.
+void Renderer::AddCastersOntoReceivers(const View& view) {
+  if (!anyReceiver_) return;
+  constexpr float kMarginTexels = 2.0f;
+  const float margin = kMarginTexels * view.shadowTexel;
+  const Vector3 reach = view.lightDirection * view.shadowDepth;
+  for (const CasterCandidate& caster : casterCandidates_) {
+    const Vector3 far = caster.centre + reach;
+    const Vector3 sweptMin = glm::min(caster.centre, far) - (caster.bound + margin);
+    const Vector3 sweptMax = glm::max(caster.centre, far) + (caster.bound + margin);
+    if (glm::any(glm::lessThan(sweptMax, receiversMin_)) || glm::any(glm::greaterThan(sweptMin, receiversMax_)))
+      continue;
+    BatchFor(shadowBatches_, *caster.mesh, TextureKind::None).instances.push_back(caster.instance);
+  }
 }
 
 Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches, const GpuMesh& mesh, TextureKind texture) {
@@ -274,10 +292,13 @@ void Renderer::CollectInstances(const View& view, float alpha) {
   for (Batch& batch : shadowBatches_) batch.instances.clear();
   seeThrough_.clear();
   seeThroughBatches_.clear();
+  casterCandidates_.clear();
+  anyReceiver_ = false;
   if (capsules_.size() > kMaxCachedCapsules) DropCapsuleMeshes();
   SceneManager& scenes = Engine::Current().sceneManager();
   CollectScene(scenes.persistentScene(), view, alpha);
   CollectScene(scenes.activeScene(), view, alpha);
+  AddCastersOntoReceivers(view);
   BatchSeeThroughMeshes();
 }
 
@@ -324,7 +345,13 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     } else if (visible) {
       BatchFor(litBatches_, *mesh, material.texture).instances.push_back(instance);
     }
-    if (casts) BatchFor(shadowBatches_, *mesh, TextureKind::None).instances.push_back(instance);
+    if (visible && renderer->receiveShadows) {
+      const Vector3 low = position - bound, high = position + bound;
+      receiversMin_ = anyReceiver_ ? glm::min(receiversMin_, low) : low;
+      receiversMax_ = anyReceiver_ ? glm::max(receiversMax_, high) : high;
+      anyReceiver_ = true;
+    }
+    if (casts) casterCandidates_.push_back({mesh, position, bound, instance});
   }
 }
 
@@ -417,12 +444,30 @@ void Renderer::DrawSky(const View& view) {
   glEnable(GL_CULL_FACE);
 }
 
+// Each linked program holds memory in the driver (a software renderer's most), so the pair for
+// shadows off is only built if shadows are ever turned off, and the other way round.
+bool Renderer::BuildLitShaders(bool shadows) {
+  const std::size_t first = LitIndex(shadows, TextureKind::None);
+  litShadersTried_[shadows ? 1 : 0] = true;
+  bool built = true;
+  for (std::size_t variant = first; variant < first + 2; ++variant) {
+    const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
+    built = litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str()) && built;
+  }
+  return built;
+}
+
+std::size_t Renderer::LitIndex(bool shadows, TextureKind texture) {
+  return (shadows ? 2 : 0) + (texture != TextureKind::None ? 1 : 0);
+}
+
 const GlShader& Renderer::LitShader(TextureKind texture) const {
-  return litShaders_[(settings_.shadows ? 2 : 0) + (texture != TextureKind::None ? 1 : 0)];
+  return litShaders_[LitIndex(settings_.shadows, texture)];
 }
 
 void Renderer::DrawMeshes(const View& view) {
   // The frame's two variants: plain and patterned, with or without shadows as set.
+  if (!litShadersTried_[settings_.shadows ? 1 : 0]) BuildLitShaders(settings_.shadows);
   for (TextureKind texture : {TextureKind::None, TextureKind::Checker}) SetLitUniforms(LitShader(texture), view);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);

@@ -89,6 +89,13 @@ class Renderer {
     TextureKind texture = TextureKind::None;
     Instance instance;
   };
+  // A mesh in the sun's box, waiting to learn whether its shadow can fall on anything seen.
+  struct CasterCandidate {
+    const GpuMesh* mesh = nullptr;
+    Vector3 centre;
+    float bound = 0.0f;  // units, radius of a sphere around the mesh
+    Instance instance;
+  };
   struct View {
     Quaternion cameraRotation;
     glm::mat4 viewProjection;
@@ -96,6 +103,9 @@ class Renderer {
     Vector3 cameraPosition;
     std::array<Vector4, 6> viewPlanes;
     std::array<Vector4, 6> lightPlanes;
+    Vector3 lightDirection;    // unit, the way the sunlight travels
+    float shadowDepth = 0.0f;  // units of the sun's box along the light, casters to receivers
+    float shadowTexel = 0.0f;  // units one shadow-map texel covers
   };
 
   void CreateMesh(GpuMesh& mesh, const MeshData& data);
@@ -107,6 +117,7 @@ class Renderer {
   View ComputeView(int width, int height, float alpha) const;
   void CollectInstances(const View& view, float alpha);
   void CollectScene(Scene& scene, const View& view, float alpha);
+  void AddCastersOntoReceivers(const View& view);
   static Batch& BatchFor(std::vector<Batch>& batches, const GpuMesh& mesh, TextureKind texture);
   // Orders the see-through meshes farthest first, in runs of one shape and pattern.
   void BatchSeeThroughMeshes();
@@ -115,6 +126,9 @@ class Renderer {
   void DrawShadowPass(const View& view);
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
+  // Builds the plain and the patterned variant for shadows on or off; false if either fails.
+  bool BuildLitShaders(bool shadows);
+  static std::size_t LitIndex(bool shadows, TextureKind texture);
   // The lit shader's variant for this frame's shadows and a batch's pattern.
   const GlShader& LitShader(TextureKind texture) const;
   void SetLitUniforms(const GlShader& lit, const View& view) const;
@@ -127,8 +141,10 @@ class Renderer {
   RendererSettings settings_;
   bool ready_ = false;
   bool reportedNoCamera_ = false;
-  // The lit shader without and with a pattern, then the same two with shadow look-ups.
+  // The lit shader without and with a pattern, then the same two with shadow look-ups; a pair is
+  // built when the setting first asks for it.
   std::array<GlShader, 4> litShaders_;
+  std::array<bool, 2> litShadersTried_{};  // by shadows off, on
   GlShader depthShader_, skyShader_;
   EffectsPass effects_;
   UiPass interface_;
@@ -142,6 +158,10 @@ class Renderer {
   std::vector<Batch> litBatches_, shadowBatches_;
   std::vector<SeeThroughMesh> seeThrough_;
   std::vector<Batch> seeThroughBatches_;  // in drawing order, rebuilt every frame
+  std::vector<CasterCandidate> casterCandidates_;
+  // The box around this frame's visible meshes that receive shadows.
+  Vector3 receiversMin_{0.0f}, receiversMax_{0.0f};
+  bool anyReceiver_ = false;
   std::vector<Instance> upload_;
   FrameStats stats_;
 };

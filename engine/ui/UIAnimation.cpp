@@ -17,6 +17,7 @@ void UIAnimation::SetMotions(std::vector<UIMotion> motions) {
   motions_ = std::move(motions);
   stateHashes_.clear();
   for (const UIMotion& motion : motions_) stateHashes_.push_back(Animator::StringToHash(motion.state));
+  if (isActiveAndEnabled()) Apply();
 }
 
 Animator* UIAnimation::animator() const { return GetComponent<Animator>(); }
@@ -90,6 +91,10 @@ void UIAnimation::OnEnable() {
   Engine& engine = Engine::Current();
   engine.GetOrAddSystem<UIEventSystem>();  // brings the animation system with it
   engine.GetOrAddSystem<UIAnimationSystem>().Add(*this);
+  // The pose of the state it starts in holds from now on, not only from the frame's animation
+  // step: a screen that starts off to the side is there for whatever reads its place first (the
+  // menu's figures stand on its cards before the first frame is drawn).
+  Apply();
 }
 
 void UIAnimation::OnDisable() {

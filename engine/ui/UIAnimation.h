@@ -36,6 +36,7 @@ struct UIMotion {
 // object's CanvasGroup, which is added when a motion first fades.
 class UIAnimation final : public Component {
  public:
+  // Takes effect at once: an enabled element shows its current state's pose from here on.
   void SetMotions(std::vector<UIMotion> motions);
   const std::vector<UIMotion>& motions() const { return motions_; }
 

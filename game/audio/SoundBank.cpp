@@ -153,25 +153,31 @@ class Track {
   }
 
   // A feedback echo `delay` seconds long: room around the lead without a reverb's cost. A loop
-  // is echoed as two copies end to end and keeps the second, so the echoes of its last notes
-  // ring on over its start.
+  // is echoed as if two copies ran end to end, keeping the second, so the echoes of its last
+  // notes ring on over its start. Only the last `delay` of echoed sound is ever read back, so a
+  // ring of that length stands in for the copies: each sample is the same sum as over the copies.
   void Echo(float delay, float feedback) {
     const auto lag = static_cast<std::size_t>(delay * kRate);
     if (lag == 0 || lag >= frames_) return;
-    const std::size_t wetFrames = loops_ ? 2 * frames_ : frames_;
-    score_.Then([this, wetFrames] { wet_.reserve(wetFrames); });
-    for (std::size_t copy = 0; copy < wetFrames / frames_; ++copy) {
-      InChunks(frames_, [this](std::size_t from, std::size_t to) {
-        wet_.insert(wet_.end(), samples_.begin() + Offset(from), samples_.begin() + Offset(to));
+    score_.Then([this, lag] {
+      ring_.assign(lag, 0.0f);
+      ringSlot_ = 0;
+    });
+    // The first copy of a loop only fills the ring with its echoed sound.
+    if (loops_) {
+      InChunks(frames_, [this, feedback](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) EchoAt(i, samples_[i], feedback);
       });
     }
-    InChunks(wetFrames, [this, lag, feedback](std::size_t from, std::size_t to) {
-      for (std::size_t i = std::max(from, lag); i < to; ++i) wet_[i] += feedback * wet_[i - lag];
+    InChunks(frames_, [this, feedback, kept = loops_ ? frames_ : 0](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) samples_[i] = EchoAt(kept + i, samples_[i], feedback);
     });
-    InChunks(frames_, [this, kept = wetFrames - frames_](std::size_t from, std::size_t to) {
-      std::copy(wet_.begin() + Offset(kept + from), wet_.begin() + Offset(kept + to), samples_.begin() + Offset(from));
-    });
-    score_.Then([this] { std::vector<float>().swap(wet_); });
+    score_.Then([this] { std::vector<float>().swap(ring_); });
+  }
+
+  // Lets go of the samples once another track has taken them in.
+  void Release() {
+    score_.Then([this] { std::vector<float>().swap(samples_); });
   }
 
   void Mix(const Track& other) {
@@ -218,13 +224,23 @@ class Track {
     }
   }
 
-  static std::ptrdiff_t Offset(std::size_t index) { return static_cast<std::ptrdiff_t>(index); }
+  // The echoed sample at `at` of the copies run end to end: the dry sample plus the echo of the
+  // one a ring's length earlier, which the ring holds until the new sample takes its place. Calls
+  // come in order of `at`, so the ring's slot moves on by one each time.
+  float EchoAt(std::size_t at, float dry, float feedback) {
+    float& slot = ring_[ringSlot_];
+    const float wet = at < ring_.size() ? dry : dry + feedback * slot;
+    slot = wet;
+    if (++ringSlot_ == ring_.size()) ringSlot_ = 0;
+    return wet;
+  }
 
   Score& score_;
   std::size_t frames_;
   std::vector<float> samples_;
   bool loops_;
-  std::vector<float> wet_;  // the echo's working copy
+  std::vector<float> ring_;   // the echo's last `delay` of echoed sound
+  std::size_t ringSlot_ = 0;  // where the next echoed sample goes
   float peak_ = 0.0f;
 };
 
@@ -392,6 +408,7 @@ void Compose(Score& score, const Song& song, std::uint64_t seed) {
   }
   lead.Echo(beat * 0.75f, 0.3f);
   track.Mix(lead);
+  lead.Release();
   track.Finish();
 }
 

@@ -9,6 +9,9 @@
 #include "app/desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
 #include "game/BuildList.h"
@@ -75,6 +78,40 @@ TEST_F(RendererShadowTest, ShadowsDarkenWhatTheyFallOnAndTurnOffWithTheSetting) 
   EXPECT_LT(darker, pixels / 4) << "most of the course is in the sun";
   EXPECT_EQ(lighter, 0) << "a shadow only darkens";
   EXPECT_EQ(shadowedAgain, shadowed) << "turning shadows back on draws the same frame";
+}
+
+// A shadow falls straight down here, onto a floor ahead of the camera. A box beside the screen
+// lies in the sun's box but its shadow can reach nothing that is seen: it is left out of the map.
+TEST_F(RendererShadowTest, OnlyCastersWhoseShadowsCanFallOnWhatIsSeenAreDrawnIntoTheMap) {
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Initialize());
+  Scene& scene = engine.sceneManager().ResetToEmptyScene("shadows");
+  GameObject& camera = scene.CreateGameObject("Camera");
+  camera.transform().setPosition({0.0f, 5.0f, -10.0f});
+  camera.transform().setRotation(AngleAxis(20.0f, kRight));
+  camera.AddComponent<Camera>();
+  scene.CreateGameObject("Sun").AddComponent<Light>().transform().setRotation(AngleAxis(90.0f, kRight));
+  auto box = [&scene](const char* name, Vector3 position, Vector3 size) {
+    GameObject& object = scene.CreateGameObject(name);
+    object.transform().setPosition(position);
+    object.transform().setLocalScale(size);
+    object.AddComponent<MeshRenderer>();
+  };
+  box("Floor", {0.0f, 0.0f, 10.0f}, {20.0f, 1.0f, 40.0f});
+  box("Over the floor", {0.0f, 3.0f, 10.0f}, {1.0f, 1.0f, 1.0f});
+  engine.Tick(1.0f / 60.0f);
+  Draw(renderer);
+  EXPECT_EQ(renderer.lastFrame().shadowCasters, 2);
+
+  box("Beside the screen", {25.0f, 3.0f, 10.0f}, {1.0f, 1.0f, 1.0f});
+  engine.Tick(1.0f / 60.0f);
+  Draw(renderer);
+  EXPECT_EQ(renderer.lastFrame().shadowCasters, 2) << "its shadow would fall beside the floor, out of sight";
+
+  box("Over the floor's edge", {9.0f, 3.0f, 10.0f}, {1.0f, 1.0f, 1.0f});
+  engine.Tick(1.0f / 60.0f);
+  Draw(renderer);
+  EXPECT_EQ(renderer.lastFrame().shadowCasters, 3);
 }
 
 }  // namespace

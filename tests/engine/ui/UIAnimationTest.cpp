@@ -211,5 +211,18 @@ TEST_F(UIControllersTest, MenuScreensSlideAcrossAndTheirButtonsMoveWithThem) {
   EXPECT_EQ(playClicks, 0);
 }
 
+// Whatever reads a screen's place while the scene is still starting (the menu's figures stand on
+// the cards of a screen that waits off to the side) finds it where its first frame will show it.
+TEST_F(UIControllersTest, AScreenThatStartsOffScreenIsThereBeforeItsFirstFrame) {
+  RectTransform& onScreen = Element("Main Window", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  RectTransform& offScreen = Element("Character Selection", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  UIControllers::Attach(onScreen.gameObject(), UIControllers::Menu(true), UIControllers::MenuMotions({-1080, 0}));
+  UIControllers::Attach(offScreen.gameObject(), UIControllers::Menu(false), UIControllers::MenuMotions({1080, 0}));
+  EXPECT_NEAR(offScreen.screenRect().center().x, 540.0f + 1080.0f, 1e-3);
+  EXPECT_NEAR(onScreen.screenRect().center().x, 540.0f, 1e-3);
+  Frame(kFrame);
+  EXPECT_NEAR(offScreen.screenRect().center().x, 540.0f + 1080.0f, 1e-3) << "the first frame keeps it there";
+}
+
 }  // namespace
 }  // namespace ll::test

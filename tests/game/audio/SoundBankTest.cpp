@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <span>
@@ -143,6 +145,37 @@ TEST(SoundBankTest, EveryClipBakedInSlicesMatchesItBakedAtOnce) {
     }
   }
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// FNV-1a over the bytes of the samples.
+std::uint64_t Fingerprint(std::span<const float> samples) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const std::byte b : std::as_bytes(samples)) {
+    hash ^= static_cast<std::uint64_t>(b);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The sounds as they were composed, bit for bit: a change to how they are made (to save time or
+// memory while baking) must not change a single sample.
+TEST(SoundBankTest, EveryClipIsTheSoundItWasComposedAs) {
+  struct Case {
+    std::shared_ptr<AudioClip> SoundBank::*clip;
+    std::size_t samples;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {{&SoundBank::menuMusic, 640000, 0xa7f1568c34696305ull},
+                        {&SoundBank::raceMusic, 480000, 0x950a779034446c9dull},
+                        {&SoundBank::endTrack, 274285, 0x5c2b340acb8e3fc5ull},
+                        {&SoundBank::click, 1600, 0xa5bf89306240e62eull},
+                        {&SoundBank::boost, 12800, 0x5582512a08a67879ull}};
+  const SoundBank bank = SoundBank::Make();
+  for (const Case& c : cases) {
+    const AudioClip& clip = *(bank.*c.clip);
+    EXPECT_EQ(clip.samples().size(), c.samples) << clip.name();
+    EXPECT_EQ(Fingerprint(clip.samples()), c.fingerprint) << clip.name();
+  }
 }
 
 // Nobody listens to a headless race: the bank and the sources exist and play, and nothing is
