@@ -131,7 +131,8 @@ void RunPass(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
 void Scene::RunFixedUpdate() { RunPass(fixedUpdaters_, &Behaviour::FixedUpdate); }
 
 void Scene::RunSystemsFixedStep(float deltaTime) {
-  for (SceneSystem* system : systemOrder_) system->FixedStep(deltaTime);
+  // In the order they were made; by index, so a system made during a step joins the walk safely.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(deltaTime);
 }
 
 void Scene::RunUpdate() { RunPass(updaters_, &Behaviour::Update); }
@@ -224,7 +225,6 @@ void Scene::UnloadAll() {
   destroyQueue_.clear();
   // Children before parents, for the same reason as above.
   while (!objects_.empty()) objects_.pop_back();
-  systemOrder_.clear();
   systems_.clear();
 }
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,7 +80,6 @@ class Scene {
     if (T* found = FindSystem<T>()) return *found;
     auto system = std::make_unique<T>(*this);
     T& ref = *system;
-    systemOrder_.push_back(system.get());
     systems_.emplace_back(typeid(T), std::move(system));
     return ref;
   }
@@ -136,8 +135,7 @@ class Scene {
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> pendingWake_;
   std::vector<ObjectId> destroyQueue_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-  std::vector<SceneSystem*> systemOrder_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;  // in the order made
 };
 
 }  // namespace ll
