@@ -53,7 +53,6 @@ class SdlInputBackendTest : public RaceFixture {
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     window = SdlWindow::Create({}, windowError);
     if (window) sdl = &engine->GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window);
-    game::UIManager::Instance.reset();
     rumbles.clear();
   }
   ~SdlInputBackendTest() override {

@@ -62,15 +62,7 @@ std::optional<Vector3> CourseAhead(const game::LevelDescription& level, Vector3 
 
 class RaceCameraFramingTest : public SceneFixture {
  protected:
-  RaceCameraFramingTest() {
-    game::GameManager::Instance.reset();
-    game::UIManager::Instance.reset();
-    game::InstallBuildList(engine->sceneManager());
-  }
-  ~RaceCameraFramingTest() override {
-    game::GameManager::Instance.reset();
-    game::UIManager::Instance.reset();
-  }
+  RaceCameraFramingTest() { game::InstallBuildList(engine->sceneManager()); }
 
   // The level's race under way with the autopilot at the stick, as a player's phone shows it.
   void StartRace(int buildIndex) {

@@ -23,11 +23,7 @@ namespace ll::test {
 // spawn the racers, camera, manager and sounds and let the scene start.
 class RaceFixture : public SceneFixture {
  protected:
-  RaceFixture() : course(*scene) {
-    game::GameManager::Instance.reset();
-    game::SoundManager::Instance.reset();
-    input = &engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();
-  }
+  RaceFixture() : course(*scene) { input = &engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>(); }
 
   // A long flat floor under the start, top at y = 0.
   void Floor(float length = 200.0f, float width = 12.0f) { course.Platform(0.0f, 0.0f, -10.0f, length, width); }

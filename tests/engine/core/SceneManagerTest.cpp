@@ -27,7 +27,6 @@ class Survivor : public Behaviour {
 class SceneManagerTest : public SceneFixture {
  protected:
   SceneManagerTest() {
-    Manager::Instance.reset();
     Survivor::awakes = 0;
     auto managerScene = [](const char* name) {
       return SceneDefinition{name, [](Scene& s) { s.CreateGameObject("manager").AddComponent<Manager>(); }};

@@ -26,8 +26,6 @@ class AdServiceFixture : public SceneFixture {
   static constexpr float kCreativeSeconds = 0.5f;  // s
 
   AdServiceFixture() {
-    game::AdMobManager::Instance.reset();
-    game::MainMenu::Instance.reset();
     settings.latencySeconds = 0.0f;
     settings.creativeSeconds = kCreativeSeconds;
     Reconfigure();

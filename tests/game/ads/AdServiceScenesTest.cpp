@@ -31,10 +31,7 @@ int ServicesIn(const Scene& scene) { return static_cast<int>(scene.FindObjectsOf
 
 class AdServiceScenesTest : public SceneFixture {
  protected:
-  AdServiceScenesTest() {
-    AdMobManager::Instance.reset();
-    AnswerNextFrame();
-  }
+  AdServiceScenesTest() { AnswerNextFrame(); }
   ads::LocalAdNetwork& network() { return ads::LocalAdNetwork::Current(); }
   SceneManager& scenes() { return engine->sceneManager(); }
 };
@@ -87,11 +84,7 @@ TEST_F(AdServiceScenesTest, ALevelSceneBringsTheServiceAndTheNextLevelKeepsIt) {
 
 class RaceInterstitialTest : public RaceFixture {
  protected:
-  RaceInterstitialTest() {
-    AdMobManager::Instance.reset();
-    game::UIManager::Instance.reset();
-    AnswerNextFrame();
-  }
+  RaceInterstitialTest() { AnswerNextFrame(); }
   // A level scene of the race interface at this saved level, with the service already running.
   void Open(int levelProgression, bool serviceReady) {
     PlayerPrefs::SetInt("LevelProgression", levelProgression);

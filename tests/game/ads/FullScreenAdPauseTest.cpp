@@ -54,7 +54,6 @@ class FullScreenAdPauseTest : public AdServiceFixture {
       Object::Destroy(old->gameObject());
       Frame();
     }
-    game::AdMobManager::Instance.reset();
     return SpawnReady();
   }
 

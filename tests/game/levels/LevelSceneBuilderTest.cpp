@@ -21,8 +21,6 @@ namespace {
 
 class LevelSceneBuilderTest : public SceneFixture {
  protected:
-  LevelSceneBuilderTest() { game::GameManager::Instance.reset(); }
-
   // A little of everything: two rivals, a gap, a wall run, a hurdle, a climb and two hints.
   static game::LevelDescription SmallCourse() {
     game::LevelDescription level;

@@ -72,8 +72,6 @@ class MenuFixture : public SceneFixture {
     auto owned = std::make_unique<WriteCountingStore>();
     store = owned.get();
     PlayerPrefs::UseStore(std::move(owned));
-    game::MainMenu::Instance.reset();
-    game::SoundManager::Instance.reset();
     engine->GetOrAddSystem<AudioMixer>().SetDevice(
         std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
     engine->sceneManager().SetProvider([](int index) -> SceneDefinition {

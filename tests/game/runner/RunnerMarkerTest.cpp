@@ -49,8 +49,6 @@ class RunnerMarkerTest : public RaceFixture {
     scene = &engine->sceneManager().ResetToEmptyScene("test");
     course = game::CourseBuilder(*scene);
     input = &engine->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();
-    game::GameManager::Instance.reset();
-    game::SoundManager::Instance.reset();
     weaved_ = 0;
   }
 

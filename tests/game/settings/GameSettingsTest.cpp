@@ -226,7 +226,6 @@ TEST_F(SettingsMenuTest, DamagedSavedSwitchReadsOnWithOneLogLineAndIsLeftAsItIs)
 // A level scene with its race interface, the race started.
 class PauseSettingsTest : public RaceFixture {
  protected:
-  PauseSettingsTest() { game::UIManager::Instance.reset(); }
   void OpenRace() {
     Floor();
     ui = &game::SpawnRaceInterface(*scene);

@@ -33,8 +33,6 @@ constexpr std::size_t kEndTrack = 2;      // the SoundManager's source that play
 class EndWindowAdTest : public RaceFixture {
  protected:
   EndWindowAdTest() {
-    AdMobManager::Instance.reset();
-    game::UIManager::Instance.reset();
     settings.latencySeconds = 0.0f;
     settings.creativeSeconds = kAdSeconds;
     network().Configure(settings);

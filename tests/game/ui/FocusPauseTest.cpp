@@ -18,10 +18,7 @@ namespace {
 // A level scene with its race interface, whose window the test takes the focus from.
 class FocusPauseTest : public RaceFixture {
  protected:
-  FocusPauseTest() {
-    game::UIManager::Instance.reset();
-    OpenLevel();
-  }
+  FocusPauseTest() { OpenLevel(); }
 
   void OpenLevel() {
     Floor();
@@ -31,7 +28,6 @@ class FocusPauseTest : public RaceFixture {
   // A fresh level scene, for tests that loop over cases.
   void Reopen() {
     ResetScene();
-    game::UIManager::Instance.reset();
     OpenLevel();
   }
   void Start() { ASSERT_TRUE(UIEventSystem::PressButton("StartButton")); }

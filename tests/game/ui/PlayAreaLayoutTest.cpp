@@ -73,7 +73,6 @@ void ExpectWholeInEveryWindow(const Scene& scene, const std::vector<std::string>
 
 class RaceInterfaceInAnyWindowTest : public RaceFixture {
  protected:
-  RaceInterfaceInAnyWindowTest() { game::UIManager::Instance.reset(); }
 };
 
 TEST_F(RaceInterfaceInAnyWindowTest, TheStartButtonAndTheCoinCounterStayWholeAndApart) {

@@ -32,7 +32,6 @@ constexpr int kLastSceneInBuild = 30;  // build indices above this are missing
 class RaceInterfaceTest : public RaceFixture {
  protected:
   RaceInterfaceTest() {
-    game::UIManager::Instance.reset();
     engine->sceneManager().SetProvider([](int index) -> SceneDefinition {
       if (index < 0 || index > kLastSceneInBuild) return {};
       return {"scene " + std::to_string(index), [](Scene&) {}};
