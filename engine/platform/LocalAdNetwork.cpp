@@ -138,6 +138,7 @@ bool LocalAdNetwork::CloseShowingAd() {
 void LocalAdNetwork::CloseShowing() {
   const AdId id = showing_->id;
   showing_.reset();
+  ++shownChanges_;
   if (AdRecord* record = FindRecord(id)) record->state = AdState::Used;
   NotifyFullScreen(id, [](FullScreenAd& ad) {
     if (auto handler = ad.OnAdFullScreenContentClosed) handler();
@@ -234,6 +235,7 @@ void LocalAdNetwork::Show(AdId id, std::function<void(const Reward&)> onReward) 
   }
   record->state = AdState::Showing;
   showing_ = Showing{id, settings_.creativeSeconds, false, std::move(onReward)};
+  ++shownChanges_;
   NotifyFullScreen(id, [](FullScreenAd& ad) {
     if (auto handler = ad.OnAdFullScreenContentOpened) handler();
   });
@@ -249,6 +251,7 @@ AdId LocalAdNetwork::CreateBanner(const std::string& adUnitId, AdSize size, AdPo
   record.position = position;
   record.bannerAlive = std::move(alive);
   record.banner = view;
+  ++shownChanges_;
   return id;
 }
 
@@ -268,6 +271,7 @@ void LocalAdNetwork::LoadBanner(AdId id) {
     AdRecord* answered = FindRecord(id);
     if (!answered) return;
     answered->state = AdState::Loaded;
+    ++shownChanges_;
     CallBanner(id, [](BannerView& banner) {
       if (auto handler = banner.OnBannerAdLoaded) handler();
     });
@@ -276,11 +280,13 @@ void LocalAdNetwork::LoadBanner(AdId id) {
 
 void LocalAdNetwork::SetBannerWanted(AdId id, bool visible) {
   if (AdRecord* record = FindRecord(id)) record->wanted = visible;
+  ++shownChanges_;
 }
 
 void LocalAdNetwork::DestroyAd(AdId id) {
   if (showing_ && showing_->id == id) showing_.reset();
   ads_.erase(id);
+  ++shownChanges_;
 }
 
 LocalAdNetwork::AdRecord* LocalAdNetwork::FindRecord(AdId id) {

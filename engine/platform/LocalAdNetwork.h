@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,10 @@ class LocalAdNetwork final : public EngineSystem {
   // For the ad overlay and its close button.
   std::optional<ShowingAd> showingAd() const;
   std::vector<VisibleBanner> visibleBanners() const;
+  // Moves on whenever what those two report may have changed (a banner made, loaded, shown,
+  // hidden or destroyed; a full-screen ad shown or closed), so the overlay need not ask every
+  // frame. A showing ad's countdown runs without it.
+  std::uint64_t shownChanges() const { return shownChanges_; }
   // The player pressed close; does nothing (false) before the countdown is over.
   bool CloseShowingAd();
 
@@ -137,6 +142,7 @@ class LocalAdNetwork final : public EngineSystem {
   std::optional<std::string> nextLoadFailure_;
   std::optional<std::string> nextShowFailure_;
   bool initialized_ = false;
+  std::uint64_t shownChanges_ = 0;
 };
 
 }  // namespace ll::ads

@@ -87,13 +87,19 @@ Rect Around(Vector2 centre, float radius) {
 
 void AdOverlay::Sync() {
   const ads::LocalAdNetwork* network = ads::LocalAdNetwork::Find();
+  // Between the network's changes and the window's, only a full-screen ad's countdown moves:
+  // a race under a banner costs a comparison a frame.
+  const Seen seen{network, network ? network->shownChanges() : 0, Screen::version()};
+  if (seen == seen_ && !fullScreen_ && static_cast<bool>(canvas_) == wantsCanvas_) return;
+  seen_ = seen;
   std::vector<ads::VisibleBanner> banners;
   std::optional<ads::ShowingAd> ad;
   if (network) {
     banners = network->visibleBanners();
     ad = network->showingAd();
   }
-  if (banners.empty() && !ad) {
+  wantsCanvas_ = !banners.empty() || ad;
+  if (!wantsCanvas_) {
     TakeDown();
     return;
   }

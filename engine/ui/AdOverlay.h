@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,14 @@ class AdOverlay final : public EngineSystem {
     friend bool operator==(const Frame&, const Frame&) = default;
   };
 
+  // What the overlay last matched itself to.
+  struct Seen {
+    const ads::LocalAdNetwork* network = nullptr;
+    std::uint64_t networkChanges = 0;
+    unsigned long long screenVersion = 0;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+
   void Sync();
   Canvas& PutUp();
   void TakeDown();
@@ -72,6 +81,8 @@ class AdOverlay final : public EngineSystem {
   std::vector<ads::VisibleBanner> banners_;  // what bannerObjects_ show
   ads::AdId shownAd_ = 0;
   Frame frame_;
+  Seen seen_;
+  bool wantsCanvas_ = false;  // the network showed something when last asked
 };
 
 }  // namespace ll

@@ -188,6 +188,36 @@ TEST_F(AdOverlayTest, ABannerLetsPressesOnItsAreaThroughUnlessAFullScreenAdCover
   EXPECT_EQ(clicks, 1);
 }
 
+// The overlay looks again only when the network or the window changed; after quiet frames it
+// must still follow each change the same frame.
+TEST_F(AdOverlayTest, TheOverlayFollowsEveryChangeOfTheBannerAndTheWindowAfterQuietFrames) {
+  ShowBanner(AdPosition::Bottom);
+  Frames(30);
+  const Rect bottom = Shown(AdOverlay::kBannerName);
+  ASSERT_GT(bottom.height, 0.0f);
+
+  banner->Hide();
+  Frame();
+  EXPECT_FALSE(IsShown(AdOverlay::kCanvasName)) << "nothing shows: the overlay is taken down";
+  Frames(30);
+  banner->Show();
+  Frame();
+  EXPECT_EQ(Shown(AdOverlay::kBannerName).height, bottom.height);
+
+  Frames(30);
+  Screen::SetResolution(1920, 1080);
+  Frame();
+  const Rect wide = Shown(AdOverlay::kBannerName);
+  const Rect area = PlayArea::Current().rect;
+  EXPECT_NEAR(wide.center().x, area.center().x, 1.0f) << "the strip moves to the new play area";
+  EXPECT_NE(wide.x, bottom.x);
+
+  Frames(30);
+  banner->Destroy();
+  Frame();
+  EXPECT_FALSE(IsShown(AdOverlay::kBannerName));
+}
+
 TEST_F(AdOverlayTest, TheFullScreenAdIsDrawnOverTheBannerAndEveryGameCanvas) {
   canvas.sortOrder = 1000;
   ShowBanner();
