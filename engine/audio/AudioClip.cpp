@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -46,7 +47,19 @@ void SilenceNonFinite(const std::string& name, std::vector<float>& samples, std:
   }
 }
 
+// Half the size of the floats they are made as.
+std::vector<std::int16_t> Stored(const std::vector<float>& samples) {
+  std::vector<std::int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) { return AudioClip::ToPcm(s); });
+  return pcm;
+}
+
 }  // namespace
+
+std::int16_t AudioClip::ToPcm(float sample) {
+  const float scaled = std::clamp(sample * kFullScale, -kFullScale, kFullScale - 1.0f);
+  return static_cast<std::int16_t>(std::lrint(scaled));
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
                                              std::vector<float> interleavedSamples) {
@@ -59,7 +72,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, i
   SilenceNonFinite(name, interleavedSamples);
   const std::size_t frames = interleavedSamples.size() / static_cast<std::size_t>(channels);
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), sampleRate, channels, frames));
-  clip->samples_ = std::move(interleavedSamples);
+  clip->samples_ = Stored(interleavedSamples);
   clip->ready_.store(true, std::memory_order_release);
   return clip;
 }
@@ -91,7 +104,7 @@ bool AudioClip::StepLocked(std::string* problem) const {
     made.resize(promised, 0.0f);
   }
   SilenceNonFinite(name_, made, problem);
-  samples_ = std::move(made);
+  samples_ = Stored(made);
   ready_.store(true, std::memory_order_release);
   return true;
 }
@@ -108,7 +121,7 @@ void AudioClip::Bake() const {
   while (!StepLocked(nullptr)) {}
 }
 
-std::span<const float> AudioClip::samples() const {
+std::span<const std::int16_t> AudioClip::samples() const {
   Bake();
   return samples_;
 }

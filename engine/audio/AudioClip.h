@@ -9,11 +9,13 @@
 
 namespace ll {
 
-// A sound held in memory: interleaved float samples, mono or stereo, shared by every source
-// playing it. A clip is either made from samples at once or baked later from a recipe: its
-// length is known from the start, so playback, and everything timed by it, runs the same
-// before, during and after the baking, and nothing is made for a run that never hears it.
-// Once there, the samples never change.
+// A sound held in memory: interleaved 16-bit PCM samples, mono or stereo, shared by every source
+// playing it. Samples are made as floats and stored at half their size, all the resolution a
+// sound card plays; they read back as floats in -1..1 (full scale is 32768, so every multiple of
+// 1/32768 in range reads back exactly, and a louder sample is clipped to the range). A clip is
+// either made from samples at once or baked later from a recipe: its length is known from the
+// start, so playback, and everything timed by it, runs the same before, during and after the
+// baking, and nothing is made for a run that never hears it. Once there, the samples never change.
 class AudioClip {
  public:
   // How a baked clip's samples are made, in small steps: each should take well under a
@@ -55,11 +57,16 @@ class AudioClip {
   // Recipe steps run so far by every clip in the process: how a run shows it made no sound.
   static std::uint64_t bakeStepsRun() { return bakeStepsRun_.load(std::memory_order_relaxed); }
 
-  // Bakes the clip first if it is not ready: whoever reads the samples gets them.
-  std::span<const float> samples() const;
+  static constexpr float kFullScale = 32768.0f;  // a stored sample of this size would read 1.0
+  // The stored sample for a float one: rounded to the nearest step and clipped to the range.
+  static std::int16_t ToPcm(float sample);
+  static float FromPcm(std::int16_t sample) { return static_cast<float>(sample) * (1.0f / kFullScale); }
+
+  // Bakes the clip first if it is not ready: whoever reads the samples gets them, as stored.
+  std::span<const std::int16_t> samples() const;
   // Sample of `channel` at frame `frame` (must be below frameCount(), and the clip ready()).
   float Sample(std::size_t frame, int channel) const {
-    return samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)];
+    return FromPcm(samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)]);
   }
 
  private:
@@ -74,7 +81,7 @@ class AudioClip {
   int channels_;
   std::size_t frameCount_;
   // Written once, before `ready_` turns true, and never again; read only after it has.
-  mutable std::vector<float> samples_;
+  mutable std::vector<std::int16_t> samples_;
   mutable std::unique_ptr<Recipe> recipe_;
   mutable std::mutex bakeMutex_;
   mutable std::atomic<bool> ready_{false};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,12 +22,26 @@ namespace ll {
 
 namespace {
 constexpr GLuint kInstanceLocation = 3;  // first of the seven per-instance attribute slots
-constexpr int kSphereSegments = 24, kSphereRings = 16;
-constexpr int kCapsuleSegments = 20, kCapsuleCapRings = 6;
-constexpr int kCylinderSegments = 24;
+// The round shapes' levels of detail, finest first. A facet of n segments departs from the round
+// shape by 1 - cos(180° / n) of its radius: 1.9 % at 16, 3.4 % at 12, which stays within about
+// half a pixel for a shape whose radius on the screen is below the level's `belowPixels` (a
+// racer's head and limbs, the figures on the character cards), and within a small share of a
+// shadow-map texel for a figure's parts, so the map always takes the coarsest.
+struct RoundDetail {
+  int sphereSegments, sphereRings;
+  int capsuleSegments, capsuleCapRings;
+  int cylinderSegments;
+  float belowPixels;  // of the shape's radius on the screen
+};
+constexpr std::array<RoundDetail, 3> kRoundDetails = {{
+    {24, 16, 20, 6, 24, std::numeric_limits<float>::infinity()},
+    {16, 10, 16, 4, 16, 30.0f},
+    {12, 8, 12, 3, 12, 15.0f},
+}};
+constexpr std::size_t kShadowDetail = kRoundDetails.size() - 1;
 constexpr float kMillimetres = 1000.0f;
-constexpr std::size_t kMaxCachedCapsules = 64;  // an animated capsule makes a size a frame
-constexpr float kSeeThroughDepthSlice = 1.0f;   // units of distance whose see-through meshes batch together
+constexpr std::size_t kMaxCachedCapsules = 128;  // an animated capsule makes a size (a mesh or two) a frame
+constexpr float kSeeThroughDepthSlice = 1.0f;    // units of distance whose see-through meshes batch together
 
 // The six planes of a view volume (Gribb and Hartmann), normals pointing inward.
 std::array<Vector4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -86,7 +101,9 @@ Renderer::Renderer(RendererSettings settings) : settings_(settings) {}
 
 Renderer::~Renderer() {
   if (!ready_) return;
-  for (GpuMesh* mesh : {&box_, &sphere_, &cylinder_, &quad_}) DestroyMesh(*mesh);
+  for (GpuMesh* mesh : {&box_, &quad_}) DestroyMesh(*mesh);
+  for (GpuMesh& mesh : spheres_) DestroyMesh(mesh);
+  for (GpuMesh& mesh : cylinders_) DestroyMesh(mesh);
   for (auto& [key, mesh] : capsules_) DestroyMesh(mesh);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -106,9 +123,13 @@ bool Renderer::Initialize() {
   }
   glGenBuffers(1, &instanceBuffer_);
   CreateMesh(box_, BuildBox());
-  CreateMesh(sphere_, BuildSphere(kSphereSegments, kSphereRings));
-  CreateMesh(cylinder_, BuildCylinder(kCylinderSegments));
   CreateMesh(quad_, BuildQuad());
+  static_assert(std::tuple_size_v<decltype(spheres_)> == kRoundDetails.size());
+  for (std::size_t level = 0; level < kRoundDetails.size(); ++level) {
+    const RoundDetail& detail = kRoundDetails[level];
+    CreateMesh(spheres_[level], BuildSphere(detail.sphereSegments, detail.sphereRings));
+    CreateMesh(cylinders_[level], BuildCylinder(detail.cylinderSegments));
+  }
   CreateTextures();
   glGenVertexArrays(1, &skyVao_);
   if (!CreateShadowMap()) {
@@ -147,14 +168,15 @@ void Renderer::CreateMesh(GpuMesh& mesh, const MeshData& data) {
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
-const Renderer::GpuMesh& Renderer::CapsuleMesh(float radius, float height) {
-  const std::pair<int, int> key{static_cast<int>(std::lround(radius * kMillimetres)),
-                                static_cast<int>(std::lround(height * kMillimetres))};
+const Renderer::GpuMesh& Renderer::CapsuleMesh(float radius, float height, std::size_t detail) {
+  const std::tuple<int, int, std::size_t> key{static_cast<int>(std::lround(radius * kMillimetres)),
+                                              static_cast<int>(std::lround(height * kMillimetres)), detail};
   auto it = capsules_.find(key);
   if (it != capsules_.end()) return it->second;
   GpuMesh& mesh = capsules_[key];
-  CreateMesh(mesh, BuildCapsule(static_cast<float>(key.first) / kMillimetres,
-                                static_cast<float>(key.second) / kMillimetres, kCapsuleSegments, kCapsuleCapRings));
+  CreateMesh(mesh, BuildCapsule(static_cast<float>(std::get<0>(key)) / kMillimetres,
+                                static_cast<float>(std::get<1>(key)) / kMillimetres,
+                                kRoundDetails[detail].capsuleSegments, kRoundDetails[detail].capsuleCapRings));
   return mesh;
 }
 
@@ -255,6 +277,7 @@ Renderer::View Renderer::ComputeView(int width, int height, float alpha) const {
   view.lightDirection = lightDirection;
   view.shadowDepth = 4.0f * radius;
   view.shadowTexel = texel;
+  view.pixelsPerUnit = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
   return view;
 }
 
@@ -302,6 +325,20 @@ void Renderer::CollectInstances(const View& view, float alpha) {
   BatchSeeThroughMeshes();
 }
 
+// Small on the screen, a round shape's facets are smaller than a pixel whether it has many or few.
+// Its nearest point's depth in the view sets its size; a shape reaching the camera is seen whole.
+std::size_t Renderer::RoundDetailFor(PrimitiveMesh kind, const PrimitiveShape& shape, Vector3 position, float bound,
+                                     const View& view) {
+  const float radius =
+      kind == PrimitiveMesh::Capsule ? shape.radius : 0.5f * std::max({shape.size.x, shape.size.y, shape.size.z});
+  const float nearest = glm::dot(position - view.cameraPosition, view.cameraRotation * kForward) - bound;
+  if (!(nearest > 0.0f)) return 0;
+  const float pixels = radius * view.pixelsPerUnit / nearest;
+  std::size_t level = 0;
+  while (level + 1 < kRoundDetails.size() && pixels < kRoundDetails[level + 1].belowPixels) ++level;
+  return level;
+}
+
 void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
   for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->enabled()) continue;
@@ -316,22 +353,29 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
     if (!visible && !casts) continue;
 
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.rotation());
+    const std::size_t detail = visible ? RoundDetailFor(renderer->mesh, shape, position, bound, view) : 0;
     const GpuMesh* mesh = &box_;
+    const GpuMesh* shadowMesh = &box_;
     switch (renderer->mesh) {
       case PrimitiveMesh::Box: model = glm::scale(model, shape.size); break;
       case PrimitiveMesh::Quad:
         model = glm::scale(model, {shape.size.x, shape.size.y, 1.0f});
-        mesh = &quad_;
+        mesh = shadowMesh = &quad_;
         break;
       case PrimitiveMesh::Sphere:
         model = glm::scale(model, shape.size);
-        mesh = &sphere_;
+        mesh = &spheres_[detail];
+        shadowMesh = &spheres_[kShadowDetail];
         break;
       case PrimitiveMesh::Cylinder:
         model = glm::scale(model, shape.size);
-        mesh = &cylinder_;
+        mesh = &cylinders_[detail];
+        shadowMesh = &cylinders_[kShadowDetail];
         break;
-      case PrimitiveMesh::Capsule: mesh = &CapsuleMesh(shape.radius, shape.height); break;
+      case PrimitiveMesh::Capsule:
+        if (visible) mesh = &CapsuleMesh(shape.radius, shape.height, detail);
+        if (casts) shadowMesh = &CapsuleMesh(shape.radius, shape.height, kShadowDetail);
+        break;
     }
     const Material& material = renderer->material;
     const Vector2 offset = material.wrappedBaseMapOffset();
@@ -351,7 +395,7 @@ void Renderer::CollectScene(Scene& scene, const View& view, float alpha) {
       receiversMax_ = anyReceiver_ ? glm::max(receiversMax_, high) : high;
       anyReceiver_ = true;
     }
-    if (casts) casterCandidates_.push_back({mesh, position, bound, instance});
+    if (casts) casterCandidates_.push_back({shadowMesh, position, bound, instance});
   }
 }
 

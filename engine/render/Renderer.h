@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,9 @@ struct RendererSettings {
 // ambient, a little rim) with soft shadows from a shadow map (one hardware-filtered 2×2
 // comparison), linear distance fog, then the see-through meshes (a material's opacity below 1) blended
 // farthest first, then particles and trails blended on top, then the interface, the
-// particles of interface layers and the ad creatives (UiPass). Meshes of one shape and pattern are drawn in one
+// particles of interface layers and the ad creatives (UiPass). Round shapes small on the screen,
+// and every one in the shadow map, are drawn with fewer segments where the difference is below a
+// pixel (or a texel). Meshes of one shape and pattern are drawn in one
 // instanced call, so a course of hundreds of boxes costs a handful of draw calls.
 class Renderer {
  public:
@@ -91,7 +94,7 @@ class Renderer {
   };
   // A mesh in the sun's box, waiting to learn whether its shadow can fall on anything seen.
   struct CasterCandidate {
-    const GpuMesh* mesh = nullptr;
+    const GpuMesh* mesh = nullptr;  // the shape's coarsest version
     Vector3 centre;
     float bound = 0.0f;  // units, radius of a sphere around the mesh
     Instance instance;
@@ -103,15 +106,19 @@ class Renderer {
     Vector3 cameraPosition;
     std::array<Vector4, 6> viewPlanes;
     std::array<Vector4, 6> lightPlanes;
-    Vector3 lightDirection;    // unit, the way the sunlight travels
-    float shadowDepth = 0.0f;  // units of the sun's box along the light, casters to receivers
-    float shadowTexel = 0.0f;  // units one shadow-map texel covers
+    Vector3 lightDirection;      // unit, the way the sunlight travels
+    float shadowDepth = 0.0f;    // units of the sun's box along the light, casters to receivers
+    float shadowTexel = 0.0f;    // units one shadow-map texel covers
+    float pixelsPerUnit = 0.0f;  // pixels a unit spans at a depth of one unit in front of the camera
   };
 
   void CreateMesh(GpuMesh& mesh, const MeshData& data);
   static void DestroyMesh(GpuMesh& mesh);
   void DropCapsuleMeshes();
-  const GpuMesh& CapsuleMesh(float radius, float height);
+  // `detail`: the level of detail, 0 finest (see spheres_).
+  const GpuMesh& CapsuleMesh(float radius, float height, std::size_t detail);
+  static std::size_t RoundDetailFor(PrimitiveMesh kind, const PrimitiveShape& shape, Vector3 position, float bound,
+                                    const View& view);
   bool CreateShadowMap();
   void CreateTextures();
   View ComputeView(int width, int height, float alpha) const;
@@ -148,9 +155,14 @@ class Renderer {
   GlShader depthShader_, skyShader_;
   EffectsPass effects_;
   UiPass interface_;
-  GpuMesh box_, sphere_, cylinder_, quad_;
-  std::map<std::pair<int, int>, GpuMesh> capsules_;  // by radius and height in millimetres
-  std::array<GLuint, 5> textures_{};                 // by TextureKind
+  GpuMesh box_, quad_;
+  // The round shapes by level of detail, finest first; the coarser ones are for the shadow map and
+  // for shapes small on the screen: a texel of the map, or a pixel, is wider than their facets, so
+  // the picture looks the same while a software renderer bins a fraction of the triangles.
+  std::array<GpuMesh, 3> spheres_, cylinders_;
+  // By radius and height in millimetres, and level of detail.
+  std::map<std::tuple<int, int, std::size_t>, GpuMesh> capsules_;
+  std::array<GLuint, 5> textures_{};  // by TextureKind
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   GLuint instanceBuffer_ = 0;
   std::size_t instanceBufferCapacity_ = 0;  // instances

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "tests/engine/core/SceneFixture.h"
@@ -46,6 +48,33 @@ TEST_F(AudioClipTest, DamagedSamplesAreRepairedAndReported) {
   EXPECT_EQ(notNumbers->Sample(1, 0), 0.0f);
   EXPECT_EQ(notNumbers->Sample(2, 0), 0.0f);
   EXPECT_EQ(log.Count("Audio clip \"nan\" has 2 samples that are not numbers; they are played as silence"), 1);
+}
+
+// Samples are stored as 16-bit steps of 1/32768: each reads back as the nearest step, and a
+// sample beyond full scale as the loudest step on its side.
+TEST_F(AudioClipTest, SamplesReadBackAsTheNearestSixteenBitStep) {
+  constexpr float kStep = 1.0f / 32768.0f;
+  struct Case {
+    float made;
+    float heard;
+  };
+  const Case cases[] = {{0.0f, 0.0f},
+                        {0.5f, 0.5f},
+                        {-0.375f, -0.375f},
+                        {-1.0f, -1.0f},
+                        {1.0f, 1.0f - kStep},
+                        {2.0f, 1.0f - kStep},
+                        {-3.0f, -1.0f},
+                        {0.3f, 9830.0f * kStep},
+                        {-0.3f, -9830.0f * kStep},
+                        {2.6f * kStep, 3.0f * kStep},
+                        {-2.4f * kStep, -2.0f * kStep}};
+  std::vector<float> made;
+  for (const Case& c : cases) made.push_back(c.made);
+  const auto clip = AudioClip::Create("steps", 8000, 1, made);
+  ASSERT_TRUE(clip);
+  ASSERT_EQ(clip->samples().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(clip->Sample(i, 0), cases[i].heard) << cases[i].made;
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ TEST_F(AudioMixerTest, MixedSamplesScaleWithSourceAndMasterVolume) {
   const Case cases[] = {{1.0f, 1.0f}, {0.5f, 1.0f}, {0.25f, 0.5f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
   RecordingAudioDevice& device = UseRecordingDevice(48000);
   for (const Case& c : cases) {
-    AudioSource& source = MakeSource(ConstantClip(1.0f, 0.6f));
+    AudioSource& source = MakeSource(ConstantClip(1.0f, 0.625f));
     source.setVolume(c.sourceVolume);
     mixer().setMasterVolume(c.masterVolume);
     source.Play();
     Frame();
     ASSERT_EQ(device.lastBlock.size(), 1600u);
-    const float expected = 0.6f * c.sourceVolume * c.masterVolume;
+    const float expected = 0.625f * c.sourceVolume * c.masterVolume;
     EXPECT_FLOAT_EQ(device.lastBlock.front(), expected) << c.sourceVolume << " x " << c.masterVolume;
     EXPECT_FLOAT_EQ(device.lastBlock.back(), expected) << c.sourceVolume << " x " << c.masterVolume;
     source.Stop();
@@ -35,12 +35,12 @@ TEST_F(AudioMixerTest, MixedSamplesScaleWithSourceAndMasterVolume) {
 TEST_F(AudioMixerTest, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
   RecordingAudioDevice& device = UseRecordingDevice(48000);
   std::vector<float> samples;
-  for (int i = 0; i < 4800; ++i) samples.insert(samples.end(), {0.2f, -0.4f});
+  for (int i = 0; i < 4800; ++i) samples.insert(samples.end(), {0.25f, -0.375f});
   MakeSource(AudioClip::Create("stereo", 48000, 2, samples)).Play();
-  MakeSource(ConstantClip(1.0f, 0.1f)).Play();
+  MakeSource(ConstantClip(1.0f, 0.125f)).Play();
   Frame();
-  EXPECT_FLOAT_EQ(device.lastBlock[0], 0.3f);
-  EXPECT_FLOAT_EQ(device.lastBlock[1], -0.3f);
+  EXPECT_FLOAT_EQ(device.lastBlock[0], 0.375f);
+  EXPECT_FLOAT_EQ(device.lastBlock[1], -0.25f);
 }
 
 TEST_F(AudioMixerTest, VolumeChangeGlidesAcrossOneBlock) {
@@ -60,18 +60,18 @@ TEST_F(AudioMixerTest, VolumeChangeGlidesAcrossOneBlock) {
 
 TEST_F(AudioMixerTest, GroupGainScalesOverVolumeAndGlidesLikeIt) {
   RecordingAudioDevice& device = UseRecordingDevice(48000);
-  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.8f));
+  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.75f));
   source.setVolume(0.5f);
   source.setGroupGain(0.5f);
   source.Play();
   Frame();
-  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.2f);
+  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.1875f);
   EXPECT_FLOAT_EQ(source.volume(), 0.5f);  // each owner keeps its own gain
   source.setGroupGain(0.0f);
   Frame();
   const std::vector<float>& block = device.lastBlock;
   for (std::size_t i = 2; i < block.size(); i += 2) ASSERT_LE(block[i], block[i - 2]) << i;
-  EXPECT_GT(block.front(), 0.19f);
+  EXPECT_GT(block.front(), 0.18f);
   EXPECT_FLOAT_EQ(block.back(), 0.0f);
   source.setGroupGain(2.0f);
   EXPECT_FLOAT_EQ(source.groupGain(), 1.0f);

@@ -45,7 +45,7 @@ TEST_F(AudioSourceTest, PlayRestartsFromTheBeginningWhilePlaying) {
   Frame();
   // The block after the restart begins with the clip's first samples again.
   EXPECT_FLOAT_EQ(device.lastBlock[0], 0.0f);
-  EXPECT_FLOAT_EQ(device.lastBlock[2], 1.0f / 48000.0f);
+  EXPECT_FLOAT_EQ(device.lastBlock[2], 1.0f / 32768.0f);
 }
 
 TEST_F(AudioSourceTest, StopSilencesAndRewinds) {

@@ -37,10 +37,12 @@ inline std::shared_ptr<AudioClip> ConstantClip(float seconds, float value, int r
   return AudioClip::Create("constant", rate, 1, std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
 }
 
-// Sample i holds i / frames: any position can be read back from what was mixed.
+// Sample i climbs one stored step a frame (i / 32768, starting over past full scale), so any
+// position can be read back exactly from what was mixed.
 inline std::shared_ptr<AudioClip> RampClip(std::size_t frames, int rate = 48000) {
+  constexpr std::size_t kSteps = 32768;
   std::vector<float> samples(frames);
-  for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<float>(i) / static_cast<float>(frames);
+  for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<float>(i % kSteps) / static_cast<float>(kSteps);
   return AudioClip::Create("ramp", rate, 1, std::move(samples));
 }
 

@@ -84,7 +84,7 @@ TEST_F(ClipBakerTest, RecipeThatBreaksItsPromiseIsFittedToTheLengthAndLoggedOnce
     const auto clip =
         AudioClip::CreateBaked("liar", kRate, 1, 200, std::make_unique<SteppedRecipe>(200, 1, 0.5f, c.made));
     ASSERT_EQ(clip->samples().size(), 200u) << c.made;
-    EXPECT_NEAR(clip->samples().back(), c.lastSample, 1e-5f) << c.made;
+    EXPECT_EQ(clip->Sample(199, 0), c.lastSample) << c.made;
     EXPECT_EQ(log.Count("Audio clip \"liar\" was baked with " + std::to_string(c.made) +
                         " samples instead of 200; it is cut or padded with silence to its length"),
               1)

@@ -26,11 +26,11 @@ namespace {
 float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
 
 // Energy of `samples` at one frequency (Goertzel).
-double EnergyAt(std::span<const float> samples, int sampleRate, double hz) {
+double EnergyAt(std::span<const std::int16_t> samples, int sampleRate, double hz) {
   const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / sampleRate);
   double previous = 0.0, beforePrevious = 0.0;
-  for (float sample : samples) {
-    const double current = sample + coefficient * previous - beforePrevious;
+  for (const std::int16_t sample : samples) {
+    const double current = AudioClip::FromPcm(sample) + coefficient * previous - beforePrevious;
     beforePrevious = previous;
     previous = current;
   }
@@ -52,8 +52,7 @@ float LargestStep(const AudioClip& clip) {
 constexpr std::shared_ptr<AudioClip> SoundBank::*kEveryClip[] = {
     &SoundBank::menuMusic, &SoundBank::raceMusic, &SoundBank::endTrack, &SoundBank::click, &SoundBank::boost};
 
-// Bit for bit: a float compare would call two NaNs different and -0 the same as +0.
-bool SameBits(std::span<const float> a, std::span<const float> b) {
+bool SameBits(std::span<const std::int16_t> a, std::span<const std::int16_t> b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
 
@@ -68,7 +67,8 @@ TEST_P(SoundBankLoopTest, IsLoudWithoutClippingAndJoinsItsStartWithoutAClick) {
   const AudioClip& clip = *(SoundBank::Get().*GetParam().clip);
   double sum = 0.0;
   float peak = 0.0f;
-  for (float s : clip.samples()) {
+  for (const std::int16_t stored : clip.samples()) {
+    const float s = AudioClip::FromPcm(stored);
     sum += s * s;
     peak = std::max(peak, std::abs(s));
   }
@@ -147,8 +147,8 @@ TEST(SoundBankTest, EveryClipBakedInSlicesMatchesItBakedAtOnce) {
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-// FNV-1a over the bytes of the samples.
-std::uint64_t Fingerprint(std::span<const float> samples) {
+// FNV-1a over the bytes of the stored samples.
+std::uint64_t Fingerprint(std::span<const std::int16_t> samples) {
   std::uint64_t hash = 1469598103934665603ull;
   for (const std::byte b : std::as_bytes(samples)) {
     hash ^= static_cast<std::uint64_t>(b);
@@ -157,19 +157,19 @@ std::uint64_t Fingerprint(std::span<const float> samples) {
   return hash;
 }
 
-// The sounds as they were composed, bit for bit: a change to how they are made (to save time or
-// memory while baking) must not change a single sample.
+// The sounds as they were composed and stored, bit for bit: a change to how they are made (to
+// save time or memory while baking) must not change a single stored sample.
 TEST(SoundBankTest, EveryClipIsTheSoundItWasComposedAs) {
   struct Case {
     std::shared_ptr<AudioClip> SoundBank::*clip;
     std::size_t samples;
     std::uint64_t fingerprint;
   };
-  const Case cases[] = {{&SoundBank::menuMusic, 640000, 0xa7f1568c34696305ull},
-                        {&SoundBank::raceMusic, 480000, 0x950a779034446c9dull},
-                        {&SoundBank::endTrack, 274285, 0x5c2b340acb8e3fc5ull},
-                        {&SoundBank::click, 1600, 0xa5bf89306240e62eull},
-                        {&SoundBank::boost, 12800, 0x5582512a08a67879ull}};
+  const Case cases[] = {{&SoundBank::menuMusic, 640000, 0x364bb2c63511fb94ull},
+                        {&SoundBank::raceMusic, 480000, 0x30b0be2133d3ed89ull},
+                        {&SoundBank::endTrack, 274285, 0xfb2fa3804816ff92ull},
+                        {&SoundBank::click, 1600, 0x82c923c2f67fdbb1ull},
+                        {&SoundBank::boost, 12800, 0x48c1c337dabfe317ull}};
   const SoundBank bank = SoundBank::Make();
   for (const Case& c : cases) {
     const AudioClip& clip = *(bank.*c.clip);
