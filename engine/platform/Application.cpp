@@ -47,6 +47,4 @@ void Application::Quit() { state().quitRequested = true; }
 
 bool Application::quitRequested() { return state().quitRequested; }
 
-void Application::ForgetQuitRequest() { state().quitRequested = false; }
-
 }  // namespace ll

@@ -33,8 +33,6 @@ class Application {
   // closed on the way out. Phones have no such request: leaving is their home button.
   static void Quit();
   static bool quitRequested();
-  // Takes a request back, for a run that starts afresh with the same engine.
-  static void ForgetQuitRequest();
 };
 
 }  // namespace ll
