@@ -68,8 +68,7 @@ inline Rect CloseButtonRect(float screenWidth, float screenHeight) {
 
 // A banner's strip: its dp size stretched to the screen's width (a phone's 320 dp are its full
 // width), at its edge of the screen.
-inline Rect BannerRect(ads::AdSize size, ads::AdPosition position, float screenWidth, float screenHeight) {
-  const float screenW = screenWidth, screenH = screenHeight;
+inline Rect BannerRect(ads::AdSize size, ads::AdPosition position, float screenW, float screenH) {
   const float dpWidth = static_cast<float>(std::max(size.width, 1));
   const float pixelsPerDp = screenW / static_cast<float>(ads::AdSize::Banner.width);
   const float width = std::min(dpWidth * pixelsPerDp, screenW);
