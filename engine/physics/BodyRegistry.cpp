@@ -40,10 +40,6 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 
 bool IsUsableLength(float value) { return std::isfinite(value) && value >= 0.0f; }
 
-std::string Describe(Vector3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
 const PhysicMaterial& DefaultMaterial() {
   static const PhysicMaterial material;
   return material;

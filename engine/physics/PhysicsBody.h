@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,11 @@
 // Internal to the physics module: game code never includes this header.
 
 namespace ll {
+
+// A vector as the physics module's log lines write it: "(x, y, z)".
+inline std::string Describe(Vector3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
 
 struct PhysicsBody;
 

@@ -26,10 +26,6 @@ namespace {
 // cleared at every scene start.
 constexpr int kPairPoolSize = 256;
 
-std::string Describe(Vector3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
 std::unique_ptr<btCollisionConfiguration> MakeConfiguration() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = kPairPoolSize;
