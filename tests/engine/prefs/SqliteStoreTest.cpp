@@ -130,22 +130,42 @@ TEST_F(SqliteStoreTest, AProcessKilledRightAfterSetKeepsTheValue) {
   EXPECT_EQ(ErrorLines(log), 0);
 }
 
-// A player who races all evening: thirty end-of-race counts of a hundred coins, each a commit,
-// with the frames' pauses between them. The store's thread syncs every commit and now and then
-// copies the WAL into the database, so the WAL stops growing after a few dozen commits; without
-// those copies it would hold all three thousand.
+constexpr std::uintmax_t kFrameBytes = 4096 + 24;  // a WAL frame: a page and its header
+
+// A player who races all evening: thirty end-of-race counts of a hundred coins, one commit a
+// frame. In the frame's pause the store's thread syncs the commit, and every few dozen commits it
+// also copies the WAL into the database, so the next commit starts the WAL over from the top: it
+// never holds much more than those few dozen commits (without the copies, the game's own thread
+// would let it reach 160 pages first).
 TEST_F(SqliteStoreTest, ALongSessionOfSyncedCommitsKeepsTheWalSmall) {
   auto store = Open();
   ASSERT_EQ(store->sync(), SqliteSync::Background);
+  const std::filesystem::path wal = file.string() + "-wal";
+  std::uintmax_t largestWal = 0;
   std::int32_t gold = 0;
   for (int race = 0; race < 30; ++race) {
-    for (int coin = 0; coin < 100; ++coin) store->SetInt("Gold", ++gold);
-    ASSERT_TRUE(store->WaitUntilDurable()) << "race " << race;
+    for (int coin = 0; coin < 100; ++coin) {
+      store->SetInt("Gold", ++gold);
+      ASSERT_TRUE(store->WaitUntilDurable()) << "race " << race << " coin " << coin;
+      largestWal = std::max(largestWal, std::filesystem::file_size(wal));
+    }
   }
-  constexpr std::uintmax_t kFrameBytes = 4096 + 24;  // a page and its frame header
-  const std::uintmax_t walBytes = std::filesystem::file_size(file.string() + "-wal");
-  EXPECT_LT(walBytes, 200 * kFrameBytes);
-  EXPECT_GT(walBytes, 0u);
+  EXPECT_LT(largestWal, 100 * kFrameBytes);
+  EXPECT_GT(largestWal, 0u);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Gold"), 3000);
+  EXPECT_EQ(ErrorLines(log), 0);
+}
+
+// Three thousand commits with no frame between them: the store's thread cannot keep up, so the
+// game's own thread copies the WAL once it passes 160 pages. How far past it gets depends on how
+// long the store's thread holds its own copy at that moment, so the bound is loose; left to
+// SQLite's own threshold the WAL would reach a thousand pages.
+TEST_F(SqliteStoreTest, ABurstOfCommitsWithNoFramesBetweenStillBoundsTheWal) {
+  auto store = Open();
+  for (std::int32_t gold = 1; gold <= 3000; ++gold) store->SetInt("Gold", gold);
+  ASSERT_TRUE(store->WaitUntilDurable());
+  EXPECT_LT(std::filesystem::file_size(file.string() + "-wal"), 500 * kFrameBytes);
   store.reset();
   EXPECT_EQ(Open()->GetInt("Gold"), 3000);
   EXPECT_EQ(ErrorLines(log), 0);
