@@ -121,16 +121,30 @@ bool FontAtlas::Initialize(const std::string& regularPath, const std::string& bo
   stbtt_PackEnd(&pack);
   if (!baked) return false;
 
+  textureHeight_ = RowsInUse();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  // The packed area is row after row from the top, so its first rows are the texture's texels.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, textureHeight_, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
+}
+
+// Down to the lowest glyph of either face, with its padding below.
+int FontAtlas::RowsInUse() const {
+  int lowest = 0;
+  for (const Face* face : {&regular_, &bold_}) {
+    for (const std::vector<PackedChar>& size : face->sizes) {
+      for (const PackedChar& c : size) lowest = std::max(lowest, static_cast<int>(c.y1));
+    }
+  }
+  const int rows = (lowest + kGlyphPadding + kRowGranularity - 1) / kRowGranularity * kRowGranularity;
+  return std::clamp(rows, kRowGranularity, kAtlasHeight);
 }
 
 uilayout::FontMetrics FontAtlas::Metrics(FontFace face, float pixelSize) const {
@@ -163,7 +177,7 @@ void FontAtlas::Glyphs(FontFace face, float pixelSize, Vector2 origin, std::stri
   const std::vector<PackedChar>& chars = FaceFor(face).sizes[index];
   const float scale = pixelSize / kBakedSizes[index];
   const float texelWide = 1.0f / static_cast<float>(kAtlasWidth);
-  const float texelHigh = 1.0f / static_cast<float>(kAtlasHeight);
+  const float texelHigh = 1.0f / static_cast<float>(textureHeight_);
   float pen = origin.x;
   for (char c : text) {
     if ((static_cast<unsigned char>(c) & 0xC0u) == 0x80u) continue;

@@ -38,6 +38,8 @@ class FontAtlas {
   bool Initialize(const std::string& regularPath = kRegularPath, const std::string& boldPath = kBoldPath);
   bool ready() const { return texture_ != 0; }
   GLuint texture() const { return texture_; }
+  int textureWidth() const { return kAtlasWidth; }  // texels
+  int textureHeight() const { return textureHeight_; }
 
   // Line height, capital height and widths at `pixelSize` (screen px per em).
   uilayout::FontMetrics Metrics(FontFace face, float pixelSize) const;
@@ -48,10 +50,12 @@ class FontAtlas {
  private:
   static constexpr int kFirstChar = 32, kCharCount = 95;                    // printable ASCII
   static constexpr std::array<float, 3> kBakedSizes{24.0f, 52.0f, 112.0f};  // px per em
-  // Every baked glyph of both faces fits in the upper third of a square atlas: half of it is
-  // enough, and a power of two keeps each glyph's texture coordinates exact, so the text looks the
-  // same as from a square one. A face that no longer fits says so in the log.
+  // The glyphs are packed into this area, and only its rows down to the lowest glyph become the
+  // texture: both faces fill about 700 of the 1024 rows. A face that no longer fits says so in
+  // the log.
   static constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;  // texels
+  // The texture's rows start at the top and stop at a multiple of this below the lowest glyph.
+  static constexpr int kRowGranularity = 32;
 
   // A glyph's place in the atlas at one baked size (texels) and its offsets from the pen (px).
   struct PackedChar {
@@ -67,9 +71,11 @@ class FontAtlas {
   const Face& FaceFor(FontFace face) const { return face == FontFace::Bold && boldLoaded_ ? bold_ : regular_; }
   static std::size_t BakedIndexFor(float pixelSize);
   static int CharIndex(unsigned char c);
+  int RowsInUse() const;
 
   Face regular_, bold_;
   bool boldLoaded_ = false;
+  int textureHeight_ = kAtlasHeight;  // texels
   GLuint texture_ = 0;
 };
 
