@@ -23,20 +23,22 @@ namespace ll {
 namespace {
 constexpr GLuint kInstanceLocation = 3;  // first of the seven per-instance attribute slots
 // The round shapes' levels of detail, finest first. A facet of n segments departs from the round
-// shape by 1 - cos(180° / n) of its radius: 1.9 % at 16, 3.4 % at 12, which stays within about
-// half a pixel for a shape whose radius on the screen is below the level's `belowPixels` (a
-// racer's head and limbs, the figures on the character cards), and within a small share of a
-// shadow-map texel for a figure's parts, so the map always takes the coarsest.
+// shape by 1 - cos(180° / n) of its radius: 1.9 % at 16, 3.4 % at 12, 7.6 % at 8, which stays
+// within about half a pixel for a shape whose radius on the screen is below the level's
+// `belowPixels` (a racer's head and limbs, the figures on the character cards, the racers far
+// ahead), and within a small share of a shadow-map texel for a figure's parts, so the map always
+// takes the coarsest.
 struct RoundDetail {
   int sphereSegments, sphereRings;
   int capsuleSegments, capsuleCapRings;
   int cylinderSegments;
   float belowPixels;  // of the shape's radius on the screen
 };
-constexpr std::array<RoundDetail, 3> kRoundDetails = {{
+constexpr std::array<RoundDetail, 4> kRoundDetails = {{
     {24, 16, 20, 6, 24, std::numeric_limits<float>::infinity()},
     {16, 10, 16, 4, 16, 30.0f},
     {12, 8, 12, 3, 12, 15.0f},
+    {8, 6, 8, 2, 8, 6.5f},
 }};
 constexpr std::size_t kShadowDetail = kRoundDetails.size() - 1;
 constexpr float kMillimetres = 1000.0f;

@@ -159,7 +159,7 @@ class Renderer {
   // The round shapes by level of detail, finest first; the coarser ones are for the shadow map and
   // for shapes small on the screen: a texel of the map, or a pixel, is wider than their facets, so
   // the picture looks the same while a software renderer bins a fraction of the triangles.
-  std::array<GpuMesh, 3> spheres_, cylinders_;
+  std::array<GpuMesh, 4> spheres_, cylinders_;
   // By radius and height in millimetres, and level of detail.
   std::map<std::tuple<int, int, std::size_t>, GpuMesh> capsules_;
   std::array<GLuint, 5> textures_{};  // by TextureKind
