@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -64,10 +65,25 @@ struct Shape {
 
 std::size_t Frames(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
 
+// `voice(t)` shaped by `shape` over a note `length` long, as `(t, length) -> sample`, called
+// once per sample in order; the fall is kept as a running product, which costs a multiply per
+// sample instead of an exponential.
+template <class Voice>
+auto ShapedVoice(float length, Shape shape, Voice voice) {
+  const float fallPerSample = std::exp(-shape.decayPerLength / (length * kRate));
+  return [shape, fallPerSample, fall = 1.0f, voice](float t, float len) mutable {
+    const float edges = std::min({1.0f, t / shape.attack, (len - t) / shape.release});
+    const float level = edges * fall;
+    fall *= fallPerSample;
+    return voice(t) * level;
+  };
+}
+
 // The longest pass over a track that one step makes: 256 KiB of samples.
 constexpr std::size_t kChunkFrames = std::size_t{1} << 16;
 
 class Track;
+class EchoedLine;
 
 // A clip's synthesis written down as small steps (a note each, a chunk of an echo or of the final
 // scaling) and run later in the order written, a few at a time or all at once: either way every
@@ -85,6 +101,7 @@ class Score {
 
   // What the steps work on lives as long as the score; the steps hold references to it.
   Track& NewTrack(float seconds, bool loops);
+  EchoedLine& NewEchoedLine(Track& into, float delay, float feedback);
   RandomStream& NewNoise(std::uint64_t seed) { return noises_.emplace_back(seed); }
   std::vector<float>& output() { return output_; }
 
@@ -92,9 +109,20 @@ class Score {
   std::vector<std::function<void()>> steps_;
   std::size_t next_ = 0;
   std::vector<std::unique_ptr<Track>> tracks_;  // held by pointer: the steps refer to them
-  std::deque<RandomStream> noises_;             // a deque: growing it moves none
+  std::vector<std::unique_ptr<EchoedLine>> lines_;
+  std::deque<RandomStream> noises_;  // a deque: growing it moves none
   std::vector<float> output_;
 };
+
+// Adds `body(from, to)` over 0..count to the score as steps of a chunk each, in order: a pass
+// over a whole song is too long for one slice of a frame.
+template <class Body>
+void InChunks(Score& score, std::size_t count, Body body) {
+  for (std::size_t from = 0; from < count; from += kChunkFrames) {
+    const std::size_t to = std::min(count, from + kChunkFrames);
+    score.Then([body, from, to]() mutable { body(from, to); });
+  }
+}
 
 // A mono buffer that notes are summed into. A looping track wraps whatever rings past its end
 // (a pad's release, an echo) round to its start, so the loop point has no seam. Every change is
@@ -104,7 +132,7 @@ class Track {
   Track(Score& score, float seconds, bool loops) : score_(score), frames_(Frames(seconds)), loops_(loops) {
     // Reserving touches no memory; the zeros are written a chunk at a time.
     score_.Then([this] { samples_.reserve(frames_); });
-    InChunks(frames_, [this](std::size_t, std::size_t to) { samples_.resize(to, 0.0f); });
+    InChunks(score_, frames_, [this](std::size_t, std::size_t to) { samples_.resize(to, 0.0f); });
   }
 
   template <class Voice>
@@ -112,17 +140,9 @@ class Track {
     score_.Then([this, start, length, gain, voice]() mutable { Sum(start, length, gain, voice); });
   }
 
-  // A note whose `voice(t)` is shaped by `shape`; the fall is kept as a running product, which
-  // costs a multiply per sample instead of an exponential.
   template <class Voice>
   void Shaped(float start, float length, float gain, Shape shape, Voice voice) {
-    const float fallPerSample = std::exp(-shape.decayPerLength / (length * kRate));
-    Note(start, length, gain, [shape, fallPerSample, fall = 1.0f, voice](float t, float len) mutable {
-      const float edges = std::min({1.0f, t / shape.attack, (len - t) / shape.release});
-      const float level = edges * fall;
-      fall *= fallPerSample;
-      return voice(t) * level;
-    });
+    Note(start, length, gain, ShapedVoice(length, shape, voice));
   }
 
   void Kick(float start, float gain) {
@@ -152,46 +172,19 @@ class Track {
     });
   }
 
-  // A feedback echo `delay` seconds long: room around the lead without a reverb's cost. A loop
-  // is echoed as if two copies ran end to end, keeping the second, so the echoes of its last
-  // notes ring on over its start. Only the last `delay` of echoed sound is ever read back, so a
-  // ring of that length stands in for the copies: each sample is the same sum as over the copies.
-  void Echo(float delay, float feedback) {
-    const auto lag = static_cast<std::size_t>(delay * kRate);
-    if (lag == 0 || lag >= frames_) return;
-    score_.Then([this, lag] {
-      ring_.assign(lag, 0.0f);
-      ringSlot_ = 0;
-    });
-    // The first copy of a loop only fills the ring with its echoed sound.
-    if (loops_) {
-      InChunks(frames_, [this, feedback](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) EchoAt(i, samples_[i], feedback);
-      });
-    }
-    InChunks(frames_, [this, feedback, kept = loops_ ? frames_ : 0](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) samples_[i] = EchoAt(kept + i, samples_[i], feedback);
-    });
-    score_.Then([this] { std::vector<float>().swap(ring_); });
+  // Adds `chunk` to the samples from `from` on.
+  void Add(std::size_t from, std::span<const float> chunk) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) samples_[from + i] += chunk[i];
   }
-
-  // Lets go of the samples once another track has taken them in.
-  void Release() {
-    score_.Then([this] { std::vector<float>().swap(samples_); });
-  }
-
-  void Mix(const Track& other) {
-    InChunks(std::min(frames_, other.frames_), [this, &other](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) samples_[i] += other.samples_[i];
-    });
-  }
+  std::size_t frames() const { return frames_; }
+  bool loops() const { return loops_; }
 
   // Scales the track to the clip's peak and hands it to the score as the clip's samples.
   void Finish() {
-    InChunks(frames_, [this](std::size_t from, std::size_t to) {
+    InChunks(score_, frames_, [this](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) peak_ = std::max(peak_, std::abs(samples_[i]));
     });
-    InChunks(frames_, [this](std::size_t from, std::size_t to) {
+    InChunks(score_, frames_, [this](std::size_t from, std::size_t to) {
       const float scale = peak_ > 0.0f ? kPeak / peak_ : 1.0f;
       for (std::size_t i = from; i < to; ++i) samples_[i] *= scale;
     });
@@ -214,37 +207,156 @@ class Track {
     }
   }
 
-  // Adds `body(from, to)` over 0..count as steps of a chunk each, in order: a pass over a whole
-  // song is too long for one slice of a frame.
-  template <class Body>
-  void InChunks(std::size_t count, Body body) {
-    for (std::size_t from = 0; from < count; from += kChunkFrames) {
-      const std::size_t to = std::min(count, from + kChunkFrames);
-      score_.Then([body, from, to]() mutable { body(from, to); });
+  Score& score_;
+  std::size_t frames_;
+  std::vector<float> samples_;
+  bool loops_;
+  float peak_ = 0.0f;
+};
+
+// A line of notes under a feedback echo `delay` seconds long (room around the lead without a
+// reverb's cost), added into a track a chunk at a time: it never holds a whole song of samples,
+// only the chunk being made and the echo's ring. A looping line is echoed as if two copies ran
+// end to end, keeping the second, so the echoes of its last notes ring on over its start; only
+// the last `delay` of echoed sound is ever read back, so a ring that long stands in for the
+// copies. Every sample is the same sum in the same order as summing the notes into a buffer of
+// their own, echoing that and adding it to the track.
+class EchoedLine {
+ public:
+  EchoedLine(Score& score, Track& into, float delay, float feedback)
+      : score_(score),
+        into_(into),
+        frames_(into.frames()),
+        loops_(into.loops()),
+        lag_(static_cast<std::size_t>(delay * kRate)),
+        feedback_(feedback) {
+    if (lag_ >= frames_) lag_ = 0;  // an echo longer than the line is left out
+  }
+
+  template <class Voice>
+  void Shaped(float start, float length, float gain, Shape shape, Voice voice) {
+    const auto first = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(length * kRate);
+    notes_.push_back({first, count, length, gain, ShapedVoice(length, shape, voice), {}});
+  }
+
+  // Once every note is written: the line's steps, after the track's own notes.
+  void Finish() {
+    score_.Then([this] { KeepWrappedTails(); });
+    if (lag_ > 0) {
+      score_.Then([this] {
+        ring_.assign(lag_, 0.0f);
+        ringSlot_ = 0;
+      });
+      // The first copy of a loop only fills the ring with its echoed sound.
+      if (loops_) {
+        score_.Then([this] { StartPass(); });
+        InChunks(score_, frames_, [this](std::size_t from, std::size_t to) {
+          const std::vector<float>& dry = Dry(from, to);
+          for (std::size_t i = from; i < to; ++i) EchoAt(i, dry[i - from]);
+        });
+      }
     }
+    score_.Then([this] { StartPass(); });
+    InChunks(score_, frames_, [this, kept = loops_ ? frames_ : 0](std::size_t from, std::size_t to) {
+      std::vector<float>& chunk = Dry(from, to);
+      if (lag_ > 0) {
+        for (std::size_t i = from; i < to; ++i) chunk[i - from] = EchoAt(kept + i, chunk[i - from]);
+      }
+      into_.Add(from, {chunk.data(), to - from});
+    });
+    score_.Then([this] {
+      std::vector<float>().swap(ring_);
+      std::vector<float>().swap(chunk_);
+      notes_.clear();
+    });
+  }
+
+ private:
+  using Voice = std::function<float(float, float)>;
+  struct Note {
+    std::size_t first, count;  // samples
+    float length;              // s
+    float gain;
+    Voice voice;              // as written; each pass plays a fresh copy
+    std::vector<float> tail;  // of a looping line: what rings past its end, wrapped to its start
+    std::size_t tailAt = 0;   // where the tail's first sample lands
+  };
+
+  std::size_t MainCount(const Note& note) const {
+    return note.first >= frames_ ? 0 : std::min(note.count, frames_ - note.first);
+  }
+
+  // What rings past a looping line's end lands at its start, before the note itself is heard in
+  // a pass; those few samples are made once, from the note's start, and kept.
+  void KeepWrappedTails() {
+    if (!loops_) return;
+    for (Note& note : notes_) {
+      const std::size_t main = MainCount(note);
+      if (main == note.count) continue;
+      note.tailAt = note.first + main - frames_;
+      Voice voice = note.voice;
+      for (std::size_t i = 0; i < note.count; ++i) {
+        const float sample = note.gain * voice(static_cast<float>(i) / kRate, note.length);
+        if (i >= main) note.tail.push_back(sample);
+      }
+    }
+  }
+
+  void StartPass() {
+    playing_.clear();
+    for (const Note& note : notes_) playing_.push_back(note.voice);
+  }
+
+  // The notes' sum over from..to, each note's samples in its own order across the chunks; a
+  // pass asks for each chunk once, in order.
+  std::vector<float>& Dry(std::size_t from, std::size_t to) {
+    chunk_.assign(to - from, 0.0f);
+    for (std::size_t n = 0; n < notes_.size(); ++n) {
+      const Note& note = notes_[n];
+      // The wrapped tail is summed in the note's turn, as into a buffer of the whole line.
+      const std::size_t tailEnd = note.tailAt + note.tail.size();
+      for (std::size_t at = std::max(from, note.tailAt); at < std::min(to, tailEnd); ++at) {
+        chunk_[at - from] += note.tail[at - note.tailAt];
+      }
+      const std::size_t end = note.first + MainCount(note);
+      for (std::size_t at = std::max(from, note.first); at < std::min(to, end); ++at) {
+        const std::size_t i = at - note.first;
+        chunk_[at - from] += note.gain * playing_[n](static_cast<float>(i) / kRate, note.length);
+      }
+    }
+    return chunk_;
   }
 
   // The echoed sample at `at` of the copies run end to end: the dry sample plus the echo of the
   // one a ring's length earlier, which the ring holds until the new sample takes its place. Calls
   // come in order of `at`, so the ring's slot moves on by one each time.
-  float EchoAt(std::size_t at, float dry, float feedback) {
+  float EchoAt(std::size_t at, float dry) {
     float& slot = ring_[ringSlot_];
-    const float wet = at < ring_.size() ? dry : dry + feedback * slot;
+    const float wet = at < ring_.size() ? dry : dry + feedback_ * slot;
     slot = wet;
     if (++ringSlot_ == ring_.size()) ringSlot_ = 0;
     return wet;
   }
 
   Score& score_;
+  Track& into_;
   std::size_t frames_;
-  std::vector<float> samples_;
   bool loops_;
-  std::vector<float> ring_;   // the echo's last `delay` of echoed sound
-  std::size_t ringSlot_ = 0;  // where the next echoed sample goes
-  float peak_ = 0.0f;
+  std::size_t lag_;  // samples; 0: no echo
+  float feedback_;
+  std::vector<Note> notes_;
+  std::vector<Voice> playing_;  // this pass's copies of the notes' voices
+  std::vector<float> chunk_;    // the dry sum of the chunk being made
+  std::vector<float> ring_;     // the echo's last `delay` of echoed sound
+  std::size_t ringSlot_ = 0;    // where the next echoed sample goes
 };
 
 Score::~Score() = default;
+
+EchoedLine& Score::NewEchoedLine(Track& into, float delay, float feedback) {
+  return *lines_.emplace_back(std::make_unique<EchoedLine>(*this, into, delay, feedback));
+}
 
 Track& Score::NewTrack(float seconds, bool loops) {
   return *tracks_.emplace_back(std::make_unique<Track>(*this, seconds, loops));
@@ -391,7 +503,7 @@ void Compose(Score& score, const Song& song, std::uint64_t seed) {
   const float beat = 60.0f / song.bpm;
   const float bar = 4.0f * beat;
   Track& track = score.NewTrack(SongSeconds(song), song.loops);
-  Track& lead = score.NewTrack(SongSeconds(song), song.loops);
+  EchoedLine& lead = score.NewEchoedLine(track, beat * 0.75f, 0.3f);
   Melody melody(song, seed);
   RandomStream& noise = score.NewNoise(seed * 31 + 7);
   for (int b = 0; b < song.bars; ++b) {
@@ -406,9 +518,7 @@ void Compose(Score& score, const Song& song, std::uint64_t seed) {
     }
     if (song.drums) AddDrums(track, barStart, beat, noise);
   }
-  lead.Echo(beat * 0.75f, 0.3f);
-  track.Mix(lead);
-  lead.Release();
+  lead.Finish();
   track.Finish();
 }
 
