@@ -18,12 +18,14 @@ namespace ll {
 namespace {
 
 constexpr const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aLocal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec4 aClip;
-layout(location = 5) in vec4 aTexture;
+layout(location = 0) in vec2 aCorner;  // of the unit square
+layout(location = 1) in vec4 iCorners;
+layout(location = 2) in vec2 iCentre;
+layout(location = 3) in vec4 iAtlas;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in vec4 iShape;
+layout(location = 6) in vec4 iClip;
+layout(location = 7) in vec2 iKind;
 uniform vec2 uScreenSize;
 out vec2 vLocal;
 out vec2 vAtlas;
@@ -32,13 +34,16 @@ flat out vec4 vShape;
 flat out vec4 vClip;
 flat out vec2 vKind;
 void main() {
-  vLocal = aLocal;
-  vAtlas = aTexture.xy;
-  vColor = aColor;
-  vShape = aShape;
-  vClip = aClip;
-  vKind = aTexture.zw;
-  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+  // Picked, not blended, so that a corner is exactly where it was placed.
+  bvec2 far = greaterThan(aCorner, vec2(0.5));
+  vec2 position = vec2(far.x ? iCorners.z : iCorners.x, far.y ? iCorners.w : iCorners.y);
+  vLocal = position - iCentre;
+  vAtlas = vec2(far.x ? iAtlas.z : iAtlas.x, far.y ? iAtlas.w : iAtlas.y);
+  vColor = iColor;
+  vShape = iShape;
+  vClip = iClip;
+  vKind = iKind;
+  gl_Position = vec4(position / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -113,7 +118,9 @@ Rect Around(Vector2 centre, Vector2 halfSize) {
 
 UiPass::~UiPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (buffer_) glDeleteBuffers(1, &buffer_);
+  for (GLuint buffer : {squareBuffer_, squareIndices_, buffer_}) {
+    if (buffer) glDeleteBuffers(1, &buffer);
+  }
 }
 
 bool UiPass::Initialize() {
@@ -123,23 +130,45 @@ bool UiPass::Initialize() {
   }
   font_.Initialize();
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
+  // The unit square every quad is drawn from, as two triangles that share the min-max diagonal.
+  constexpr GLfloat kSquare[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  constexpr GLubyte kTriangles[] = {0, 1, 2, 0, 2, 3};
+  glGenBuffers(1, &squareBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, squareBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(kSquare), kSquare, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &squareIndices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, squareIndices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kTriangles), kTriangles, GL_STATIC_DRAW);
+
+  glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  const std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, local), offsetof(Vertex, color),
-                                 offsetof(Vertex, shape),    offsetof(Vertex, clip),  offsetof(Vertex, texture)};
-  const GLint sizes[] = {2, 2, 4, 4, 4, 4};
-  for (GLuint i = 0; i < 6; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[i]));
+  struct Attribute {
+    GLint size;
+    std::size_t offset;
+  };
+  const Attribute perQuad[] = {{4, offsetof(Quad, corners)},
+                               {2, offsetof(Quad, centre)},
+                               {4, offsetof(Quad, atlas)},
+                               {4, offsetof(Quad, look) + offsetof(QuadLook, color)},
+                               {4, offsetof(Quad, look) + offsetof(QuadLook, shape)},
+                               {4, offsetof(Quad, look) + offsetof(QuadLook, clip)},
+                               {2, offsetof(Quad, look) + offsetof(QuadLook, kind)}};
+  for (GLuint i = 0; i < std::size(perQuad); ++i) {
+    const GLuint location = i + 1;
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, perQuad[i].size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Quad)),
+                          reinterpret_cast<void*>(perQuad[i].offset));
+    glVertexAttribDivisor(location, 1);
   }
   glBindVertexArray(0);
   return true;
 }
 
 void UiPass::Begin(int width, int height) {
-  vertices_.clear();
+  quads_.clear();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   fullScreen_ = {0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
@@ -152,19 +181,9 @@ void UiPass::SetClip(const Rect& rect) {
 
 void UiPass::ClearClip() { clip_ = fullScreen_; }
 
-void UiPass::AddQuad(Vector2 min, Vector2 max, Vector2 centre, const Vertex& base, Vector2 uvMin, Vector2 uvMax) {
-  const Vector2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-  const Vector2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  for (int index : {0, 1, 2, 0, 2, 3}) {
-    Vertex v = base;
-    v.position = corners[index];
-    v.local = corners[index] - centre;
-    if (base.texture.z > 0.5f) {
-      v.texture.x = uvs[index].x;
-      v.texture.y = uvs[index].y;
-    }
-    vertices_.push_back(v);
-  }
+void UiPass::AddQuad(Vector2 min, Vector2 max, Vector2 centre, const QuadLook& look, Vector2 uvMin, Vector2 uvMax) {
+  const bool glyph = look.kind.x > 0.5f;
+  quads_.push_back({{min.x, min.y, max.x, max.y}, centre, glyph ? Vector4{uvMin, uvMax} : Vector4{0.0f}, look});
 }
 
 void UiPass::AddBox(const Rect& rect, Color color, float cornerRadius, float softness) {
@@ -172,11 +191,11 @@ void UiPass::AddBox(const Rect& rect, Color color, float cornerRadius, float sof
   const Vector2 half = rect.size() * 0.5f;
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
   const float soft = std::max(softness, 0.0f);
-  Vertex base{};
+  QuadLook base{};
   base.color = {color.r, color.g, color.b, color.a};
   base.shape = {half.x, half.y, radius, 0.0f};
   base.clip = clip_;
-  base.texture = {0.0f, 0.0f, 0.0f, soft};
+  base.kind = {0.0f, soft};
   const Vector2 margin{soft + 1.0f};
   AddQuad(rect.min() - margin, rect.max() + margin, rect.center(), base);
 }
@@ -187,7 +206,7 @@ void UiPass::AddDisc(Vector2 centre, float radius, Color color, float softness) 
 
 void UiPass::AddRing(Vector2 centre, float radius, float thickness, Color color) {
   if (!(color.a > 0.0f) || !(radius > 0.0f) || !(thickness > 0.0f)) return;
-  Vertex base{};
+  QuadLook base{};
   base.color = {color.r, color.g, color.b, color.a};
   base.shape = {radius, radius, radius, thickness};
   base.clip = clip_;
@@ -202,16 +221,16 @@ void UiPass::AddText(std::string_view text, const Rect& box, TextAlignment align
   for (const uilayout::TextLine& line : uilayout::LayoutText(text, box, alignment, metrics)) {
     font_.Glyphs(style.face, pixelSize, {line.x, line.baseline}, line.text, glyphs_);
   }
-  Vertex base{};
+  QuadLook base{};
   base.clip = clip_;
   if (style.shadow) {
     const Vector2 offset = Vector2{1.0f, -1.0f} * std::max(pixelSize * UiLook::kTextShadowOffset, 1.0f);
     base.color = {0.0f, 0.0f, 0.0f, color.a * UiLook::kTextShadowAlpha};
-    base.texture = {0.0f, 0.0f, kGlyphShadowKind, 0.0f};
+    base.kind = {kGlyphShadowKind, 0.0f};
     for (const GlyphQuad& g : glyphs_) AddQuad(g.min + offset, g.max + offset, g.min, base, g.uvMin, g.uvMax);
   }
   base.color = {color.r, color.g, color.b, color.a};
-  base.texture = {0.0f, 0.0f, kGlyphKind, 0.0f};
+  base.kind = {kGlyphKind, 0.0f};
   for (const GlyphQuad& g : glyphs_) AddQuad(g.min, g.max, g.min, base, g.uvMin, g.uvMax);
 }
 
@@ -399,15 +418,15 @@ void UiPass::AddLabel(const Text& label, const Rect& rect, float groupAlpha) {
 }
 
 int UiPass::Flush() {
-  quadsDrawn_ = static_cast<int>(vertices_.size() / 6);
-  if (!ready() || vertices_.empty()) return 0;
+  quadsDrawn_ = static_cast<int>(quads_.size());
+  if (!ready() || quads_.empty()) return 0;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  if (vertices_.size() > capacity_) {
-    capacity_ = std::max(vertices_.size(), capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+  if (quads_.size() > capacity_) {
+    capacity_ = std::max(quads_.size(), capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -419,7 +438,7 @@ int UiPass::Flush() {
   glUniform1i(shader_.Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, font_.texture());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(quads_.size()));
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);

@@ -73,16 +73,23 @@ class UiPass {
   int lastQuadCount() const { return quadsDrawn_; }
 
  private:
-  struct Vertex {
-    Vector2 position;  // screen px
-    Vector2 local;     // px from the shape's centre
-    Vector4 color;     // straight alpha
-    Vector4 shape;     // half width, half height, corner radius, ring thickness (0: filled)
-    Vector4 clip;      // screen px: x min, y min, x max, y max
-    Vector4 texture;   // atlas u, v; kind (0 shape, 1 glyph, 2 glyph shadow); softness px
+  // How a quad is filled.
+  struct QuadLook {
+    Vector4 color;  // straight alpha
+    Vector4 shape;  // half width, half height, corner radius, ring thickness (0: filled)
+    Vector4 clip;   // screen px: x min, y min, x max, y max
+    Vector2 kind;   // 0 shape, 1 glyph, 2 glyph shadow; softness px
+  };
+  // One quad as the vertex shader reads it, an instance of the unit square: a sixth of the
+  // memory and the upload of six vertices that each repeat it.
+  struct Quad {
+    Vector4 corners;  // screen px: min x, min y, max x, max y
+    Vector2 centre;   // screen px; the shape's distances are measured from here
+    Vector4 atlas;    // a glyph's atlas u, v at the min corner, then at the max corner
+    QuadLook look;
   };
 
-  void AddQuad(Vector2 min, Vector2 max, Vector2 centre, const Vertex& base, Vector2 uvMin = {}, Vector2 uvMax = {});
+  void AddQuad(Vector2 min, Vector2 max, Vector2 centre, const QuadLook& look, Vector2 uvMin = {}, Vector2 uvMax = {});
   void AddElement(const UIDrawItem& item);
   void AddImage(const Image& image, const Rect& rect, float groupAlpha);
   void AddSlider(const Slider& slider, const Rect& rect, float groupAlpha);
@@ -91,9 +98,9 @@ class UiPass {
 
   GlShader shader_;
   FontAtlas font_;
-  GLuint vao_ = 0, buffer_ = 0;
-  std::size_t capacity_ = 0;  // vertices
-  std::vector<Vertex> vertices_;
+  GLuint vao_ = 0, squareBuffer_ = 0, squareIndices_ = 0, buffer_ = 0;
+  std::size_t capacity_ = 0;  // quads
+  std::vector<Quad> quads_;
   std::vector<UIDrawItem> drawList_;
   std::vector<GlyphQuad> glyphs_;
   std::vector<Particle> particles_;
