@@ -115,7 +115,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Initialize() {
-  const bool litBuilt = BuildLitShaders(settings_.shadows);
+  const bool litBuilt = LitShader(TextureKind::None) != nullptr;
   const bool shadersBuilt =
       litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
       skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && effects_.Initialize();
@@ -492,36 +492,30 @@ void Renderer::DrawSky(const View& view) {
   glEnable(GL_CULL_FACE);
 }
 
-// Each linked program holds memory in the driver (a software renderer's most), so the pair for
-// shadows off is only built if shadows are ever turned off, and the other way round.
-bool Renderer::BuildLitShaders(bool shadows) {
-  const std::size_t first = LitIndex(shadows, TextureKind::None);
-  litShadersTried_[shadows ? 1 : 0] = true;
-  bool built = true;
-  for (std::size_t variant = first; variant < first + 2; ++variant) {
-    const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
-    built = litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str()) && built;
-  }
-  return built;
-}
-
 std::size_t Renderer::LitIndex(bool shadows, TextureKind texture) {
   return (shadows ? 2 : 0) + (texture != TextureKind::None ? 1 : 0);
 }
 
-const GlShader& Renderer::LitShader(TextureKind texture) const {
-  return litShaders_[LitIndex(settings_.shadows, texture)];
+// Each linked program holds memory in the driver (a software renderer's most), so a variant is
+// built the first time a frame draws with it: the main menu, for one, never draws a pattern.
+// Null when it does not build (its compile error is in the log).
+const GlShader* Renderer::LitShader(TextureKind texture) {
+  const std::size_t variant = LitIndex(settings_.shadows, texture);
+  if (!litShadersTried_[variant]) {
+    litShadersTried_[variant] = true;
+    const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
+    litShaders_[variant].Build("lit", shaders::kLitVertex, fragment.c_str());
+  }
+  return litShaders_[variant].valid() ? &litShaders_[variant] : nullptr;
 }
 
 void Renderer::DrawMeshes(const View& view) {
-  // The frame's two variants: plain and patterned, with or without shadows as set.
-  if (!litShadersTried_[settings_.shadows ? 1 : 0]) BuildLitShaders(settings_.shadows);
-  for (TextureKind texture : {TextureKind::None, TextureKind::Checker}) SetLitUniforms(LitShader(texture), view);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
-  DrawLitBatches(litBatches_);
-  DrawSeeThroughMeshes();
+  litUniformsSet_ = {};
+  DrawLitBatches(litBatches_, view);
+  DrawSeeThroughMeshes(view);
 }
 
 void Renderer::SetLitUniforms(const GlShader& lit, const View& view) const {
@@ -544,13 +538,20 @@ void Renderer::SetLitUniforms(const GlShader& lit, const View& view) const {
   glUniform1i(lit.Uniform("uShadowMap"), 1);
 }
 
-void Renderer::DrawLitBatches(const std::vector<Batch>& batches) {
+void Renderer::DrawLitBatches(const std::vector<Batch>& batches, const View& view) {
   const GlShader* current = nullptr;
   for (const Batch& batch : batches) {
     if (batch.instances.empty()) continue;
-    const GlShader& lit = LitShader(batch.texture);
-    if (&lit != current) lit.Use();
-    current = &lit;
+    const GlShader* lit = LitShader(batch.texture);
+    if (!lit) continue;
+    if (lit != current) {
+      // A variant's uniforms are set once a frame, when the frame first draws with it.
+      bool& set = litUniformsSet_[LitIndex(settings_.shadows, batch.texture)];
+      if (!set) SetLitUniforms(*lit, view);
+      set = true;
+      lit->Use();
+    }
+    current = lit;
     glBindTexture(GL_TEXTURE_2D, textures_[static_cast<std::size_t>(batch.texture)]);
     BindInstanceAttributes(batch);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -563,12 +564,12 @@ void Renderer::DrawLitBatches(const std::vector<Batch>& batches) {
 // Over the opaque meshes with the lit shader's state, tested against their depth but not writing
 // it: meshes are sorted by their centres, so two that overlap may come in the wrong order, and
 // then the farther one still shows through instead of being cut away. The window's alpha is kept.
-void Renderer::DrawSeeThroughMeshes() {
+void Renderer::DrawSeeThroughMeshes(const View& view) {
   if (seeThroughBatches_.empty()) return;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
-  DrawLitBatches(seeThroughBatches_);
+  DrawLitBatches(seeThroughBatches_, view);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   stats_.seeThroughInstances = static_cast<int>(seeThrough_.size());

@@ -133,14 +133,12 @@ class Renderer {
   void DrawShadowPass(const View& view);
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
-  // Builds the plain and the patterned variant for shadows on or off; false if either fails.
-  bool BuildLitShaders(bool shadows);
   static std::size_t LitIndex(bool shadows, TextureKind texture);
-  // The lit shader's variant for this frame's shadows and a batch's pattern.
-  const GlShader& LitShader(TextureKind texture) const;
+  // The lit shader's variant for this frame's shadows and a batch's pattern, built on first use.
+  const GlShader* LitShader(TextureKind texture);
   void SetLitUniforms(const GlShader& lit, const View& view) const;
-  void DrawLitBatches(const std::vector<Batch>& batches);
-  void DrawSeeThroughMeshes();
+  void DrawLitBatches(const std::vector<Batch>& batches, const View& view);
+  void DrawSeeThroughMeshes(const View& view);
   void DrawEffects(const View& view);
   // The canvases and the ad network's creatives, over the scene.
   void DrawInterface(int width, int height);
@@ -148,10 +146,11 @@ class Renderer {
   RendererSettings settings_;
   bool ready_ = false;
   bool reportedNoCamera_ = false;
-  // The lit shader without and with a pattern, then the same two with shadow look-ups; a pair is
-  // built when the setting first asks for it.
+  // The lit shader without and with a pattern, then the same two with shadow look-ups; each is
+  // built when a frame first draws with it.
   std::array<GlShader, 4> litShaders_;
-  std::array<bool, 2> litShadersTried_{};  // by shadows off, on
+  std::array<bool, 4> litShadersTried_{};
+  std::array<bool, 4> litUniformsSet_{};  // this frame's
   GlShader depthShader_, skyShader_;
   EffectsPass effects_;
   UiPass interface_;

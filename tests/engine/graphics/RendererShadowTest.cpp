@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/SdlWindow.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
@@ -55,7 +57,7 @@ class RendererShadowTest : public ::testing::Test {
 
 TEST_F(RendererShadowTest, ShadowsDarkenWhatTheyFallOnAndTurnOffWithTheSetting) {
   Renderer renderer;
-  ASSERT_TRUE(renderer.Initialize()) << "every variant of the lit shader builds";
+  ASSERT_TRUE(renderer.Initialize()) << "the plain lit shader builds";
   game::InstallBuildList(engine.sceneManager());
   ASSERT_TRUE(engine.sceneManager().LoadNow(kEightRacerLevel));
   engine.Tick(1.0f / 60.0f);
@@ -112,6 +114,48 @@ TEST_F(RendererShadowTest, OnlyCastersWhoseShadowsCanFallOnWhatIsSeenAreDrawnInt
   engine.Tick(1.0f / 60.0f);
   Draw(renderer);
   EXPECT_EQ(renderer.lastFrame().shadowCasters, 3);
+}
+
+// The lit shader's variants are built when a frame first draws with them: a plain and a
+// patterned box, in the sun and then with shadows off, each drawn in its own colour.
+TEST_F(RendererShadowTest, EachLitVariantIsBuiltAndDrawnWhenAFrameFirstNeedsIt) {
+  LogCapture log;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Initialize());
+  Scene& scene = engine.sceneManager().ResetToEmptyScene("variants");
+  GameObject& camera = scene.CreateGameObject("Camera");
+  camera.transform().setPosition({0.0f, 0.0f, -6.0f});
+  camera.AddComponent<Camera>();
+  scene.CreateGameObject("Sun").AddComponent<Light>().transform().setRotation(AngleAxis(30.0f, kRight));
+  auto box = [&scene](const char* name, float x, Color color, TextureKind pattern) {
+    GameObject& object = scene.CreateGameObject(name);
+    object.transform().setPosition({x, 0.0f, 0.0f});
+    MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+    mesh.material.color = color;
+    mesh.material.texture = pattern;
+  };
+  box("Plain", -1.5f, {1.0f, 0.0f, 0.0f, 1.0f}, TextureKind::None);
+  box("Patterned", 1.5f, {0.0f, 1.0f, 0.0f, 1.0f}, TextureKind::Checker);
+  engine.Tick(1.0f / 60.0f);
+
+  // Red and green stand out from the sky's blues and whites.
+  auto reddishAndGreenish = [&](const std::vector<unsigned char>& pixels) {
+    int red = 0, green = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (r > 60 && r > 2 * g && r > 2 * b) ++red;
+      if (g > 60 && g > 2 * r && g > 2 * b) ++green;
+    }
+    return std::pair{red, green};
+  };
+  const int somePixels = width_ * height_ / 100;
+  for (bool shadows : {true, false}) {
+    renderer.settings().shadows = shadows;
+    const auto [red, green] = reddishAndGreenish(Draw(renderer));
+    EXPECT_GT(red, somePixels) << "the plain box, shadows " << shadows;
+    EXPECT_GT(green, somePixels) << "the patterned box, shadows " << shadows;
+  }
+  for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace
