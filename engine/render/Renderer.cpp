@@ -115,7 +115,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Initialize() {
-  const bool litBuilt = LitShader(TextureKind::None) != nullptr;
+  const bool litBuilt = LitShader(LitIndex(settings_.shadows, TextureKind::None)) != nullptr;
   const bool shadersBuilt =
       litBuilt && depthShader_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
       skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && effects_.Initialize();
@@ -499,8 +499,7 @@ std::size_t Renderer::LitIndex(bool shadows, TextureKind texture) {
 // Each linked program holds memory in the driver (a software renderer's most), so a variant is
 // built the first time a frame draws with it: the main menu, for one, never draws a pattern.
 // Null when it does not build (its compile error is in the log).
-const GlShader* Renderer::LitShader(TextureKind texture) {
-  const std::size_t variant = LitIndex(settings_.shadows, texture);
+const GlShader* Renderer::LitShader(std::size_t variant) {
   if (!litShadersTried_[variant]) {
     litShadersTried_[variant] = true;
     const std::string fragment = WithDefines(shaders::kLitFragment, kLitVariantDefines[variant]);
@@ -542,14 +541,17 @@ void Renderer::DrawLitBatches(const std::vector<Batch>& batches, const View& vie
   const GlShader* current = nullptr;
   for (const Batch& batch : batches) {
     if (batch.instances.empty()) continue;
-    const GlShader* lit = LitShader(batch.texture);
+    const std::size_t variant = LitIndex(settings_.shadows, batch.texture);
+    const GlShader* lit = LitShader(variant);
     if (!lit) continue;
     if (lit != current) {
       // A variant's uniforms are set once a frame, when the frame first draws with it.
-      bool& set = litUniformsSet_[LitIndex(settings_.shadows, batch.texture)];
-      if (!set) SetLitUniforms(*lit, view);
-      set = true;
-      lit->Use();
+      if (litUniformsSet_[variant]) {
+        lit->Use();
+      } else {
+        SetLitUniforms(*lit, view);
+        litUniformsSet_[variant] = true;
+      }
     }
     current = lit;
     glBindTexture(GL_TEXTURE_2D, textures_[static_cast<std::size_t>(batch.texture)]);

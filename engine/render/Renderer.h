@@ -134,8 +134,8 @@ class Renderer {
   void DrawSky(const View& view);
   void DrawMeshes(const View& view);
   static std::size_t LitIndex(bool shadows, TextureKind texture);
-  // The lit shader's variant for this frame's shadows and a batch's pattern, built on first use.
-  const GlShader* LitShader(TextureKind texture);
+  // The lit shader's variant (LitIndex), built on first use; null if it does not build.
+  const GlShader* LitShader(std::size_t variant);
   void SetLitUniforms(const GlShader& lit, const View& view) const;
   void DrawLitBatches(const std::vector<Batch>& batches, const View& view);
   void DrawSeeThroughMeshes(const View& view);

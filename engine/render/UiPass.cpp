@@ -182,8 +182,7 @@ void UiPass::SetClip(const Rect& rect) {
 void UiPass::ClearClip() { clip_ = fullScreen_; }
 
 void UiPass::AddQuad(Vector2 min, Vector2 max, Vector2 centre, const QuadLook& look, Vector2 uvMin, Vector2 uvMax) {
-  const bool glyph = look.kind.x > 0.5f;
-  quads_.push_back({{min.x, min.y, max.x, max.y}, centre, glyph ? Vector4{uvMin, uvMax} : Vector4{0.0f}, look});
+  quads_.push_back({{min.x, min.y, max.x, max.y}, centre, {uvMin, uvMax}, look});
 }
 
 void UiPass::AddBox(const Rect& rect, Color color, float cornerRadius, float softness) {

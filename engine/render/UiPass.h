@@ -85,7 +85,7 @@ class UiPass {
   struct Quad {
     Vector4 corners;  // screen px: min x, min y, max x, max y
     Vector2 centre;   // screen px; the shape's distances are measured from here
-    Vector4 atlas;    // a glyph's atlas u, v at the min corner, then at the max corner
+    Vector4 atlas;    // a glyph's atlas u, v at the min corner, then at the max corner; 0 for shapes
     QuadLook look;
   };
 
