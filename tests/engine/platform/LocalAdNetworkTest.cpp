@@ -6,15 +6,12 @@
 #include "engine/platform/MobileAds.h"
 #include "engine/platform/RewardedAd.h"
 #include "tests/engine/core/SceneFixture.h"
+#include "tests/engine/platform/AdTestUnits.h"
 
 namespace ll::test {
 namespace {
 
 using namespace ll::ads;
-
-constexpr const char* kInterstitialUnit = "ca-app-pub-1234567890123456/1111111111";
-constexpr const char* kRewardedUnit = "ca-app-pub-1234567890123456/2222222222";
-constexpr const char* kBannerUnit = "ca-app-pub-1234567890123456/3333333333";
 
 // What a load callback received, and on which frame.
 template <class Ad>

@@ -13,16 +13,13 @@
 #include "engine/ui/AdCreativeLayout.h"
 #include "engine/ui/PlayArea.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/platform/AdTestUnits.h"
 #include "tests/engine/ui/UIFixture.h"
 
 namespace ll::test {
 namespace {
 
 using namespace ll::ads;
-
-constexpr const char* kInterstitialUnit = "ca-app-pub-1234567890123456/1111111111";
-constexpr const char* kRewardedUnit = "ca-app-pub-1234567890123456/2222222222";
-constexpr const char* kBannerUnit = "ca-app-pub-1234567890123456/3333333333";
 
 // The game's own canvas (UIFixture's, 1080×1920 on a screen of that size) with the ad network
 // beside it; ads load in 0.1 s and count down for 1 s.
