@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/ArrayBufferUpload.h"
 #include "engine/render/InterfaceParticles.h"
 
 namespace ll {
@@ -151,11 +152,7 @@ int EffectsPass::Draw(const EffectsView& view) {
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  if (vertices_.size() > capacity_) {
-    capacity_ = std::max(vertices_.size(), capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  UploadToArrayBuffer(vertices_, capacity_);
 
   shader_.Use();
   glUniformMatrix4fv(shader_.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);

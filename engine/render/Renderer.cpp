@@ -14,6 +14,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ProceduralTexture.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/render/ArrayBufferUpload.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RendererShaders.h"
 #include "engine/ui/PlayArea.h"
@@ -435,13 +436,7 @@ void Renderer::UploadInstances() {
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
-  if (upload_.size() > instanceBufferCapacity_) {
-    instanceBufferCapacity_ = std::max(upload_.size(), instanceBufferCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferCapacity_ * sizeof(Instance)), nullptr,
-                 GL_DYNAMIC_DRAW);
-  }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
+  UploadToArrayBuffer(upload_, instanceBufferCapacity_);
 }
 
 void Renderer::BindInstanceAttributes(const Batch& batch) const {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/AdCreatives.h"
+#include "engine/render/ArrayBufferUpload.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/PlayArea.h"
@@ -421,11 +422,7 @@ int UiPass::Flush() {
   if (!ready() || quads_.empty()) return 0;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  if (quads_.size() > capacity_) {
-    capacity_ = std::max(quads_.size(), capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data());
+  UploadToArrayBuffer(quads_, capacity_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
