@@ -21,7 +21,6 @@
 #include "game/ui/UIManager.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
-#include "game/rivals/RivalPacer.h"
 #include "game/runner/PlayerScript.h"
 
 namespace ll::game {
@@ -77,7 +76,7 @@ void SetStartTargets(LevelObjects& objects) {
 }
 
 // Every race deals the field's speeds out to the start places afresh, so the fastest rival is
-// not always the one on the same spot, and gives each rival its pacer.
+// not always the one on the same spot.
 void DealOutTheField(LevelObjects& objects, const RivalField& field) {
   std::vector<Ref<Enemy>>& rivals = objects.race.rivals;
   const int count = static_cast<int>(rivals.size());
@@ -89,14 +88,6 @@ void DealOutTheField(LevelObjects& objects, const RivalField& field) {
     Enemy& rival = *rivals[static_cast<std::size_t>(i)];
     const float jitter = field.paceJitter > 0.0f ? Random::Range(-field.paceJitter, field.paceJitter) : 0.0f;
     rival.forwardMoveSpeed = field.PaceOf(slots[static_cast<std::size_t>(i)], count) * (1.0f + jitter);
-    RivalPacer& pacer = rival.gameObject().AddComponent<RivalPacer>();
-    pacer.rival = rival;
-    pacer.runner = objects.race.runner;
-    pacer.startDelay = field.latestStart > field.earliestStart ? Random::Range(field.earliestStart, field.latestStart)
-                                                               : field.earliestStart;
-    pacer.easeFrom = field.easeFrom;
-    pacer.easeFull = field.easeFull;
-    pacer.mostEasing = field.mostEasing;
   }
 }
 

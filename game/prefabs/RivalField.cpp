@@ -10,16 +10,11 @@ namespace {
 
 struct RivalFieldDesign {
   int firstLevel = kFirstLevelBuildIndex;
-  int hardestLevel = 14;          // build index from which the field stops getting faster
-  float firstFastest = 6.8f;      // units/s, the fastest rival of the first level
-  float hardestFastest = 7.35f;   // units/s: a little above the runner's own speed
-  float slowestShare = 0.9f;      // the slowest rival runs at this share of the fastest
-  float paceJitter = 0.015f;      // share either side, drawn per rival and race
-  float earliestStart = 0.15f;    // s
-  float firstLatestStart = 0.5f;  // s, the latest start on the first level
-  float hardestLatestStart = 0.2f;
-  float easeFrom = 5.0f, easeFull = 15.0f;  // units ahead of the runner
-  float mostEasing = 0.15f;
+  int hardestLevel = 14;         // build index from which the field stops getting faster
+  float firstFastest = 6.8f;     // units/s, the fastest rival of the first level
+  float hardestFastest = 7.35f;  // units/s: a little above the runner's own speed
+  float slowestShare = 0.9f;     // the slowest rival runs at this share of the fastest
+  float paceJitter = 0.015f;     // share either side, drawn per rival and race
 };
 constexpr RivalFieldDesign kDesign{};
 
@@ -42,11 +37,6 @@ RivalField RivalFieldFor(int buildIndex) {
   field.fastestPace = Lerp(d.firstFastest, d.hardestFastest, std::sqrt(t));
   field.slowestShare = d.slowestShare;
   field.paceJitter = d.paceJitter;
-  field.earliestStart = d.earliestStart;
-  field.latestStart = Lerp(d.firstLatestStart, d.hardestLatestStart, t);
-  field.easeFrom = d.easeFrom;
-  field.easeFull = d.easeFull;
-  field.mostEasing = d.mostEasing;
   return field;
 }
 

@@ -74,8 +74,9 @@ TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
   }
 }
 
-// One fall does not decide a race: rivals who lead ease off, so an expert who falls once, at
-// whatever moment, still finishes on the podium in most races of the first levels.
+// One fall costs the lead, not the race: the runner is put back at the checkpoint close behind
+// it, so an expert who falls once, at whatever moment, still reaches the podium in at least half
+// the races of the first levels.
 TEST_F(ContestTest, AnExpertWhoFallsOnceStillFinishesInTheTopThree) {
   int podiums = 0, races = 0;
   for (int level : {2, 3, 4, 5, 6, 7}) {
@@ -89,7 +90,7 @@ TEST_F(ContestTest, AnExpertWhoFallsOnceStillFinishesInTheTopThree) {
       ++races;
     }
   }
-  EXPECT_GE(podiums * 4, races * 3);  // three races in four
+  EXPECT_GE(podiums * 2, races);
 }
 
 }  // namespace

@@ -106,8 +106,6 @@ TEST(CourseTest, DifficultyRisesAlongTheBuildList) {
   EXPECT_GT(last.finish.position.z, first.finish.position.z * 1.2f);
   EXPECT_GT(game::RivalFieldFor(game::kLastAuthoredBuildIndex).fastestPace,
             game::RivalFieldFor(game::kFirstAuthoredBuildIndex).fastestPace);
-  EXPECT_LT(game::RivalFieldFor(game::kLastAuthoredBuildIndex).latestStart,
-            game::RivalFieldFor(game::kFirstAuthoredBuildIndex).latestStart);
   EXPECT_GT(tallestClimb(last), tallestClimb(first));
   EXPECT_GT(last.rivalStarts.size(), first.rivalStarts.size());
   const LevelDescription early = game::GenerateLevel(14), late = game::GenerateLevel(60);
