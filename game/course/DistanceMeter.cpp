@@ -1,7 +1,5 @@
 #include "game/course/DistanceMeter.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -40,26 +38,9 @@ void DistanceMeter::PickDisplayName() {
                "' has no display names to choose from; its name label stays as it is");
     return;
   }
-  const std::vector<const std::string*> names = NamesLeft();
-  const int pick = Random::Range(0, static_cast<int>(names.size()));
-  playerName->text = *names[static_cast<std::size_t>(pick)];
-}
-
-// Names no other rival races under yet, so two labels never read the same while the list has
-// enough; every name when all are taken. Still one draw: a seeded race replays as before.
-std::vector<const std::string*> DistanceMeter::NamesLeft() const {
-  std::vector<const std::string*> left;
-  const std::vector<DistanceMeter*> meters = gameObject().scene().FindObjectsOfType<DistanceMeter>();
-  for (const std::string& name : playerNames) {
-    const bool taken = std::any_of(meters.begin(), meters.end(), [&](const DistanceMeter* other) {
-      return other != this && other->playerName && other->playerName->text == name;
-    });
-    if (!taken) left.push_back(&name);
-  }
-  if (left.empty()) {
-    for (const std::string& name : playerNames) left.push_back(&name);
-  }
-  return left;
+  // Any name of the list, one another rival races under included.
+  const int pick = Random::Range(0, static_cast<int>(playerNames.size()));
+  playerName->text = playerNames[static_cast<std::size_t>(pick)];
 }
 
 void DistanceMeter::Update() {

@@ -11,8 +11,8 @@ class Text;
 namespace ll::game {
 
 // Carried by every racer: its distance to the finish flag and its rank, shown on its position
-// label as "1st", "2nd", "3rd", "4th"…; a rival also gets a random display name, one no other
-// rival has while the names last. A rival's labels are the ones over its head (RivalLabel).
+// label as "1st", "2nd", "3rd", "4th"…; a rival also gets a random display name from its list.
+// A rival's labels are the ones over its head (RivalLabel).
 class DistanceMeter : public Behaviour {
  public:
   Ref<Text> playerName;                  // a rival's display name
@@ -30,7 +30,6 @@ class DistanceMeter : public Behaviour {
 
  private:
   void PickDisplayName();
-  std::vector<const std::string*> NamesLeft() const;
 };
 
 // The race screen's level-information label: the `levelInfo` of the UIManager on the scene

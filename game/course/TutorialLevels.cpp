@@ -4,10 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
-#include "game/course/HintPanel.h"
 
 namespace ll::game {
 namespace {
@@ -31,23 +29,16 @@ void TutorialLevels::Update() {
   if (speedup) Time::setTimeScale(Time::timeScale() + (1.0f - Time::timeScale()) * kTimeScaleEasing);
 }
 
-HintPanel* TutorialLevels::Panel() {
-  if (!textAnimator) return nullptr;
-  GameObject& card = textAnimator->gameObject();
-  if (HintPanel* panel = card.GetComponent<HintPanel>()) return panel;
-  HintPanel& panel = card.AddComponent<HintPanel>();
-  panel.text = text;
-  return &panel;
-}
-
 void TutorialLevels::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player")) return;
-  if (HintPanel* panel = Panel()) panel->Enter(*this);
+  if (textAnimator) textAnimator->SetTrigger("SlideIn");
+  // A zone without a hint of its own still slides the panel in, with the text it had.
+  if (const char* hint = HintText(tutorialNo); hint && text) text->text = hint;
 }
 
 void TutorialLevels::OnTriggerExit(Collider& other) {
   if (!other.CompareTag("Player")) return;
-  if (HintPanel* panel = Panel()) panel->Leave(*this);
+  if (textAnimator) textAnimator->SetTrigger("SlideOut");
 }
 
 }  // namespace ll::game

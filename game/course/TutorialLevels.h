@@ -8,11 +8,8 @@ class Text;
 
 namespace ll::game {
 
-class HintPanel;
-
-// A volume of the tutorial levels: while the runner is inside it, a hint panel names the move
-// the runner is about to make by itself. The zones of one panel share its HintPanel, which
-// decides what the card shows when zones overlap and hides it when the race is over.
+// A volume of the tutorial levels: the runner running into it slides the hint panel in with the
+// move the runner is about to make by itself; the runner leaving it slides the panel out.
 class TutorialLevels : public Behaviour {
  public:
   int tutorialNo = 0;          // which hint this zone shows, 0..6
@@ -27,10 +24,6 @@ class TutorialLevels : public Behaviour {
   void OnTriggerExit(Collider& other) override;
 
  private:
-  // The HintPanel on the panel's object; a panel made without one gets it from the first zone
-  // that reaches it, so all its zones still share one.
-  HintPanel* Panel();
-
   // Nothing sets these yet: a zone that did would ease the game's speed down while the runner
   // learns a move, and back up afterwards.
   bool slowdown = false;

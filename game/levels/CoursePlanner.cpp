@@ -194,9 +194,9 @@ void CoursePlanner::Checkpoint() {
   z_ += design_.checkpointDepth;
 }
 
-void CoursePlanner::Hint(int tutorialNo, float length) {
-  level_.tutorialZones.push_back(
-      {{{x_, VolumeCenterY(), z_ + length * 0.5f}, {Width(), design_.volumeHeight, length}}, tutorialNo});
+void CoursePlanner::Hint(int tutorialNo, float length, float height) {
+  const float tall = height > 0.0f ? height : design_.volumeHeight;
+  level_.tutorialZones.push_back({{{x_, top_ + tall * 0.5f, z_ + length * 0.5f}, {Width(), tall, length}}, tutorialNo});
 }
 
 void CoursePlanner::Finish() {

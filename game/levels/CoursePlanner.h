@@ -79,8 +79,9 @@ class CoursePlanner {
   // Speed pads on both side lanes.
   void SideBoosters(float length);
   void Checkpoint();
-  // A hint zone from the cursor over `length`.
-  void Hint(int tutorialNo, float length);
+  // A hint zone from the cursor over `length`, rising `height` from the top (0: the design's
+  // volume height). A climb's zone reaches over the wall, so the hint stays in until the top.
+  void Hint(int tutorialNo, float length, float height = 0.0f);
   // The last run with the flag, then the ground under everything and the rivals' platform lists.
   void Finish();
 

@@ -87,8 +87,8 @@ bool LaySection(CoursePlanner& course, char kind, const std::vector<float>& a) {
       course.SideBoosters(a[0]);
       return true;
     case 'T':
-      if (!needs(2, 2)) return false;
-      course.Hint(static_cast<int>(a[0]), a[1]);
+      if (!needs(2, 3)) return false;
+      course.Hint(static_cast<int>(a[0]), a[1], Arg(a, 2));
       return true;
     default: return false;
   }

@@ -9,7 +9,6 @@
 #include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
-#include "game/course/HintPanel.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/progress/BuildIndices.h"
 #include "game/prefabs/AdPrefabs.h"
@@ -125,10 +124,9 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
   for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
   SpawnEndFlag(scene, level.finish.position, level.finish.volumeSize, *objects.race.racers);
   if (!level.tutorialZones.empty()) {
-    HintPanel& panel = SpawnHintPanel(scene, ui);
+    const HintCard card = SpawnHintPanel(scene, ui);
     for (const TutorialZonePlacement& z : level.tutorialZones) {
-      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, panel.GetComponent<Animator>(),
-                        panel.text);
+      SpawnTutorialZone(scene, z.volume.center, z.volume.size, z.tutorialNo, card.textAnimator, card.text);
     }
   }
   // Sunlight from behind the start, over the runner's shoulder and down the course.

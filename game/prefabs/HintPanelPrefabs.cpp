@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIControllers.h"
-#include "game/course/HintPanel.h"
+#include "engine/ui/Text.h"
 #include "game/prefabs/InterfaceKit.h"
 #include "game/ui/UIManager.h"
 
@@ -30,16 +30,15 @@ Transform& RacePanelOf(UIManager& ui) { return ui.gameRunning ? ui.gameRunning->
 
 }  // namespace
 
-HintPanel& SpawnHintPanel(Scene& scene, UIManager& ui) {
+HintCard SpawnHintPanel(Scene& scene, UIManager& ui) {
   Scene::BuildScope build(scene);
   RectTransform& card = AddElement(RacePanelOf(ui), "TutorialPanel", {0.5f, 1.0f}, S::kPosition, S::kSize);
   AddImage(card, ImageShape::Rounded, S::kCard).cornerRadius = S::kCornerRadius;
   // A hint is only read: a finger that lands on it steers the runner as anywhere else.
   card.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
   UIControllers::Attach(card.gameObject(), UIControllers::Hint(false), UIControllers::HintMotions(S::kOffScreenOffset));
-  HintPanel& panel = card.gameObject().AddComponent<HintPanel>();
-  panel.text = AddText(AddStretched(card.transform(), "HintText"), "", S::kFontSize);
-  return panel;
+  return {card.gameObject().GetComponent<Animator>(),
+          AddText(AddStretched(card.transform(), "HintText"), "", S::kFontSize)};
 }
 
 }  // namespace ll::game

@@ -1,7 +1,6 @@
 #include "game/race/GameManager.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -41,34 +40,6 @@ void SetConstraints(Component& racer, RigidbodyConstraints constraints) {
   if (auto* body = racer.GetComponent<Rigidbody>()) body->constraints = constraints;
 }
 
-// The rivals' characters, dealt like cards: never the runner's, and no character twice until
-// every other one has been dealt (then the deck is gathered up again). One draw of the game's
-// random sequence per rival, as many as a free pick takes, so a seeded race replays as before.
-class RivalWardrobe {
- public:
-  RivalWardrobe(int modelCount, int runnerModel) : modelCount_(modelCount), runnerModel_(runnerModel) {}
-
-  int Deal() {
-    if (deck_.empty()) Gather();
-    const auto at = static_cast<std::ptrdiff_t>(Random::Range(0, static_cast<int>(deck_.size())));
-    const int model = deck_[static_cast<std::size_t>(at)];
-    deck_.erase(deck_.begin() + at);
-    return model;
-  }
-
- private:
-  void Gather() {
-    for (int i = 0; i < modelCount_; ++i) {
-      if (i != runnerModel_) deck_.push_back(i);
-    }
-    if (deck_.empty()) deck_.push_back(0);  // the runner's is the only character there is
-  }
-
-  int modelCount_;
-  int runnerModel_;  // -1: no runner to keep apart from
-  std::vector<int> deck_;
-};
-
 }  // namespace
 
 void GameManager::Awake() {
@@ -104,11 +75,9 @@ void GameManager::Start() {
   ReportUnwiredFields(*this, "GameManager", {LL_WIRED_FIELD(allPlayersTransform)});
   if (SoundManager::Instance) SoundManager::Instance->PlayerBGMusicTwo();
   player = FindObjectOfType<PlayerScript>();
-  int runnerModel = -1;
   if (player && !availableModels.empty()) {
     player->canMove = false;
-    runnerModel = ChosenModelIndex();
-    GameObject& model = DressRacer(player->gameObject(), availableModels[runnerModel]);
+    GameObject& model = DressRacer(player->gameObject(), availableModels[ChosenModelIndex()]);
     spawnedModel = model;
     player->playerAnimator = model.GetComponent<Animator>();
     SetPlaybackSpeed(player->playerAnimator, kRacePlaybackSpeed);
@@ -116,14 +85,16 @@ void GameManager::Start() {
     if (auto* look = model.GetComponent<ChangeAnimator>()) StartCoroutine(look->EnableTrails());
   }
   if (!allPlayersTransform) return;
-  RivalWardrobe wardrobe(static_cast<int>(availableModels.size()), runnerModel);
   for (Transform* child : allPlayersTransform->transform().children()) {
     auto* enemy = child->gameObject().GetComponent<Enemy>();
     if (!enemy) continue;
     enemies.push_back(*enemy);
     enemy->canMove = false;
     if (availableModels.empty()) continue;
-    GameObject& model = DressRacer(enemy->gameObject(), availableModels[static_cast<std::size_t>(wardrobe.Deal())]);
+    // Any character of the list, the runner's and other rivals' included: the runner's marker,
+    // not its clothes, sets the player apart.
+    const int pick = Random::Range(0, static_cast<int>(availableModels.size()));
+    GameObject& model = DressRacer(enemy->gameObject(), availableModels[static_cast<std::size_t>(pick)]);
     enemy->playerBody = model;
     enemy->playerAnimator = model.GetComponent<Animator>();
     SetPlaybackSpeed(enemy->playerAnimator, kRacePlaybackSpeed);

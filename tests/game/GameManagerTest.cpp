@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -6,6 +7,7 @@
 #include "engine/particles/TrailRenderer.h"
 #include "game/characters/ChangeAnimator.h"
 #include "game/characters/CharacterRoster.h"
+#include "game/course/DistanceMeter.h"
 #include "tests/game/RaceFixture.h"
 
 namespace ll::test {
@@ -18,11 +20,18 @@ class GameManagerTest : public RaceFixture {
   };
 
  protected:
-  void BeginWithRivals(int count) {
+  // `beforeTheStart` runs once the race is spawned, before the scene starts and dresses it.
+  void BeginWithRivals(
+      int count, const std::function<void()>& beforeTheStart = [] {}) {
     Floor();
     game::RaceSetup setup;
     for (int i = 0; i < count; ++i) setup.rivalStarts.push_back({-3.0f + 2.0f * i, 0.8f, 0});
-    Begin(setup);
+    race = game::SpawnRace(*scene, setup);
+    beforeTheStart();
+    Frame();
+  }
+  static std::string ModelName(int model) {
+    return std::string(game::Characters()[static_cast<std::size_t>(model)].modelName);
   }
   Flags Now() {
     return {race.manager->gameStarted, race.manager->gamePaused, race.manager->gameEnded, runner().canMove};
@@ -162,36 +171,62 @@ TEST_F(GameManagerTest, AfterTheEndSmoothingAndSpeedLinesDecayPerFrame) {
   EXPECT_NEAR(runner().speedEffect->main().simulationSpeed, std::pow(0.995f, 100), 1e-4f);
 }
 
-TEST_F(GameManagerTest, RivalsNeverWearTheRunnersCharacterNorOneAnotherWhileThereAreEnough) {
-  const game::ModelIDs chosen[] = {game::ModelIDs::skier, game::ModelIDs::goalkeeper, game::ModelIDs::amazon,
-                                   game::ModelIDs::tennis};
-  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-    for (const game::ModelIDs character : chosen) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", runner " + std::to_string(static_cast<int>(character)));
-      ResetScene();
-      PlayerPrefs::SetInt("ChoosenCharacter", static_cast<int>(character));
+// Every rival wears the next draw of the game's sequence over the whole model list, one draw
+// each: a seeded race dresses its field the same way every time. The rivals here have no names
+// to draw, so the models are the only draws of the scene's start.
+TEST_F(GameManagerTest, EachRivalWearsTheNextDrawOverTheWholeList) {
+  constexpr int kRivals = 7;
+  const int runnerModel = static_cast<int>(game::ModelIDs::skier);
+  bool sawTheRunnersModel = false, sawARepeat = false;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ResetScene();
+    PlayerPrefs::SetInt("ChoosenCharacter", runnerModel);
+    BeginWithRivals(kRivals, [&] {
       Random::InitState(seed);
-      BeginWithRivals(7);
-      std::set<std::string> worn{runner().playerBody->name()};
-      for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_TRUE(worn.insert(rival(i).playerBody->name()).second) << rival(i).playerBody->name();
-      }
+      for (const Ref<game::Enemy>& r : race.rivals) r->GetComponent<game::DistanceMeter>()->playerNames.clear();
+    });
+    RandomStream expected(seed);
+    std::set<int> worn;
+    for (std::size_t i = 0; i < kRivals; ++i) {
+      const int draw = expected.Range(0, game::kCharacterCount);
+      EXPECT_EQ(rival(i).playerBody->name(), ModelName(draw)) << "rival " << i;
+      sawTheRunnersModel = sawTheRunnersModel || draw == runnerModel;
+      sawARepeat = sawARepeat || !worn.insert(draw).second;
     }
   }
+  EXPECT_TRUE(sawTheRunnersModel) << "no seed here dresses a rival as the runner: pick others";
+  EXPECT_TRUE(sawARepeat) << "no seed here dresses two rivals alike: pick others";
 }
 
-TEST_F(GameManagerTest, AFieldLargerThanTheRosterWearsEveryOtherCharacterEvenly) {
-  PlayerPrefs::SetInt("ChoosenCharacter", static_cast<int>(game::ModelIDs::hero));
-  const int rivals = 2 * (game::kCharacterCount - 1) + 3;  // every other character twice, three a third time
-  BeginWithRivals(rivals);
+// Over many seeded races every character of the list turns up on some rival, the runner's own
+// included, and some fields have two rivals dressed alike.
+TEST_F(GameManagerTest, RivalsWearEveryCharacterTheRunnersAndOneAnothersIncluded) {
+  PlayerPrefs::SetInt("ChoosenCharacter", static_cast<int>(game::ModelIDs::hockey));
   std::map<std::string, int> worn;
-  for (int i = 0; i < rivals; ++i) ++worn[rival(static_cast<std::size_t>(i)).playerBody->name()];
-  EXPECT_EQ(worn.count(runner().playerBody->name()), 0u);
-  EXPECT_EQ(static_cast<int>(worn.size()), game::kCharacterCount - 1);
-  for (const auto& [name, count] : worn) {
-    EXPECT_GE(count, 2) << name;
-    EXPECT_LE(count, 3) << name;
+  int fieldsWithARepeat = 0, fieldsWithTheRunnersModel = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    ResetScene();
+    BeginWithRivals(7, [seed] { Random::InitState(seed); });
+    std::set<std::string> field;
+    bool repeat = false;
+    for (std::size_t i = 0; i < 7; ++i) {
+      const std::string& model = rival(i).playerBody->name();
+      ++worn[model];
+      repeat = !field.insert(model).second || repeat;
+    }
+    fieldsWithARepeat += repeat ? 1 : 0;
+    fieldsWithTheRunnersModel += field.count(runner().playerBody->name()) > 0 ? 1 : 0;
   }
+  EXPECT_EQ(static_cast<int>(worn.size()), game::kCharacterCount);
+  EXPECT_GT(fieldsWithTheRunnersModel, 0);
+  EXPECT_GT(fieldsWithARepeat, 0);
+}
+
+TEST_F(GameManagerTest, AListOfOneCharacterDressesEveryRacerInIt) {
+  BeginWithRivals(3, [this] { race.manager->availableModels = {game::CharacterModels()[3]}; });
+  EXPECT_EQ(runner().playerBody->name(), ModelName(3));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rival(i).playerBody->name(), ModelName(3)) << i;
 }
 
 TEST_F(GameManagerTest, LevelWithoutRivalsStartsOnlyTheRunner) {

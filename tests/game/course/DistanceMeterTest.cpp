@@ -59,29 +59,42 @@ TEST_F(DistanceMeterTest, RivalsGetADisplayNameFromTheirList) {
   EXPECT_FALSE(meter(runner()).playerName);
 }
 
-TEST_F(DistanceMeterTest, RivalsRaceUnderDifferentNamesWhileTheListLasts) {
+// Each rival's name is one draw over its whole list, whatever the others drew: over many seeded
+// starts every name turns up, two rivals share one in some races, and a list of one names all.
+TEST_F(DistanceMeterTest, RivalsDrawTheirNamesFromTheWholeList) {
   struct Case {
     std::vector<std::string> names;
     std::size_t rivals;
   };
-  const Case cases[] = {
-      {{"Ace", "Blaze", "Comet"}, 3}, {{"Ace", "Blaze", "Comet", "Dash", "Echo"}, 4}, {{"Ace", "Blaze"}, 3}};
+  const Case cases[] = {{{"Ace", "Blaze", "Comet"}, 3}, {{"Ace", "Blaze", "Comet", "Dash", "Echo"}, 4}, {{"Ace"}, 3}};
   for (const Case& c : cases) {
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-      SCOPED_TRACE(std::to_string(c.names.size()) + " names, seed " + std::to_string(seed));
+    SCOPED_TRACE(std::to_string(c.names.size()) + " names");
+    std::set<std::string> given;
+    int racesWithASharedName = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
       ResetScene();
-      Random::InitState(seed);
       Floor();
       game::RaceSetup setup;
-      for (std::size_t i = 0; i < c.rivals; ++i)
+      for (std::size_t i = 0; i < c.rivals; ++i) {
         setup.rivalStarts.push_back({-3.0f + 2.0f * static_cast<float>(i), 0.8f, 0});
-      race = game::SpawnRace(*scene, setup);  // not started yet: the names are handed out on the first frame
+      }
+      race = game::SpawnRace(*scene, setup);  // not started yet: the names are drawn on the first frame
+      race.manager->availableModels.clear();  // no characters to draw: the names are the only draws
       for (const Ref<game::Enemy>& r : race.rivals) meter(*r).playerNames = c.names;
+      Random::InitState(seed);
       Frame();
-      std::set<std::string> given;
-      for (const Ref<game::Enemy>& r : race.rivals) given.insert(meter(*r).playerName->text);
-      EXPECT_EQ(given.size(), std::min(c.names.size(), c.rivals));
+      RandomStream expected(seed);
+      std::multiset<std::string> drawn, shown;
+      for (const Ref<game::Enemy>& r : race.rivals) {
+        drawn.insert(c.names[static_cast<std::size_t>(expected.Range(0, static_cast<int>(c.names.size())))]);
+        shown.insert(meter(*r).playerName->text);
+      }
+      EXPECT_EQ(shown, drawn) << "seed " << seed;
+      given.insert(shown.begin(), shown.end());
+      racesWithASharedName += std::set<std::string>(shown.begin(), shown.end()).size() < shown.size() ? 1 : 0;
     }
+    EXPECT_EQ(given, std::set<std::string>(c.names.begin(), c.names.end()));
+    EXPECT_GT(racesWithASharedName, 0);
   }
 }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/course/HintPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace ll::test {
@@ -17,7 +16,8 @@ namespace ll::test {
 // is drawn, and which pieces of the race interface it covers.
 class HintPanelProbe {
  public:
-  HintPanelProbe(const game::HintPanel& panel, const game::UIManager& ui) : card_(panel.gameObject()), ui_(ui) {}
+  // `card` is the hint panel's object, "TutorialPanel".
+  HintPanelProbe(GameObject& card, const game::UIManager& ui) : card_(card), ui_(ui) {}
 
   Rect rect() const { return card_->GetComponent<RectTransform>()->screenRect(); }
   // The alpha it is drawn with: its own fade and every group above it.
@@ -26,8 +26,10 @@ class HintPanelProbe {
 
   // Drawn opaque and whole within the screen.
   bool Shown() const { return active() && alpha() > 0.999f && Within(rect(), ScreenRect()); }
-  // Not drawn at all: switched off, or transparent and wholly beyond the screen's edges.
-  bool Hidden() const { return !active() || (alpha() < 0.001f && !Overlap(rect(), ScreenRect())); }
+  // Nothing of it seen: switched off, or drawn transparent (its own fade or a panel above it).
+  bool Invisible() const { return !active() || alpha() < 0.001f; }
+  // Away: not seen, and wholly beyond the screen's edges, where the card waits between hints.
+  bool Hidden() const { return !active() || (Invisible() && !Overlap(rect(), ScreenRect())); }
 
   // The pieces of the race interface the card lies over, by name; empty when it covers none: the
   // rank label and the top row of labels and buttons.

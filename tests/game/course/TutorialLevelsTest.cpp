@@ -7,7 +7,6 @@
 #include "engine/ui/UIControllers.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/Text.h"
-#include "game/course/HintPanel.h"
 #include "game/course/TutorialLevels.h"
 #include "game/prefabs/CoursePrefabs.h"
 #include "game/prefabs/HintPanelPrefabs.h"
@@ -29,13 +28,13 @@ class TutorialLevelsTest : public CourseFixture {
   void SetUp() override {
     Floor();
     ui = &game::SpawnRaceInterface(*scene);
-    panel = &game::SpawnHintPanel(*scene, *ui);
-    card.emplace(*panel, *ui);
-    hint = panel->text.get();
+    panel = game::SpawnHintPanel(*scene, *ui);
+    card.emplace(panel.textAnimator->gameObject(), *ui);
+    hint = panel.text.get();
     hint->text = "Old hint";
   }
   game::TutorialLevels& Zone(int number, Vector3 center = {0, 1, 150}, Vector3 size = {12, 2, 2}) {
-    return game::SpawnTutorialZone(*scene, center, size, number, panel->GetComponent<Animator>(), *hint);
+    return game::SpawnTutorialZone(*scene, center, size, number, panel.textAnimator, *hint);
   }
   // The race starts as the start button starts it, so the race panel and the card come in.
   void BeginRace(game::RaceSetup setup = {}) {
@@ -45,10 +44,18 @@ class TutorialLevelsTest : public CourseFixture {
   }
   void Enter(game::TutorialLevels& zone) { zone.OnTriggerEnter(collider(runner())); }
   void Leave(game::TutorialLevels& zone) { zone.OnTriggerExit(collider(runner())); }
-  std::string slideState() const { return panel->GetComponent<Animator>()->currentStateName(); }
+  Transform& cardTransform() const { return panel.textAnimator->transform(); }
+  std::string slideState() const { return panel.textAnimator->currentStateName(); }
+  // Whether a zone fired `trigger` since the last look; the look takes it back, so the next
+  // firing shows again (and the card stays where it was).
+  bool Fired(const char* trigger) {
+    const bool fired = panel.textAnimator->GetBool(trigger);
+    panel.textAnimator->ResetTrigger(trigger);
+    return fired;
+  }
 
   game::UIManager* ui = nullptr;
-  game::HintPanel* panel = nullptr;
+  game::HintCard panel;
   std::optional<HintPanelProbe> card;
   Text* hint = nullptr;
 };
@@ -84,18 +91,25 @@ TEST_F(TutorialLevelsTest, EachZoneSlidesInWithItsMoveAndOutWhenLeft) {
   }
 }
 
-// A zone without a hint of its own still slides the card in, with the text it had.
-TEST_F(TutorialLevelsTest, AZoneWithoutAHintShowsTheTextTheCardHad) {
-  game::TutorialLevels& noHint = Zone(7);
+// A zone without a hint of its own still slides the card in, with the text the last hint left.
+TEST_F(TutorialLevelsTest, AZoneWithoutAHintSlidesInWithThePreviousText) {
+  game::TutorialLevels& vault = Zone(3);
+  game::TutorialLevels& seven = Zone(7);
   game::TutorialLevels& negative = Zone(-1);
   BeginRace();
-  for (game::TutorialLevels* zone : {&noHint, &negative}) {
+  Enter(vault);
+  Simulate(kPastASlide);
+  Leave(vault);
+  Simulate(kPastASlide);
+  for (game::TutorialLevels* zone : {&seven, &negative}) {
+    SCOPED_TRACE(zone->tutorialNo);
     Enter(*zone);
     Simulate(kPastASlide);
-    EXPECT_EQ(hint->text, "Old hint");
+    EXPECT_EQ(hint->text, "Auto Vault");
     EXPECT_TRUE(card->Shown()) << card->Describe();
     Leave(*zone);
     Simulate(kPastASlide);
+    EXPECT_TRUE(card->Hidden()) << card->Describe();
   }
 }
 
@@ -135,8 +149,8 @@ TEST_F(TutorialLevelsTest, TheCardTakesNoFingerAndLiesUnderThePauseMenu) {
   ASSERT_TRUE(card->Shown()) << card->Describe();
   UIEventSystem& events = engine->GetOrAddSystem<UIEventSystem>();
   const UIHit hit = events.Raycast(card->rect().center());
-  const bool onTheCard = hit.element && (&hit.element->transform() == &panel->transform() ||
-                                         hit.element->transform().IsChildOf(panel->transform()));
+  const bool onTheCard = hit.element && (&hit.element->transform() == &cardTransform() ||
+                                         hit.element->transform().IsChildOf(cardTransform()));
   EXPECT_FALSE(onTheCard) << "the card took the finger meant for the game";
 
   ui->ShoWPauseMenu();
@@ -149,71 +163,50 @@ TEST_F(TutorialLevelsTest, TheCardTakesNoFingerAndLiesUnderThePauseMenu) {
     return at - drawn.begin();
   };
   ASSERT_LT(placeOf(*ui->pauseMenu), static_cast<std::ptrdiff_t>(drawn.size())) << "the pause menu is not drawn";
-  EXPECT_LT(placeOf(panel->gameObject()), placeOf(*ui->pauseMenu));
+  EXPECT_LT(placeOf(panel.textAnimator->gameObject()), placeOf(*ui->pauseMenu));
 }
 
 TEST_F(TutorialLevelsTest, RivalsChangeNothing) {
   game::TutorialLevels& zone = Zone(2);
   BeginRace({.rivalStarts = {{3, 0.8f, 0}}});
   zone.OnTriggerEnter(collider(rival()));
+  EXPECT_FALSE(Fired("SlideIn"));
   Simulate(kPastASlide);
   EXPECT_TRUE(card->Hidden()) << card->Describe();
   EXPECT_EQ(hint->text, "Old hint");
   zone.OnTriggerEnter(collider(runner()));
   zone.OnTriggerExit(collider(rival()));
+  EXPECT_FALSE(Fired("SlideOut"));
   Simulate(kPastASlide);
   EXPECT_TRUE(card->Shown()) << "a rival leaving takes the runner's hint away: " << card->Describe();
 }
 
-// Leaving the zone entered last while still in an earlier one brings the earlier hint back; the
-// card goes only when the runner is in no zone.
-TEST_F(TutorialLevelsTest, LeavingAnOverlappingZoneShowsTheHintStillAroundTheRunner) {
+// Each zone answers for itself: entering a second zone slides the card in again with its hint,
+// and leaving either zone slides the card out, though the runner is still in the other.
+TEST_F(TutorialLevelsTest, OverlappingZonesSlideInOnEachEntryAndOutOnEachExit) {
   game::TutorialLevels& climb = Zone(5);
   game::TutorialLevels& vault = Zone(3);
   BeginRace();
   Enter(climb);
-  Enter(vault);
-  Simulate(kPastASlide);
-  EXPECT_EQ(hint->text, "Auto Vault");
-  Leave(vault);
-  Simulate(kPastASlide);
+  EXPECT_TRUE(Fired("SlideIn"));
   EXPECT_EQ(hint->text, "Auto Climb");
-  EXPECT_TRUE(card->Shown()) << card->Describe();
-  EXPECT_TRUE(panel->shownZone() == &climb);
+  Enter(vault);
+  EXPECT_TRUE(Fired("SlideIn"));
+  EXPECT_EQ(hint->text, "Auto Vault");
+  EXPECT_FALSE(Fired("SlideOut"));
+  Leave(vault);
+  EXPECT_TRUE(Fired("SlideOut"));
+  EXPECT_FALSE(Fired("SlideIn"));
+  EXPECT_EQ(hint->text, "Auto Vault") << "leaving shows no other hint";
   Leave(climb);
-  Simulate(kPastASlide);
-  EXPECT_TRUE(card->Hidden()) << card->Describe();
+  EXPECT_TRUE(Fired("SlideOut"));
 }
 
-// A card put together without the prefab, an animator and a text only: the first zone to reach
-// it gives it the bookkeeping, and the zones share it.
-TEST_F(TutorialLevelsTest, ZonesOfACardMadeWithoutAHintPanelShareOne) {
-  GameObject& bare = scene->CreateGameObject("BareCard");
-  UIControllers::Attach(bare, UIControllers::Hint(false), UIControllers::HintMotions({-1000, 0}));
-  Text& label = bare.AddComponent<Text>();
-  auto zone = [&](int number) -> game::TutorialLevels& {
-    return game::SpawnTutorialZone(*scene, {0, 1, 150}, {12, 2, 2}, number, bare.GetComponent<Animator>(), label);
-  };
-  game::TutorialLevels& jump = zone(0);
-  game::TutorialLevels& roll = zone(1);
-  BeginRace();
-  Enter(jump);
-  Enter(roll);
-  Leave(jump);
-  Simulate(kPastASlide);
-  ASSERT_NE(bare.GetComponent<game::HintPanel>(), nullptr);
-  EXPECT_EQ(bare.GetComponent<Animator>()->currentStateName(), "Present");
-  EXPECT_EQ(label.text, "Auto Roll");
-  Leave(roll);
-  Simulate(kPastASlide);
-  EXPECT_EQ(bare.GetComponent<Animator>()->currentStateName(), "Away");
-}
-
-// Two overlapping zones run through by the physics: the card shows the one entered last and
-// starts leaving only once the runner is out of both.
-TEST_F(TutorialLevelsTest, OverlappingZonesShowTheHintEnteredLast) {
-  constexpr float kSecondZoneEnd = 12.0f;
-  Zone(0, {0, 1, kSecondZoneEnd - 2});
+// Two overlapping zones run through by the physics: the card shows the hint of the one entered
+// last, and starts leaving as the runner leaves the first, inside the second.
+TEST_F(TutorialLevelsTest, OverlappingZonesShowTheHintEnteredLastUntilEitherIsLeft) {
+  constexpr float kFirstZoneEnd = 11.0f, kSecondZoneEnd = 12.0f;
+  Zone(0, {0, 1, kFirstZoneEnd - 1});
   Zone(5, {0, 1, kSecondZoneEnd - 1});
   BeginRace();
   std::vector<std::string> texts;
@@ -224,14 +217,16 @@ TEST_F(TutorialLevelsTest, OverlappingZonesShowTheHintEnteredLast) {
     if (slidOutAt < 0.0f && slideState() == "SlidingOut") slidOutAt = runner().transform().position().z;
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Old hint", "Auto Jump", "Auto Climb"}));
-  EXPECT_GT(slidOutAt, kSecondZoneEnd) << "the card left while the runner was still in the second zone";
+  EXPECT_GT(slidOutAt, kFirstZoneEnd);
+  EXPECT_LT(slidOutAt, kSecondZoneEnd) << "the card stayed while the runner was out of the first zone";
   EXPECT_TRUE(card->Hidden()) << card->Describe();
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);  // tutorial zones leave the game's speed alone
 }
 
-// The flag stands inside a hint zone: the card slides out at the finish, stays away under the
-// end window, and a zone reached after the finish does not bring it back.
-TEST_F(TutorialLevelsTest, TheFinishSlidesTheCardOutForGood) {
+// The flag stands inside a hint zone, so the frozen runner never leaves it: the card fades out
+// with the race panel at the finish, stays unseen under the end window, and a zone reached after
+// the finish does not bring it back.
+TEST_F(TutorialLevelsTest, TheCardFadesOutWithTheRacePanelAtTheFinish) {
   constexpr float kFlagZ = 12.0f;
   Zone(0, {0, 1, kFlagZ}, {12, 2, 10});
   game::TutorialLevels& late = Zone(1);
@@ -245,16 +240,15 @@ TEST_F(TutorialLevelsTest, TheFinishSlidesTheCardOutForGood) {
   ASSERT_TRUE(race.manager->gameEnded);
   EXPECT_TRUE(shownBeforeTheFinish);
   Simulate(kPastASlide);
-  EXPECT_TRUE(card->Hidden()) << card->Describe();
-  EXPECT_TRUE(panel->raceOver());
+  EXPECT_TRUE(card->Invisible()) << card->Describe();
   Enter(late);
   for (int i = 0; i < 250 && !ui->endGameWindow->gameObject().activeInHierarchy(); ++i) {
     Steps(1);
-    ASSERT_TRUE(card->Hidden()) << card->Describe();
+    ASSERT_TRUE(card->Invisible()) << card->Describe();
   }
   ASSERT_TRUE(ui->endGameWindow->gameObject().activeInHierarchy());
   Simulate(kPastASlide);
-  EXPECT_TRUE(card->Hidden()) << "over the end window: " << card->Describe();
+  EXPECT_TRUE(card->Invisible()) << "over the end window: " << card->Describe();
 }
 
 }  // namespace

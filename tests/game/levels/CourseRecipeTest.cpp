@@ -60,7 +60,8 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
   };
   const Case sections[] = {{"R6 Q3 R6", "'Q3'"}, {"G3,0,0,0,1", "'G3,0,0,0,1'"},
                            {"Rx", "'Rx'"},       {"W10", "'W10'"},
-                           {"C2", "'C2'"},       {"K", "'K'"}};
+                           {"C2", "'C2'"},       {"K", "'K'"},
+                           {"T1", "'T1'"},       {"T1,6,3,2", "'T1,6,3,2'"}};
   for (const Case& c : sections) {
     LevelDescription level;
     game::CoursePlanner course(level);
@@ -76,6 +77,22 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
   const game::LevelLoadResult unknown = game::LevelFromRecipe({.file = "x.json", .buildIndex = 2, .sections = "Z"});
   EXPECT_FALSE(unknown);
   EXPECT_NE(unknown.error.find("Recipe of x.json: section 'Z'"), std::string::npos) << unknown.error;
+}
+
+// A hint zone stands on the platform under the cursor, the design's volume height tall or as tall
+// as the recipe asks: a climb's zone reaches over the wall, so the runner climbs inside it.
+TEST(CourseRecipeTest, AHintZoneStandsOnThePlatformAsTallAsAsked) {
+  const LevelDescription l = Lay("R6 T5,10,6 R3 K4 R6 T0,4");
+  ASSERT_EQ(l.tutorialZones.size(), 2u);
+  const float startTop = l.platforms.front().center.y + l.platforms.front().size.y * 0.5f;
+  const CourseBox& climb = l.tutorialZones[0].volume;
+  const CourseBox& wall = l.frontWalls.at(0);
+  EXPECT_FLOAT_EQ(climb.center.y - climb.size.y * 0.5f, startTop);
+  EXPECT_FLOAT_EQ(climb.size.y, 6.0f);
+  EXPECT_GT(climb.center.z + climb.size.z * 0.5f, wall.center.z + wall.size.z * 0.5f) << "the zone ends past the wall";
+  const CourseBox& above = l.tutorialZones[1].volume;
+  EXPECT_FLOAT_EQ(above.center.y - above.size.y * 0.5f, startTop + 4.0f);
+  EXPECT_FLOAT_EQ(above.size.y, game::CourseDesign{}.volumeHeight);
 }
 
 // A landing off the line leaves the straight line in the gap; a runner who does not steer falls.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -7,11 +8,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
 #include "game/BuildList.h"
 #include "game/autopilot/PlayerModel.h"
-#include "game/course/HintPanel.h"
 #include "game/course/TutorialLevels.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/race/GameManager.h"
@@ -52,16 +54,20 @@ class TrainingHintPanelTest : public ::testing::Test {
     Scene& scene = engine.sceneManager().activeScene();
     runner = scene.FindObjectOfType<game::PlayerScript>();
     ui = scene.FindObjectOfType<game::UIManager>();
-    panel = scene.FindObjectOfType<game::HintPanel>();
+    GameObject* panel = scene.Find("TutorialPanel");
+    GameObject* label = scene.Find("HintText");
     ASSERT_NE(runner, nullptr);
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(panel, nullptr);
+    ASSERT_NE(label, nullptr);
+    slide = panel->GetComponent<Animator>();
+    hint = label->GetComponent<Text>();
     card.emplace(*panel, *ui);
   }
   void TearDown() override { Log::SetConsoleEnabled(true); }
 
-  void StartRace() {
-    game::SeatPlayer(game::PlayerModel::Expert, engine.sceneManager().activeScene(), *runner);
+  void StartRace(game::PlayerModel model = game::PlayerModel::Expert) {
+    game::SeatPlayer(model, engine.sceneManager().activeScene(), *runner);
     ui->StartGamePressed();
   }
   // The zone whose box holds the runner's centre, or -1.
@@ -71,11 +77,16 @@ class TrainingHintPanelTest : public ::testing::Test {
     }
     return -1;
   }
+  bool Touches(const game::TutorialZonePlacement& zone) const {
+    return Inside(runner->transform().position(), zone.volume, kReach);
+  }
   bool ClearOfEveryZone() const {
-    for (const game::TutorialZonePlacement& zone : zones) {
-      if (Inside(runner->transform().position(), zone.volume, kReach)) return false;
-    }
-    return true;
+    return std::none_of(zones.begin(), zones.end(), [this](const auto& zone) { return Touches(zone); });
+  }
+  // Slid in all the way and still, with the hint of `tutorialNo`.
+  bool FullyInWith(int tutorialNo) const {
+    return card->Shown() && slide->currentStateName() == "Present" &&
+           hint->text == game::TutorialLevels::HintText(tutorialNo);
   }
   bool EndWindowUp() const { return ui->endGameWindow && ui->endGameWindow->gameObject().activeInHierarchy(); }
 
@@ -83,7 +94,8 @@ class TrainingHintPanelTest : public ::testing::Test {
   std::vector<game::TutorialZonePlacement> zones;
   game::PlayerScript* runner = nullptr;
   game::UIManager* ui = nullptr;
-  game::HintPanel* panel = nullptr;
+  Animator* slide = nullptr;  // the card's "SlideIn" and "SlideOut"
+  Text* hint = nullptr;
   std::optional<HintPanelProbe> card;
 };
 
@@ -97,7 +109,8 @@ TEST_F(TrainingHintPanelTest, NoCardShowsOnTheFirstFrameNorBeforeTheStart) {
 
 // Every frame of the race: hidden until the first zone; in each zone, once the slide is over,
 // on screen with that zone's hint and clear of the rank label and the top row; between zones
-// hidden again; and from a slide after the finish on, hidden, the end window included.
+// hidden again; and from a slide after the finish on, unseen (it fades out with the race panel),
+// the end window included.
 TEST_F(TrainingHintPanelTest, TheCardSlidesInForEachZoneAndAwayBetweenThemAndAtTheFinish) {
   StartRace();
   int zone = -1;
@@ -121,7 +134,7 @@ TEST_F(TrainingHintPanelTest, TheCardSlidesInForEachZoneAndAwayBetweenThemAndAtT
       const game::TutorialZonePlacement& z = zones[static_cast<std::size_t>(zone)];
       ASSERT_TRUE(card->Shown()) << "zone " << zone << ": " << card->Describe();
       ASSERT_EQ(card->Overlapped(), "") << "zone " << zone << ": " << card->Describe();
-      ASSERT_EQ(panel->text->text, game::TutorialLevels::HintText(z.tutorialNo));
+      ASSERT_EQ(hint->text, game::TutorialLevels::HintText(z.tutorialNo));
       readInPlace.insert(zone);
     }
     const bool settledClear = reachedAZone && clearFor >= kSettled;
@@ -142,11 +155,80 @@ TEST_F(TrainingHintPanelTest, TheCardSlidesInForEachZoneAndAwayBetweenThemAndAtT
     sinceTheFinish += kFrameSeconds;
     if (EndWindowUp()) endWindowFor += kFrameSeconds;
     if (sinceTheFinish >= kSettled) {
-      ASSERT_TRUE(card->Hidden()) << "after the finish: " << card->Describe();
+      ASSERT_TRUE(card->Invisible()) << "after the finish: " << card->Describe();
     }
   }
   EXPECT_GE(endWindowFor, 1.0f) << "the end window never came";
 }
+
+// The move each hint names, and for the moves that last, whether the runner is in the middle of
+// one.
+struct HintedMove {
+  int tutorialNo;
+  const char* name;
+  int (*count)(const game::MoveTally&);
+  bool (*underWay)(const game::PlayerScript&);  // null for a move made in a moment
+};
+
+constexpr HintedMove kHintedMoves[] = {
+    {0, "jump", [](const game::MoveTally& m) { return m.jumps; }, nullptr},
+    {1, "roll", [](const game::MoveTally& m) { return m.slides; }, nullptr},
+    {2, "hurdle", [](const game::MoveTally& m) { return m.hurdles; }, nullptr},
+    {3, "vault", [](const game::MoveTally& m) { return m.vaults; }, nullptr},
+    {4, "wall run", [](const game::MoveTally& m) { return m.wallRuns; },
+     [](const game::PlayerScript& r) { return !r.grounded && (r.onLeftWall || r.onRightWall); }},
+    {5, "climb", [](const game::MoveTally& m) { return m.climbs; },
+     [](const game::PlayerScript& r) { return r.onFrontWall; }},
+    {6, "wall jump", [](const game::MoveTally& m) { return m.wallJumps; }, nullptr},
+};
+
+const HintedMove& MoveOf(int tutorialNo) {
+  return *std::find_if(std::begin(kHintedMoves), std::end(kHintedMoves),
+                       [tutorialNo](const HintedMove& m) { return m.tutorialNo == tutorialNo; });
+}
+
+class TrainingHintMovesTest : public TrainingHintPanelTest, public ::testing::WithParamInterface<game::PlayerModel> {};
+
+// From the runner's reaching a zone to its reaching the next, every time it starts the move the
+// zone names, and every frame of a climb or a wall run, the card is all the way in with that
+// move's hint: no zone slides its hint out before its move, nor in too late for it. For the
+// autopilot's expert and for a player who merely steers where the hints point.
+TEST_P(TrainingHintMovesTest, EveryHintIsFullyInWhileItsMoveIsMade) {
+  std::sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) {
+    return a.volume.center.z - a.volume.size.z * 0.5f < b.volume.center.z - b.volume.size.z * 0.5f;
+  });
+  StartRace(GetParam());
+  std::size_t next = 0;  // the zone the runner reaches next
+  const HintedMove* hinted = nullptr;
+  int countBefore = 0;
+  std::vector<int> madeIn(zones.size(), 0);  // moves started, per zone
+  for (int frame = 0; frame < 60 / kFrameSeconds && !game::GameManager::Instance->gameEnded; ++frame) {
+    engine.Tick(kFrameSeconds);
+    if (next < zones.size() && Touches(zones[next])) {
+      hinted = &MoveOf(zones[next].tutorialNo);
+      countBefore = hinted->count(runner->moves);
+      ++next;
+    }
+    if (!hinted) continue;
+    const int count = hinted->count(runner->moves);
+    const bool started = count > countBefore;
+    countBefore = count;
+    if (!started && !(hinted->underWay && hinted->underWay(*runner))) continue;
+    madeIn[next - 1] += started ? 1 : 0;
+    ASSERT_TRUE(FullyInWith(hinted->tutorialNo))
+        << hinted->name << " at z " << runner->transform().position().z << ", frame " << frame << ": card "
+        << slide->currentStateName() << " reading \"" << hint->text << "\", " << card->Describe();
+  }
+  ASSERT_TRUE(game::GameManager::Instance->gameEnded);
+  EXPECT_EQ(next, zones.size()) << "zones reached";
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_GT(madeIn[i], 0) << "no " << MoveOf(zones[i].tutorialNo).name << " in its zone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, TrainingHintMovesTest,
+                         ::testing::Values(game::PlayerModel::Expert, game::PlayerModel::Casual),
+                         [](const auto& param) { return std::string(game::PlayerModelName(param.param)); });
 
 }  // namespace
 }  // namespace ll::test
