@@ -10,12 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/ads/MoreCoinsPopup.h"
-#include "game/ads/TyRewardedAdPopup.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
 #include "game/levels/LevelCatalogue.h"
@@ -145,57 +142,10 @@ void MainMenu::ReportUnwiredFields() const {
                            LL_WIRED_FIELD(resetQuestion),
                            LL_WIRED_FIELD(resetDoneToast),
                            LL_WIRED_FIELD(privacyPopUp),
-                           LL_WIRED_FIELD(quitQuestion),
                            LL_WIRED_FIELD(privacyAddress),
                            LL_WIRED_FIELD(unlockCostIcon),
                            LL_WIRED_FIELD(settingsWindow),
                            {"rosterCards", HoldsEveryCharacter(rosterCards)}});
-}
-
-void MainMenu::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (!CloseTopWindow()) AskToQuit();
-}
-
-// What the back key closes before it asks to quit: a question or pop-up over the menu, then the
-// character window. False when the main window is all there is.
-bool MainMenu::CloseTopWindow() {
-  if (IsShown(quitQuestion)) {
-    StayInGame();
-  } else if (IsShown(resetQuestion)) {
-    CancelReplayTraining();
-  } else if (IsShown(privacyPopUp)) {
-    ClosePrivacyPopUp();
-  } else if (settingsWindow && settingsWindow->isOpen()) {
-    settingsWindow->Close();
-  } else if (IsShown(acknowledgementGameObject)) {
-    ToggleAcknowledgement();
-  } else if (IsShown(popUpMessage) || IsShown(popUpMessage2)) {
-    PopUpClose();
-  } else if (IsShown(popupMoreCoins) || IsShown(popupTyForWatchingAd)) {
-    CloseAdPopUps();
-  } else if (CharacterWindowOpen()) {
-    GoBackToMainMenu();
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Through the pop-ups' own close buttons' handlers, as a finger on them would.
-void MainMenu::CloseAdPopUps() {
-  if (IsShown(popupMoreCoins)) {
-    if (auto* offer = popupMoreCoins->GetComponent<MoreCoinsPopup>()) offer->CloseButton();
-  }
-  if (IsShown(popupTyForWatchingAd)) {
-    if (auto* thanks = popupTyForWatchingAd->GetComponent<TyRewardedAdPopup>()) thanks->ClosePopup();
-  }
-}
-
-// The character window counts as open from the moment it starts to slide in.
-bool MainMenu::CharacterWindowOpen() const {
-  return CharacterSelectionWindow &&
-         (CharacterSelectionWindow->IsInState("On") || CharacterSelectionWindow->IsInState("MovingIn"));
 }
 
 Routine MainMenu::InitializeUI() {
@@ -266,24 +216,7 @@ std::string MainMenu::PlayLevelCaption(std::int32_t buildIndex) {
   return "Level " + std::to_string(static_cast<std::int64_t>(buildIndex) - 1);
 }
 
-void MainMenu::AskToQuit() {
-  if (!quitQuestion) return;
-  PlayClick();
-  OpenWindow(quitQuestion);
-}
-
-void MainMenu::StayInGame() {
-  PlayClick();
-  CloseWindow(quitQuestion);
-}
-
-// The frame loop ends after this frame and the saved progress is closed on the way out; on a
-// phone, whose platform ends nothing, the question simply stays answered.
-void MainMenu::QuitGame() {
-  PlayClick();
-  CloseWindow(quitQuestion);
-  Application::Quit();
-}
+void MainMenu::QuitGame() {}
 
 void MainMenu::PP() {
   if (Application::OpenURL(build_settings::kPrivacyPolicyUrl)) return;

@@ -19,6 +19,8 @@
 #include "game/menu/AddressLines.h"
 #include "game/menu/FigureOnCard.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuBackKey.h"
+#include "game/menu/QuitQuestion.h"
 #include "game/menu/RosterCard.h"
 #include "game/menu/RosterPrices.h"
 #include "game/prefabs/AdPrefabs.h"
@@ -386,6 +388,13 @@ void AddSettings(Transform& canvas, MainMenu& menu) {
   }
 }
 
+// The back key works the menu's windows and, on the main window, asks the quit question.
+void AddBackKey(Scene& scene, MainMenu& menu, QuitQuestion& quitQuestion) {
+  auto& backKey = scene.CreateGameObject("MenuBackKey").AddComponent<MenuBackKey>();
+  backKey.menu = menu;
+  backKey.quitQuestion = quitQuestion;
+}
+
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
@@ -414,7 +423,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   AddResetDoneToast(canvas, menu);
   AddPrivacyPopUp(canvas, menu);
   AddSettings(canvas, menu);
-  AddQuitQuestion(canvas, menu);
+  AddBackKey(scene, menu, AddQuitQuestion(canvas));
   RectTransform& canvasRect = *root.GetComponent<RectTransform>();
   menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
   menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);
