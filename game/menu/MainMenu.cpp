@@ -143,7 +143,6 @@ void MainMenu::ReportUnwiredFields() const {
                            LL_WIRED_FIELD(resetDoneToast),
                            LL_WIRED_FIELD(privacyPopUp),
                            LL_WIRED_FIELD(privacyAddress),
-                           LL_WIRED_FIELD(unlockCostIcon),
                            LL_WIRED_FIELD(settingsWindow),
                            {"rosterCards", HoldsEveryCharacter(rosterCards)}});
 }
@@ -265,6 +264,7 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   PlayClick();
   currentlySelectedModel = id;
   currentlySelectedModelOBJ = ReplaceDisplayModel(static_cast<int>(id));
+  ChangeCostToUnlockText(entry.costToUnlock);
 
   const std::string key = UnlockKeyOf(id);
   if (!PlayerPrefs::HasKey(key)) {
@@ -277,14 +277,10 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   } else {
     SetShown(unlockButton, true);
   }
-  ShowSelectedPrice(id, entry.costToUnlock);
 }
 
-// A locked character's price, after a coin; an owned one has nothing left to pay.
-void MainMenu::ShowSelectedPrice(ModelIDs id, int cost) {
-  const bool locked = !IsOwned(id);
-  if (unlockCost) unlockCost->text = locked ? std::to_string(cost) : std::string();
-  SetShown(unlockCostIcon, locked);
+void MainMenu::ChangeCostToUnlockText(int cost) {
+  if (unlockCost) unlockCost->text = "$" + std::to_string(cost);
 }
 
 void MainMenu::ToggleAcknowledgement() {
@@ -337,7 +333,6 @@ void MainMenu::Unlock() {
   RemoveGold(entry->costToUnlock);
   PlayerPrefs::SetInt(kChosenCharacterKey, id);
   RefreshRosterCards();
-  ShowSelectedPrice(bought, price);
   if (popUpMessage2Text) popUpMessage2Text->text = std::string(UnlockMessage(bought));
   if (popUpMessage2) {
     popUpMessage2->SetActive(true);
@@ -450,10 +445,9 @@ bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(Unlock
 void MainMenu::RefreshRosterCard(std::size_t index, int chosen) {
   if (index >= rosterCards.size() || !rosterCards[index]) return;
   const auto id = static_cast<ModelIDs>(index);
-  const ChangeAnimator* entry = index < allModels.size() ? allModels[index].get() : nullptr;
   CardMark mark = CardMark::Locked;
   if (IsOwned(id)) mark = chosen == static_cast<int>(index) ? CardMark::Selected : CardMark::Owned;
-  rosterCards[index]->Show(mark, entry ? entry->costToUnlock : 0);
+  rosterCards[index]->Show(mark);
 }
 
 void MainMenu::RefreshRosterCards() {

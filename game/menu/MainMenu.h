@@ -62,7 +62,6 @@ class MainMenu : public Behaviour {
   Ref<GameObject> resetDoneToast;            // says the training course is next, with its own Animator
   Ref<GameObject> privacyPopUp;              // the privacy policy's address, when no browser opened
   Ref<Text> privacyAddress;                  // the address, in lines the pop-up can hold
-  Ref<GameObject> unlockCostIcon;            // the coin before the selected character's price
   Ref<SettingsWindow> settingsWindow;        // music, sounds and vibration; the back key closes it
   std::vector<Ref<RosterCard>> rosterCards;  // 17 card labels, ModelIDs order
 
@@ -137,7 +136,7 @@ class MainMenu : public Behaviour {
  private:
   void ReportUnwiredFields() const;
   void SelectCharacter(ModelIDs id, ChangeAnimator& entry);
-  void ShowSelectedPrice(ModelIDs id, int cost);
+  void ChangeCostToUnlockText(int cost);
   void RefreshPlayLevelInfo();
   void RefreshRosterCard(std::size_t index, int chosen);
   void RefreshRosterCards();

@@ -222,8 +222,7 @@ TEST_F(MainMenuTest, SelectingALockedCharacterMarksItSeenOnceAndOffersTheUnlockB
   EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::hero));
   EXPECT_EQ(menu->currentlySelectedModel, ModelIDs::hero);
   EXPECT_EQ(menu->currentlySelectedModelOBJ.get(), DisplayModel());
-  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
-  EXPECT_TRUE(Shown(menu->unlockCostIcon));
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
 
   Select(ModelIDs::goalkeeper);
   Select(ModelIDs::hero);
@@ -319,7 +318,7 @@ TEST_F(MainMenuTest, ThePriceChargedIsTheSelectedEntrysWhateverEntryTheHandlerGo
   PlayerPrefs::SetInt("Gold", 5000);
   OpenMenuAndDrawRoster();
   menu->ChangeToRoller(Entry(ModelIDs::amazon));
-  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
   menu->Unlock();
   EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 5000 - game::RosterPrices::Of(ModelIDs::roller));
   EXPECT_EQ(PlayerPrefs::GetString("Roller"), "True");
