@@ -20,6 +20,7 @@
 #include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/settings/SettingsWindow.h"
+#include "game/ui/WindowSteps.h"
 
 namespace ll::game {
 
@@ -64,20 +65,6 @@ constexpr std::array<NamedOperation, 1> kNamedOperations{{{"PopUpClose", &MainMe
 bool IsCharacter(int value) { return value >= 0 && value < kCharacterCount; }
 
 std::string UnlockKeyOf(ModelIDs id) { return std::string(CharacterOf(id).unlockKey); }
-
-bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void FireTrigger(const Ref<Animator>& animator, const char* trigger) {
-  if (animator) animator->SetTrigger(trigger);
-}
-
-void FireTrigger(GameObject& object, const char* trigger) {
-  if (Animator* animator = object.GetComponent<Animator>()) animator->SetTrigger(trigger);
-}
 
 void WriteIfAbsent(const char* key, std::int32_t value) {
   if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
@@ -166,20 +153,20 @@ Routine MainMenu::InitializeUI() {
 }
 
 void MainMenu::EnableCharacterSelectionWindow() {
-  PlayClick();
+  PlayButtonClick();
   FireTrigger(mainMenuWindow, "MoveOut");
   FireTrigger(CharacterSelectionWindow, "MoveIn");
   ReplaceDisplayModel(SavedCharacterForDisplay());
 }
 
 void MainMenu::GoBackToMainMenu() {
-  PlayClick();
+  PlayButtonClick();
   FireTrigger(mainMenuWindow, "MoveIn");
   FireTrigger(CharacterSelectionWindow, "MoveOut");
 }
 
 void MainMenu::LoadLevel() {
-  PlayClick();
+  PlayButtonClick();
   // A saved level that names no level scene plays the first level; the entry stays for the
   // reset or the next win to mend.
   const std::int32_t buildIndex = savedLevelLog_(ReadSavedLevel());
@@ -190,12 +177,12 @@ void MainMenu::LoadLevel() {
 void MainMenu::ResertLevelProgression() { PlayerPrefs::SetInt(kLevelKey, kResetLevelBuildIndex); }
 
 void MainMenu::AskToReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   OpenWindow(resetQuestion);
 }
 
 void MainMenu::ReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   ResertLevelProgression();
   CloseWindow(resetQuestion);
   RefreshPlayLevelInfo();
@@ -205,7 +192,7 @@ void MainMenu::ReplayTraining() {
 }
 
 void MainMenu::CancelReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   CloseWindow(resetQuestion);
 }
 
@@ -223,7 +210,7 @@ void MainMenu::PP() {
 }
 
 void MainMenu::ClosePrivacyPopUp() {
-  PlayClick();
+  PlayButtonClick();
   CloseWindow(privacyPopUp);
 }
 
@@ -261,7 +248,7 @@ MainMenu::SelectionHandler MainMenu::HandlerOf(ModelIDs id) { return kHandlers[s
 std::string_view MainMenu::UnlockMessage(ModelIDs id) { return kUnlockMessages[static_cast<std::size_t>(id)]; }
 
 void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
-  PlayClick();
+  PlayButtonClick();
   currentlySelectedModel = id;
   currentlySelectedModelOBJ = ReplaceDisplayModel(static_cast<int>(id));
   ChangeCostToUnlockText(entry.costToUnlock);
@@ -284,7 +271,7 @@ void MainMenu::ChangeCostToUnlockText(int cost) {
 }
 
 void MainMenu::ToggleAcknowledgement() {
-  PlayClick();
+  PlayButtonClick();
   SetShown(unlockButton, false);
   if (IsShown(acknowledgementGameObject)) {
     StartCoroutine(DisableWindow(acknowledgementGameObject));
@@ -301,7 +288,7 @@ void MainMenu::ToggleAcknowledgement() {
 
 void MainMenu::Unlock() {
   Log::Info("wat0");
-  PlayClick();
+  PlayButtonClick();
   SetShown(unlockButton, false);
   StartCoroutine(DisableWindow(acknowledgementGameObject, kWindowCloseDelay));
   Log::Info("wat");
@@ -352,7 +339,7 @@ void MainMenu::RemoveGold(std::int32_t amount) {
 }
 
 void MainMenu::PopUpClose() {
-  PlayClick();
+  PlayButtonClick();
   if (IsShown(popUpMessage)) {
     StartCoroutine(DisableWindow(popUpMessage, kWindowCloseDelay));
   } else if (IsShown(popUpMessage2)) {
@@ -457,10 +444,6 @@ void MainMenu::RefreshRosterCards() {
 
 void MainMenu::RefreshPlayLevelInfo() {
   if (playLevelInfo) playLevelInfo->text = PlayLevelCaption(savedLevelLog_(ReadSavedLevel()));
-}
-
-void MainMenu::PlayClick() {
-  if (SoundManager::Instance) SoundManager::Instance->PlayButtonPressedSound();
 }
 
 void MainMenu::RefreshCoinInfo() {

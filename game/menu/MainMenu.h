@@ -149,7 +149,6 @@ class MainMenu : public Behaviour {
   Routine HideToastLater(int show);
   GameObject* ReplaceDisplayModel(int modelIndex);
   int SavedCharacterForDisplay() const;
-  void PlayClick();
   void RefreshCoinInfo();
   std::int32_t SavedGold();
 

@@ -9,13 +9,9 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/QuitQuestion.h"
 #include "game/settings/SettingsWindow.h"
+#include "game/ui/WindowSteps.h"
 
 namespace ll::game {
-namespace {
-
-bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
-
-}  // namespace
 
 void MenuBackKey::Start() {
   ReportUnwiredFields(*this, "MenuBackKey", {LL_WIRED_FIELD(menu), LL_WIRED_FIELD(quitQuestion)});
