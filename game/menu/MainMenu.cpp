@@ -10,12 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/ads/MoreCoinsPopup.h"
-#include "game/ads/TyRewardedAdPopup.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/ChangeAnimator.h"
 #include "game/levels/LevelCatalogue.h"
@@ -23,6 +20,7 @@
 #include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/settings/SettingsWindow.h"
+#include "game/ui/WindowSteps.h"
 
 namespace ll::game {
 
@@ -67,20 +65,6 @@ constexpr std::array<NamedOperation, 1> kNamedOperations{{{"PopUpClose", &MainMe
 bool IsCharacter(int value) { return value >= 0 && value < kCharacterCount; }
 
 std::string UnlockKeyOf(ModelIDs id) { return std::string(CharacterOf(id).unlockKey); }
-
-bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void FireTrigger(const Ref<Animator>& animator, const char* trigger) {
-  if (animator) animator->SetTrigger(trigger);
-}
-
-void FireTrigger(GameObject& object, const char* trigger) {
-  if (Animator* animator = object.GetComponent<Animator>()) animator->SetTrigger(trigger);
-}
 
 void WriteIfAbsent(const char* key, std::int32_t value) {
   if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
@@ -145,57 +129,9 @@ void MainMenu::ReportUnwiredFields() const {
                            LL_WIRED_FIELD(resetQuestion),
                            LL_WIRED_FIELD(resetDoneToast),
                            LL_WIRED_FIELD(privacyPopUp),
-                           LL_WIRED_FIELD(quitQuestion),
                            LL_WIRED_FIELD(privacyAddress),
-                           LL_WIRED_FIELD(unlockCostIcon),
                            LL_WIRED_FIELD(settingsWindow),
                            {"rosterCards", HoldsEveryCharacter(rosterCards)}});
-}
-
-void MainMenu::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (!CloseTopWindow()) AskToQuit();
-}
-
-// What the back key closes before it asks to quit: a question or pop-up over the menu, then the
-// character window. False when the main window is all there is.
-bool MainMenu::CloseTopWindow() {
-  if (IsShown(quitQuestion)) {
-    StayInGame();
-  } else if (IsShown(resetQuestion)) {
-    CancelReplayTraining();
-  } else if (IsShown(privacyPopUp)) {
-    ClosePrivacyPopUp();
-  } else if (settingsWindow && settingsWindow->isOpen()) {
-    settingsWindow->Close();
-  } else if (IsShown(acknowledgementGameObject)) {
-    ToggleAcknowledgement();
-  } else if (IsShown(popUpMessage) || IsShown(popUpMessage2)) {
-    PopUpClose();
-  } else if (IsShown(popupMoreCoins) || IsShown(popupTyForWatchingAd)) {
-    CloseAdPopUps();
-  } else if (CharacterWindowOpen()) {
-    GoBackToMainMenu();
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Through the pop-ups' own close buttons' handlers, as a finger on them would.
-void MainMenu::CloseAdPopUps() {
-  if (IsShown(popupMoreCoins)) {
-    if (auto* offer = popupMoreCoins->GetComponent<MoreCoinsPopup>()) offer->CloseButton();
-  }
-  if (IsShown(popupTyForWatchingAd)) {
-    if (auto* thanks = popupTyForWatchingAd->GetComponent<TyRewardedAdPopup>()) thanks->ClosePopup();
-  }
-}
-
-// The character window counts as open from the moment it starts to slide in.
-bool MainMenu::CharacterWindowOpen() const {
-  return CharacterSelectionWindow &&
-         (CharacterSelectionWindow->IsInState("On") || CharacterSelectionWindow->IsInState("MovingIn"));
 }
 
 Routine MainMenu::InitializeUI() {
@@ -217,20 +153,20 @@ Routine MainMenu::InitializeUI() {
 }
 
 void MainMenu::EnableCharacterSelectionWindow() {
-  PlayClick();
+  PlayButtonClick();
   FireTrigger(mainMenuWindow, "MoveOut");
   FireTrigger(CharacterSelectionWindow, "MoveIn");
   ReplaceDisplayModel(SavedCharacterForDisplay());
 }
 
 void MainMenu::GoBackToMainMenu() {
-  PlayClick();
+  PlayButtonClick();
   FireTrigger(mainMenuWindow, "MoveIn");
   FireTrigger(CharacterSelectionWindow, "MoveOut");
 }
 
 void MainMenu::LoadLevel() {
-  PlayClick();
+  PlayButtonClick();
   // A saved level that names no level scene plays the first level; the entry stays for the
   // reset or the next win to mend.
   const std::int32_t buildIndex = savedLevelLog_(ReadSavedLevel());
@@ -241,12 +177,12 @@ void MainMenu::LoadLevel() {
 void MainMenu::ResertLevelProgression() { PlayerPrefs::SetInt(kLevelKey, kResetLevelBuildIndex); }
 
 void MainMenu::AskToReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   OpenWindow(resetQuestion);
 }
 
 void MainMenu::ReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   ResertLevelProgression();
   CloseWindow(resetQuestion);
   RefreshPlayLevelInfo();
@@ -256,7 +192,7 @@ void MainMenu::ReplayTraining() {
 }
 
 void MainMenu::CancelReplayTraining() {
-  PlayClick();
+  PlayButtonClick();
   CloseWindow(resetQuestion);
 }
 
@@ -266,24 +202,7 @@ std::string MainMenu::PlayLevelCaption(std::int32_t buildIndex) {
   return "Level " + std::to_string(static_cast<std::int64_t>(buildIndex) - 1);
 }
 
-void MainMenu::AskToQuit() {
-  if (!quitQuestion) return;
-  PlayClick();
-  OpenWindow(quitQuestion);
-}
-
-void MainMenu::StayInGame() {
-  PlayClick();
-  CloseWindow(quitQuestion);
-}
-
-// The frame loop ends after this frame and the saved progress is closed on the way out; on a
-// phone, whose platform ends nothing, the question simply stays answered.
-void MainMenu::QuitGame() {
-  PlayClick();
-  CloseWindow(quitQuestion);
-  Application::Quit();
-}
+void MainMenu::QuitGame() {}
 
 void MainMenu::PP() {
   if (Application::OpenURL(build_settings::kPrivacyPolicyUrl)) return;
@@ -291,7 +210,7 @@ void MainMenu::PP() {
 }
 
 void MainMenu::ClosePrivacyPopUp() {
-  PlayClick();
+  PlayButtonClick();
   CloseWindow(privacyPopUp);
 }
 
@@ -329,9 +248,10 @@ MainMenu::SelectionHandler MainMenu::HandlerOf(ModelIDs id) { return kHandlers[s
 std::string_view MainMenu::UnlockMessage(ModelIDs id) { return kUnlockMessages[static_cast<std::size_t>(id)]; }
 
 void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
-  PlayClick();
+  PlayButtonClick();
   currentlySelectedModel = id;
   currentlySelectedModelOBJ = ReplaceDisplayModel(static_cast<int>(id));
+  ChangeCostToUnlockText(entry.costToUnlock);
 
   const std::string key = UnlockKeyOf(id);
   if (!PlayerPrefs::HasKey(key)) {
@@ -344,18 +264,14 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   } else {
     SetShown(unlockButton, true);
   }
-  ShowSelectedPrice(id, entry.costToUnlock);
 }
 
-// A locked character's price, after a coin; an owned one has nothing left to pay.
-void MainMenu::ShowSelectedPrice(ModelIDs id, int cost) {
-  const bool locked = !IsOwned(id);
-  if (unlockCost) unlockCost->text = locked ? std::to_string(cost) : std::string();
-  SetShown(unlockCostIcon, locked);
+void MainMenu::ChangeCostToUnlockText(int cost) {
+  if (unlockCost) unlockCost->text = "$" + std::to_string(cost);
 }
 
 void MainMenu::ToggleAcknowledgement() {
-  PlayClick();
+  PlayButtonClick();
   SetShown(unlockButton, false);
   if (IsShown(acknowledgementGameObject)) {
     StartCoroutine(DisableWindow(acknowledgementGameObject));
@@ -372,7 +288,7 @@ void MainMenu::ToggleAcknowledgement() {
 
 void MainMenu::Unlock() {
   Log::Info("wat0");
-  PlayClick();
+  PlayButtonClick();
   SetShown(unlockButton, false);
   StartCoroutine(DisableWindow(acknowledgementGameObject, kWindowCloseDelay));
   Log::Info("wat");
@@ -404,7 +320,6 @@ void MainMenu::Unlock() {
   RemoveGold(entry->costToUnlock);
   PlayerPrefs::SetInt(kChosenCharacterKey, id);
   RefreshRosterCards();
-  ShowSelectedPrice(bought, price);
   if (popUpMessage2Text) popUpMessage2Text->text = std::string(UnlockMessage(bought));
   if (popUpMessage2) {
     popUpMessage2->SetActive(true);
@@ -424,7 +339,7 @@ void MainMenu::RemoveGold(std::int32_t amount) {
 }
 
 void MainMenu::PopUpClose() {
-  PlayClick();
+  PlayButtonClick();
   if (IsShown(popUpMessage)) {
     StartCoroutine(DisableWindow(popUpMessage, kWindowCloseDelay));
   } else if (IsShown(popUpMessage2)) {
@@ -517,10 +432,9 @@ bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(Unlock
 void MainMenu::RefreshRosterCard(std::size_t index, int chosen) {
   if (index >= rosterCards.size() || !rosterCards[index]) return;
   const auto id = static_cast<ModelIDs>(index);
-  const ChangeAnimator* entry = index < allModels.size() ? allModels[index].get() : nullptr;
   CardMark mark = CardMark::Locked;
   if (IsOwned(id)) mark = chosen == static_cast<int>(index) ? CardMark::Selected : CardMark::Owned;
-  rosterCards[index]->Show(mark, entry ? entry->costToUnlock : 0);
+  rosterCards[index]->Show(mark);
 }
 
 void MainMenu::RefreshRosterCards() {
@@ -530,10 +444,6 @@ void MainMenu::RefreshRosterCards() {
 
 void MainMenu::RefreshPlayLevelInfo() {
   if (playLevelInfo) playLevelInfo->text = PlayLevelCaption(savedLevelLog_(ReadSavedLevel()));
-}
-
-void MainMenu::PlayClick() {
-  if (SoundManager::Instance) SoundManager::Instance->PlayButtonPressedSound();
 }
 
 void MainMenu::RefreshCoinInfo() {

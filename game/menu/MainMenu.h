@@ -61,17 +61,12 @@ class MainMenu : public Behaviour {
   Ref<GameObject> resetQuestion;             // asks before the training course is put next, with its own Animator
   Ref<GameObject> resetDoneToast;            // says the training course is next, with its own Animator
   Ref<GameObject> privacyPopUp;              // the privacy policy's address, when no browser opened
-  Ref<GameObject> quitQuestion;              // asks before the game ends, with its own Animator
   Ref<Text> privacyAddress;                  // the address, in lines the pop-up can hold
-  Ref<GameObject> unlockCostIcon;            // the coin before the selected character's price
-  Ref<SettingsWindow> settingsWindow;        // music, sounds and vibration, opened by the gear
+  Ref<SettingsWindow> settingsWindow;        // music, sounds and vibration; the back key closes it
   std::vector<Ref<RosterCard>> rosterCards;  // 17 card labels, ModelIDs order
 
   void Awake() override;
   void Start() override;
-  // The back key answers an open question or pop-up of this menu with its "no", then leaves the
-  // character window; on the main window it asks whether to quit.
-  void Update() override;
 
   // Draws the coin counter, hides the unlock button and the roster's lock states, one entry a frame.
   Routine InitializeUI();
@@ -85,10 +80,8 @@ class MainMenu : public Behaviour {
   void AskToReplayTraining();
   void ReplayTraining();
   void CancelReplayTraining();
-  // The quit question: the back key on the main window opens it, "Stay" closes it, "Quit" asks
-  // the platform to end the game.
-  void AskToQuit();
-  void StayInGame();
+  // Does nothing: the game ends by the quit question or by closing its window, neither of which
+  // is the menu's.
   void QuitGame();
   // Opens the privacy policy; where no browser opens, a pop-up shows its address instead.
   void PP();
@@ -143,11 +136,8 @@ class MainMenu : public Behaviour {
  private:
   void ReportUnwiredFields() const;
   void SelectCharacter(ModelIDs id, ChangeAnimator& entry);
-  void ShowSelectedPrice(ModelIDs id, int cost);
+  void ChangeCostToUnlockText(int cost);
   void RefreshPlayLevelInfo();
-  bool CloseTopWindow();
-  void CloseAdPopUps();
-  bool CharacterWindowOpen() const;
   void RefreshRosterCard(std::size_t index, int chosen);
   void RefreshRosterCards();
   bool IsOwned(ModelIDs id) const;
@@ -159,7 +149,6 @@ class MainMenu : public Behaviour {
   Routine HideToastLater(int show);
   GameObject* ReplaceDisplayModel(int modelIndex);
   int SavedCharacterForDisplay() const;
-  void PlayClick();
   void RefreshCoinInfo();
   std::int32_t SavedGold();
 

@@ -19,6 +19,8 @@
 #include "game/menu/AddressLines.h"
 #include "game/menu/FigureOnCard.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuBackKey.h"
+#include "game/menu/QuitQuestion.h"
 #include "game/menu/RosterCard.h"
 #include "game/menu/RosterPrices.h"
 #include "game/prefabs/AdPrefabs.h"
@@ -76,22 +78,23 @@ struct MenuStyle : InterfacePalette {
 
   // The roster: four columns of cards under the display model.
   static constexpr int kColumns = 4;
-  static constexpr Vector2 kCardSize{240.0f, 210.0f};
-  static constexpr Vector2 kCardPitch{255.0f, 222.0f};
+  static constexpr Vector2 kCardSize{250.0f, 210.0f};
+  static constexpr Vector2 kCardPitch{262.0f, 222.0f};
   // The grid's top edge as a share of the screen's height from the bottom, under the character's
   // stand as the title is: 620 px below the top edge on a 9:16 screen.
   static constexpr float kGridTopShare = 1.0f - 620.0f / kCanvasSize.y;
   static constexpr float kRosterFigureDistance = 6.0f;       // units in front of the camera
   static constexpr float kRosterFigureShare = 0.55f;         // of the card's height
-  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, between lock and price
-  // Inside the card, clear of its edges: the price row or the badge along the bottom.
-  static constexpr float kCardLabelRaise = 28.0f;  // px from the card's bottom edge to the labels' middle
-  static constexpr Vector2 kPriceSize{210.0f, 44.0f};
-  static constexpr Vector2 kPriceCoinSize{40.0f, 40.0f};
-  static constexpr float kPriceCoinX = -34.0f;  // px from the row's middle, the amount follows it
-  static constexpr int kPriceFont = 36;
-  static constexpr Vector2 kBadgeSize{176.0f, 42.0f};
-  static constexpr int kBadgeFont = 28;
+  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, above its bottom row
+  // The card's bottom row, under the figure's feet: the price on the left, and on the right the
+  // lock of a locked character or the badge of an owned one, so an owned card shows both.
+  static constexpr float kCardRowRaise = 30.0f;  // px from the card's bottom edge to the row's middle
+  static constexpr float kCardRowInset = 12.0f;  // px from the card's side edges
+  static constexpr Vector2 kPriceSize{100.0f, 44.0f};
+  static constexpr int kPriceFont = 32;
+  static constexpr Vector2 kBadgeSize{118.0f, 40.0f};
+  static constexpr int kBadgeFont = 24;
+  static constexpr Vector2 kLockSize{46.0f, 46.0f};
 };
 
 using S = MenuStyle;
@@ -214,19 +217,9 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
             &MainMenu::AskToReplayTraining, S::kSmallButtonSize, 44);
 }
 
-// The row along a locked card's bottom: a coin and the price.
-Text& AddPriceRow(RectTransform& row, std::int32_t cost) {
-  AddIcon(AddElement(row.transform(), "CoinIcon", {0.5f, 0.5f}, {S::kPriceCoinX, 0.0f}, S::kPriceCoinSize), Icon::Coin);
-  const float amountLeft = S::kPriceCoinX + S::kPriceCoinSize.x * 0.5f + 8.0f;
-  const float amountWidth = S::kPriceSize.x * 0.5f - amountLeft;
-  RectTransform& amount = AddElement(row.transform(), "Amount", {0.5f, 0.5f}, {amountLeft + amountWidth * 0.5f, 0.0f},
-                                     {amountWidth, S::kPriceSize.y});
-  return AddText(amount, std::to_string(cost), S::kPriceFont, S::kGold, TextAlignment::MiddleLeft);
-}
-
-// One roster entry: a card in the grid with its lock icon, its price row (locked) or badge
-// (owned, selected), and the character's own animated figure standing on it. The figure's
-// object carries the character's saved key as its name.
+// One roster entry: a card in the grid with its price, its lock icon (locked) or badge (owned,
+// selected) along the bottom, and the character's own animated figure standing on it. The
+// figure's object carries the character's saved key as its name.
 ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& camera, MainMenu& menu, int index) {
   const auto id = static_cast<ModelIDs>(index);
   const CharacterInfo& character = CharacterOf(id);
@@ -239,15 +232,20 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   Image& face = AddImage(card, ImageShape::Rounded, RosterCardStyle::kCard);
   face.cornerRadius = 28.0f;
   Transform& c = card.transform();
-  RectTransform& badge = AddElement(c, "Badge", {0.5f, 0.0f}, {0.0f, S::kCardLabelRaise}, S::kBadgeSize);
+  RectTransform& badge =
+      AddElement(c, "Badge", {1.0f, 0.0f}, {-S::kCardRowInset, S::kCardRowRaise}, S::kBadgeSize, {1.0f, 0.5f});
   Image& badgeFace = AddImage(badge, ImageShape::Rounded, RosterCardStyle::kOwnedBadge);
   badgeFace.cornerRadius = S::kBadgeSize.y * 0.5f;
   badgeFace.raycastTarget = false;
   Text& badgeLabel = AddText(AddStretched(badge.transform(), "Label"), RosterCardStyle::kOwnedLabel, S::kBadgeFont);
-  RectTransform& lock = AddElement(c, "Lock", {1.0f, 1.0f}, {-34.0f, -34.0f}, {54.0f, 54.0f});
+  RectTransform& lock =
+      AddElement(c, "Lock", {1.0f, 0.0f}, {-S::kCardRowInset, S::kCardRowRaise}, S::kLockSize, {1.0f, 0.5f});
   AddIcon(lock, Icon::Lock, S::kLock);
-  RectTransform& price = AddElement(c, "Price", {0.5f, 0.0f}, {0.0f, S::kCardLabelRaise}, S::kPriceSize);
-  Text& priceAmount = AddPriceRow(price, RosterPrices::Of(id));
+  // The roster entry writes its price here when it starts.
+  Text& price =
+      AddText(AddElement(c, "Price", {0.0f, 0.0f}, {S::kCardRowInset, S::kCardRowRaise}, S::kPriceSize, {0.0f, 0.5f}),
+              "", S::kPriceFont, S::kGold, TextAlignment::MiddleLeft);
+  price.fontStyle = FontStyle::Bold;  // as bold as the price over the unlock button, at half its size
 
   const Prefab& model = CharacterModels()[static_cast<std::size_t>(index)];
   GameObject& figure = card.gameObject().scene().Instantiate(model, &figures);
@@ -264,11 +262,10 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   entry.locker = lock.gameObject().GetComponent<Image>();
   entry.unlockedBanner = badge.gameObject();
   entry.costToUnlock = RosterPrices::Of(id);
+  entry.textCost = price;
 
   auto& labels = card.gameObject().AddComponent<RosterCard>();
   labels.face = face;
-  labels.price = price.gameObject();
-  labels.priceAmount = priceAmount;
   labels.badge = badge.gameObject();
   labels.badgeFace = badgeFace;
   labels.badgeLabel = badgeLabel;
@@ -291,13 +288,8 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
   AddButton(w, "BackButton", {1.0f, 1.0f}, {-150.0f, S::kTopRow}, S::kBlue, "Back", menu, &MainMenu::GoBackToMainMenu,
             {220.0f, 110.0f}, 48);
 
-  RectTransform& cost = AddElement(w, "UnlockCost", {0.5f, 1.0f}, {330.0f, -330.0f}, {300.0f, 90.0f});
-  RectTransform& coin = AddElement(cost.transform(), "CoinIcon", {0.5f, 0.5f}, {-80.0f, 0.0f}, {72.0f, 72.0f});
-  AddIcon(coin, Icon::Coin);
-  coin.gameObject().SetActive(false);
-  menu.unlockCostIcon = coin.gameObject();
-  menu.unlockCost = AddText(AddElement(cost.transform(), "Amount", {0.5f, 0.5f}, {55.0f, 0.0f}, {190.0f, 90.0f}), "",
-                            72, S::kGold, TextAlignment::MiddleLeft);
+  menu.unlockCost =
+      AddText(AddElement(w, "UnlockCost", {0.5f, 1.0f}, {330.0f, -330.0f}, {300.0f, 90.0f}), "", 72, S::kGold);
   Button& unlock = AddButton(w, "UnlockButton", {0.5f, 1.0f}, {330.0f, -460.0f}, S::kGreen, "Unlock", menu,
                              &MainMenu::ToggleAcknowledgement, {300.0f, 120.0f}, 56);
   menu.unlockButton = unlock.gameObject();
@@ -386,6 +378,13 @@ void AddSettings(Transform& canvas, MainMenu& menu) {
   }
 }
 
+// The back key works the menu's windows and, on the main window, asks the quit question.
+void AddBackKey(Scene& scene, MainMenu& menu, QuitQuestion& quitQuestion) {
+  auto& backKey = scene.CreateGameObject("MenuBackKey").AddComponent<MenuBackKey>();
+  backKey.menu = menu;
+  backKey.quitQuestion = quitQuestion;
+}
+
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
@@ -414,7 +413,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   AddResetDoneToast(canvas, menu);
   AddPrivacyPopUp(canvas, menu);
   AddSettings(canvas, menu);
-  AddQuitQuestion(canvas, menu);
+  AddBackKey(scene, menu, AddQuitQuestion(canvas));
   RectTransform& canvasRect = *root.GetComponent<RectTransform>();
   menu.popupMoreCoins = SpawnMoreCoinsPopup(canvasRect);
   menu.popupTyForWatchingAd = SpawnThankYouPopup(canvasRect);

@@ -1,7 +1,5 @@
 #include "game/menu/RosterCard.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,12 +8,10 @@ namespace ll::game {
 
 using S = RosterCardStyle;
 
-void RosterCard::Show(CardMark mark, std::int32_t cost) {
+void RosterCard::Show(CardMark mark) {
   mark_ = mark;
   const bool locked = mark == CardMark::Locked;
   const bool selected = mark == CardMark::Selected;
-  if (price) price->SetActive(locked);
-  if (priceAmount) priceAmount->text = std::to_string(cost);
   if (badge) badge->SetActive(!locked);
   if (badgeFace) badgeFace->color = selected ? S::kSelectedBadge : S::kOwnedBadge;
   if (badgeLabel) {

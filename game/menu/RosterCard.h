@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
@@ -11,9 +9,9 @@ class Text;
 
 namespace ll::game {
 
-// What a roster card says about its character.
+// What a roster card says about its character, besides the price that its roster entry writes.
 enum class CardMark {
-  Locked,    // its price, with a coin before it
+  Locked,    // the lock alone
   Owned,     // bought (or given): a tap chooses it, for nothing
   Selected,  // the character the player races with
 };
@@ -30,18 +28,16 @@ struct RosterCardStyle {
   static constexpr const char* kSelectedLabel = "Selected";
 };
 
-// The labels of one roster card: the price row while its character is locked, the badge that
-// says "Owned" or "Selected" once it is not. The menu tells it which mark to show.
+// The badge of one roster card, which says "Owned" or "Selected" once its character is not
+// locked, and the tint of the chosen one's card. The menu tells it which mark to show.
 class RosterCard : public Component {
  public:
   Ref<Image> face;        // the card itself, tinted for the chosen one
-  Ref<GameObject> price;  // the coin icon and the amount, shown while locked
-  Ref<Text> priceAmount;  // coins, digits only: the icon says what they are
   Ref<GameObject> badge;  // the pill of an owned or chosen character
   Ref<Image> badgeFace;
   Ref<Text> badgeLabel;
 
-  void Show(CardMark mark, std::int32_t cost);
+  void Show(CardMark mark);
   CardMark mark() const { return mark_; }
 
  private:

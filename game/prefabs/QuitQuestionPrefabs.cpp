@@ -1,6 +1,8 @@
 #include "game/prefabs/QuitQuestionPrefabs.h"
 
-#include "game/menu/MainMenu.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/menu/QuitQuestion.h"
 #include "game/prefabs/InterfaceKit.h"
 
 namespace ll::game {
@@ -22,16 +24,20 @@ using S = QuitQuestionStyle;
 
 }  // namespace
 
-void AddQuitQuestion(Transform& canvas, MainMenu& menu) {
+QuitQuestion& AddQuitQuestion(Transform& canvas) {
+  GameObject& holder = canvas.gameObject().scene().CreateGameObject("Quit", &canvas);
+  auto& question = holder.AddComponent<QuitQuestion>();
+
   RectTransform& panel = AddWindow(canvas, "QuitQuestion", S::kPanelSize);
   Transform& p = panel.transform();
   AddText(AddElement(p, "Question", {0.5f, 1.0f}, S::kQuestionPosition, S::kQuestionSize), "Quit Ledgeline?",
           S::kQuestionFont);
   AddPillButton(p, "QuitYesButton", {0.5f, 0.0f}, {-S::kAnswerSpacing, S::kAnswerRaise}, S::kAnswerSize, S::kRed,
-                "Quit", S::kAnswerFont, menu, &MainMenu::QuitGame);
+                "Quit", S::kAnswerFont, question, &QuitQuestion::Quit);
   AddPillButton(p, "QuitNoButton", {0.5f, 0.0f}, {S::kAnswerSpacing, S::kAnswerRaise}, S::kAnswerSize, S::kGreen,
-                "Stay", S::kAnswerFont, menu, &MainMenu::StayInGame);
-  menu.quitQuestion = WindowOf(panel);
+                "Stay", S::kAnswerFont, question, &QuitQuestion::Stay);
+  question.window = WindowOf(panel);
+  return question;
 }
 
 }  // namespace ll::game

@@ -3,11 +3,11 @@
 
 namespace ll::game {
 
-class MainMenu;
+class QuitQuestion;
 
-// The main menu's question before the game ends, opened by the back key on the main window:
-// "Quit" (`QuitYesButton`) ends the game, "Stay" (`QuitNoButton`) closes the question. Added to
-// the menu's canvas switched off, and handed to the menu as its quit question.
-void AddQuitQuestion(Transform& canvas, MainMenu& menu);
+// The question before the game ends, over the whole of `canvas`: "Quit Ledgeline?" with "Quit"
+// (`QuitYesButton`), which ends the game, and "Stay" (`QuitNoButton`), which closes it. Switched
+// off until the back key opens it; add it after the windows it opens over.
+QuitQuestion& AddQuitQuestion(Transform& canvas);
 
 }  // namespace ll::game

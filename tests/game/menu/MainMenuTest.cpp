@@ -222,8 +222,7 @@ TEST_F(MainMenuTest, SelectingALockedCharacterMarksItSeenOnceAndOffersTheUnlockB
   EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::hero));
   EXPECT_EQ(menu->currentlySelectedModel, ModelIDs::hero);
   EXPECT_EQ(menu->currentlySelectedModelOBJ.get(), DisplayModel());
-  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
-  EXPECT_TRUE(Shown(menu->unlockCostIcon));
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::hero)));
 
   Select(ModelIDs::goalkeeper);
   Select(ModelIDs::hero);
@@ -319,7 +318,7 @@ TEST_F(MainMenuTest, ThePriceChargedIsTheSelectedEntrysWhateverEntryTheHandlerGo
   PlayerPrefs::SetInt("Gold", 5000);
   OpenMenuAndDrawRoster();
   menu->ChangeToRoller(Entry(ModelIDs::amazon));
-  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
+  EXPECT_EQ(menu->unlockCost->text, "$" + std::to_string(game::RosterPrices::Of(ModelIDs::amazon)));
   menu->Unlock();
   EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 5000 - game::RosterPrices::Of(ModelIDs::roller));
   EXPECT_EQ(PlayerPrefs::GetString("Roller"), "True");
@@ -458,15 +457,65 @@ TEST_P(MainMenuLockedWordTest, AnythingButTrueReadsAsLocked) {
 
 INSTANTIATE_TEST_SUITE_P(Words, MainMenuLockedWordTest, ::testing::Values("true", "False", "", "TRUE", "True "));
 
-TEST_F(MainMenuTest, QuitGameChangesNothing) {
+// Where QuitGame is called from.
+enum class QuitFrom {
+  MainWindow,
+  QuitQuestion,  // which stays up: only its own Quit ends the game
+  LockedCharacterShown,
+};
+struct QuitFromCase {
+  const char* name;
+  QuitFrom place;
+  friend void PrintTo(const QuitFromCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainMenuQuitGameTest : public MainMenuTest, public ::testing::WithParamInterface<QuitFromCase> {
+ protected:
+  void Reach(QuitFrom place) {
+    switch (place) {
+      case QuitFrom::MainWindow: break;
+      case QuitFrom::QuitQuestion: PressBackKey(); break;
+      case QuitFrom::LockedCharacterShown:
+        ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+        Select(ModelIDs::hero);
+        break;
+    }
+  }
+  // What the player sees: where the two screens stand and every label on screen.
+  std::vector<std::string> Screens() {
+    std::vector<std::string> seen{"main window " + menu->mainMenuWindow->currentStateName(),
+                                  "character window " + menu->CharacterSelectionWindow->currentStateName()};
+    for (Text* text : scene->FindObjectsOfType<Text>()) seen.push_back(text->gameObject().name() + ": " + text->text);
+    return seen;
+  }
+};
+
+TEST_P(MainMenuQuitGameTest, LeavesTheGameRunningAndChangesNothing) {
+  PlayerPrefs::SetInt("Gold", 80);
   OpenMenuAndDrawRoster();
-  const auto before = store->Snapshot();
+  Reach(GetParam().place);
+  Wait(1.0);
+  const auto saved = store->Snapshot();
+  const auto screens = Screens();
+  const GameObject* model = DisplayModel();
+  Click().Stop();
+
   menu->QuitGame();
-  Frames(3);
-  EXPECT_EQ(store->Snapshot(), before);
+  EXPECT_FALSE(Click().isPlaying());
+  Wait(1.0);
+  EXPECT_FALSE(Application::quitRequested());
+  EXPECT_EQ(store->Snapshot(), saved);
+  EXPECT_EQ(Screens(), screens);
+  EXPECT_EQ(DisplayModel(), model);
   EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), 0);
   EXPECT_EQ(game::MainMenu::Instance.get(), menu);
 }
+
+INSTANTIATE_TEST_SUITE_P(From, MainMenuQuitGameTest,
+                         ::testing::Values(QuitFromCase{"MainWindow", QuitFrom::MainWindow},
+                                           QuitFromCase{"QuitQuestion", QuitFrom::QuitQuestion},
+                                           QuitFromCase{"LockedCharacterShown", QuitFrom::LockedCharacterShown}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct DamagedChoice {
   const char* name;

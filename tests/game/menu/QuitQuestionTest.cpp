@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/ui/UIEventSystem.h"
+#include "game/menu/QuitQuestion.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace ll::test {
@@ -13,10 +14,16 @@ namespace {
 
 class QuitQuestionTest : public MenuFixture {
  protected:
-  QuitQuestionTest() { OpenMenuAndDrawRoster(); }
+  void SetUp() override {
+    OpenMenuAndDrawRoster();
+    question = scene->FindObjectOfType<game::QuitQuestion>();
+    ASSERT_NE(question, nullptr);
+  }
 
-  bool QuestionShown() { return Shown(menu->quitQuestion); }
+  bool QuestionShown() { return Shown(question->window); }
   bool CharacterWindowIn() { return menu->CharacterSelectionWindow->IsInState("On"); }
+
+  game::QuitQuestion* question = nullptr;
 };
 
 TEST_F(QuitQuestionTest, BackKeyOnTheMainWindowAsksWithoutQuitting) {
@@ -24,7 +31,7 @@ TEST_F(QuitQuestionTest, BackKeyOnTheMainWindowAsksWithoutQuitting) {
   PressBackKey();
   EXPECT_TRUE(QuestionShown());
   Wait(0.5);
-  EXPECT_TRUE(menu->quitQuestion->GetComponent<Animator>()->IsInState("Shown"));
+  EXPECT_TRUE(question->window->GetComponent<Animator>()->IsInState("Shown"));
   EXPECT_FALSE(Application::quitRequested());
 }
 
@@ -62,8 +69,10 @@ TEST_F(QuitQuestionTest, QuitAsksThePlatformToEndTheGameAndLeavesTheProgressAsIt
   Wait(0.5);
   const auto before = store->Snapshot();
   ASSERT_FALSE(Application::quitRequested());
+  Click().Stop();
   ASSERT_TRUE(UIEventSystem::PressButton("QuitYesButton"));
   EXPECT_TRUE(Application::quitRequested());
+  EXPECT_TRUE(Click().isPlaying());
   EXPECT_EQ(store->Snapshot(), before);
   EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), 0);
 }

@@ -24,19 +24,26 @@ class RosterCardTest : public MenuFixture {
  protected:
   game::RosterCard& Card(ModelIDs id) { return *menu->rosterCards.at(static_cast<std::size_t>(id)); }
 
-  // What the card shows, read off its labels as a player would.
+  // What the card shows, read off its labels as a player would: its price, then the lock or the
+  // badge beside it.
   std::string Reads(ModelIDs id) {
-    game::RosterCard& card = Card(id);
-    const bool price = Shown(card.price), badge = Shown(card.badge);
-    if (price == badge) return "(price " + std::to_string(price) + ", badge " + std::to_string(badge) + ")";
-    if (badge) return card.badgeLabel->text;
-    const Transform* coin = card.price->transform().Find("CoinIcon");
-    const Image* icon = coin ? coin->gameObject().GetComponent<Image>() : nullptr;
-    const bool coinShown = icon && coin->gameObject().activeSelf() && icon->icon == Icon::Coin;
-    return (coinShown ? "coin " : "no coin ") + card.priceAmount->text;
+    const game::RosterCard& card = Card(id);
+    const bool lock = ShowsLock(id), badge = Shown(card.badge);
+    const std::string price = Shown(PriceLabel(id)) ? Entry(id).textCost->text : "(no price)";
+    if (lock == badge) return price + " (lock " + std::to_string(lock) + ", badge " + std::to_string(badge) + ")";
+    return price + " " + (lock ? std::string("locked") : card.badgeLabel->text);
   }
-  static std::string Price(ModelIDs id) { return "coin " + std::to_string(game::RosterPrices::Of(id)); }
+  static std::string Price(ModelIDs id) { return "$" + std::to_string(game::RosterPrices::Of(id)); }
+  static std::string Locked(ModelIDs id) { return Price(id) + " locked"; }
+  Ref<GameObject> PriceLabel(ModelIDs id) { return Entry(id).textCost->gameObject(); }
 
+  static bool Inside(const Rect& part, const Rect& whole) {
+    return part.xMin() >= whole.xMin() && part.xMax() <= whole.xMax() && part.yMin() >= whole.yMin() &&
+           part.yMax() <= whole.yMax();
+  }
+  static bool Apart(const Rect& a, const Rect& b) {
+    return a.xMin() >= b.xMax() || a.xMax() <= b.xMin() || a.yMin() >= b.yMax() || a.yMax() <= b.yMin();
+  }
   Rect ScreenRectOf(const Ref<GameObject>& object) { return object->GetComponent<RectTransform>()->screenRect(); }
   Rect ScreenRectOf(ModelIDs id) { return Card(id).face->gameObject().GetComponent<RectTransform>()->screenRect(); }
 };
@@ -45,13 +52,13 @@ struct MarksCase {
   const char* name;
   std::vector<ModelIDs> owned;  // besides the goalkeeper everyone has
   std::optional<StoredEntry> chosen;
-  std::map<ModelIDs, std::string> reads;  // the rest read as locked with their price
+  std::map<ModelIDs, std::string> reads;  // what follows the price; the rest read as locked
   friend void PrintTo(const MarksCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RosterCardMarksTest : public RosterCardTest, public ::testing::WithParamInterface<MarksCase> {};
 
-TEST_P(RosterCardMarksTest, EachCardSaysLockedWithItsPriceOwnedOrSelected) {
+TEST_P(RosterCardMarksTest, EachCardShowsItsPriceAndSaysLockedOwnedOrSelected) {
   const MarksCase& c = GetParam();
   for (ModelIDs id : c.owned) PlayerPrefs::SetString(game::CharacterOf(id).unlockKey, "True");
   if (c.chosen) SaveEntry("ChoosenCharacter", *c.chosen);
@@ -59,7 +66,7 @@ TEST_P(RosterCardMarksTest, EachCardSaysLockedWithItsPriceOwnedOrSelected) {
   for (int i = 0; i < game::kCharacterCount; ++i) {
     const auto id = static_cast<ModelIDs>(i);
     const auto expected = c.reads.find(id);
-    EXPECT_EQ(Reads(id), expected != c.reads.end() ? expected->second : Price(id)) << CardName(id);
+    EXPECT_EQ(Reads(id), Price(id) + " " + (expected != c.reads.end() ? expected->second : "locked")) << CardName(id);
   }
 }
 
@@ -86,55 +93,66 @@ TEST_F(RosterCardTest, TheSelectedMarkFollowsTheChoiceAndAPurchase) {
   PlayerPrefs::SetInt("Gold", game::RosterPrices::Of(ModelIDs::boxer));
   OpenMenuAndDrawRoster();
   Select(ModelIDs::clown);
-  EXPECT_EQ(Reads(ModelIDs::clown), "Selected");
-  EXPECT_EQ(Reads(ModelIDs::goalkeeper), "Owned");
+  EXPECT_EQ(Reads(ModelIDs::clown), Price(ModelIDs::clown) + " Selected");
+  EXPECT_EQ(Reads(ModelIDs::goalkeeper), "$0 Owned");
   EXPECT_EQ(Card(ModelIDs::clown).mark(), CardMark::Selected);
 
   Select(ModelIDs::boxer);  // locked: looking is not choosing
-  EXPECT_EQ(Reads(ModelIDs::boxer), Price(ModelIDs::boxer));
-  EXPECT_EQ(Reads(ModelIDs::clown), "Selected");
-  EXPECT_EQ(menu->unlockCost->text, std::to_string(game::RosterPrices::Of(ModelIDs::boxer)));
-  EXPECT_TRUE(Shown(menu->unlockCostIcon));
+  EXPECT_EQ(Reads(ModelIDs::boxer), Locked(ModelIDs::boxer));
+  EXPECT_EQ(Reads(ModelIDs::clown), Price(ModelIDs::clown) + " Selected");
 
   ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
   ASSERT_TRUE(UIEventSystem::PressButton("UnlockYesButton"));
-  EXPECT_EQ(Reads(ModelIDs::boxer), "Selected");
-  EXPECT_EQ(Reads(ModelIDs::clown), "Owned");
-  EXPECT_EQ(menu->unlockCost->text, "");
-  EXPECT_FALSE(Shown(menu->unlockCostIcon));
+  EXPECT_EQ(Reads(ModelIDs::boxer), Price(ModelIDs::boxer) + " Selected");
+  EXPECT_EQ(Reads(ModelIDs::clown), Price(ModelIDs::clown) + " Owned");
+  EXPECT_EQ(menu->unlockCost->text, Price(ModelIDs::boxer));  // what it cost stays up
 }
 
-TEST_F(RosterCardTest, NoLabelOfTheCharacterWindowWritesADollar) {
+struct SelectedPriceCase {
+  const char* name;
+  ModelIDs id;
+  const char* mark;  // what the card says beside its price once selected
+  friend void PrintTo(const SelectedPriceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RosterSelectedPriceTest : public RosterCardTest, public ::testing::WithParamInterface<SelectedPriceCase> {};
+
+// The price over the unlock button and the card's own label read the same, whether the character
+// is for sale, owned or the one the player races with.
+TEST_P(RosterSelectedPriceTest, TheSelectedPriceAndTheCardReadDollarsAndTheCost) {
+  const SelectedPriceCase& c = GetParam();
   PlayerPrefs::SetString("Clown", "True");
   OpenMenuAndDrawRoster();
-  Select(ModelIDs::hero);
-  for (Text* text : scene->FindObjectsOfType<Text>()) {
-    EXPECT_EQ(text->text.find('$'), std::string::npos) << text->gameObject().name() << ": " << text->text;
-  }
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  Select(c.id);
+  EXPECT_EQ(menu->unlockCost->text, Price(c.id));
+  EXPECT_EQ(Reads(c.id), Price(c.id) + " " + c.mark);
 }
 
-// Every label of a card lies inside that card, so none reaches into the card above or beside it,
-// and no two cards overlap.
-TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCard) {
+INSTANTIATE_TEST_SUITE_P(Characters, RosterSelectedPriceTest,
+                         ::testing::Values(SelectedPriceCase{"Locked", ModelIDs::hero, "locked"},
+                                           SelectedPriceCase{"Owned", ModelIDs::clown, "Selected"},
+                                           SelectedPriceCase{"TheGoalkeeper", ModelIDs::goalkeeper, "Selected"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Every label of a card lies inside that card, apart from the others that can show with it, so
+// none reaches into the card above or beside it, and no two cards overlap.
+TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCardAndApart) {
   OpenMenuAndDrawRoster();
   ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
   Wait(0.5);
   for (int i = 0; i < game::kCharacterCount; ++i) {
     const auto id = static_cast<ModelIDs>(i);
     const Rect card = ScreenRectOf(id);
-    const game::RosterCard& labels = Card(id);
-    for (const Ref<GameObject>& part : {labels.badge, labels.price, Ref<GameObject>(Entry(id).locker->gameObject())}) {
-      const Rect rect = ScreenRectOf(part);
-      EXPECT_GE(rect.xMin(), card.xMin()) << CardName(id) << " " << part->name();
-      EXPECT_LE(rect.xMax(), card.xMax()) << CardName(id) << " " << part->name();
-      EXPECT_GE(rect.yMin(), card.yMin()) << CardName(id) << " " << part->name();
-      EXPECT_LE(rect.yMax(), card.yMax()) << CardName(id) << " " << part->name();
+    const Ref<GameObject> price = PriceLabel(id), badge = Card(id).badge, lock = Entry(id).locker->gameObject();
+    for (const Ref<GameObject>& part : {badge, price, lock}) {
+      EXPECT_TRUE(Inside(ScreenRectOf(part), card)) << CardName(id) << " " << part->name();
     }
+    EXPECT_TRUE(Apart(ScreenRectOf(badge), ScreenRectOf(price))) << CardName(id);
+    EXPECT_TRUE(Apart(ScreenRectOf(lock), ScreenRectOf(price))) << CardName(id);
     for (int j = i + 1; j < game::kCharacterCount; ++j) {
-      const Rect other = ScreenRectOf(static_cast<ModelIDs>(j));
-      const bool apart = other.xMin() >= card.xMax() || other.xMax() <= card.xMin() || other.yMin() >= card.yMax() ||
-                         other.yMax() <= card.yMin();
-      EXPECT_TRUE(apart) << CardName(id) << " and " << CardName(static_cast<ModelIDs>(j));
+      EXPECT_TRUE(Apart(card, ScreenRectOf(static_cast<ModelIDs>(j))))
+          << CardName(id) << " and " << CardName(static_cast<ModelIDs>(j));
     }
   }
 }
