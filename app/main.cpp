@@ -26,6 +26,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/KeyValueStore.h"
+#include "engine/prefs/SettingsFile.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/BuildList.h"
@@ -203,6 +204,15 @@ std::shared_ptr<ll::KeyValueStore> OpenSavedProgress(const Options& options) {
   return ll::DataDirectory::OpenStore(directory);
 }
 
+// The player's settings live in `--data-dir` too (a run given one leaves the user's own files
+// alone), else where desktop programs keep their settings. Headless runs neither sound nor vibrate:
+// they keep their switches in memory and never touch the file.
+std::shared_ptr<ll::SettingsFile> OpenSettings(const Options& options) {
+  const std::filesystem::path folder =
+      options.dataDir.empty() ? ll::SettingsFile::DefaultFolder() : std::filesystem::path(options.dataDir);
+  return ll::SettingsFile::InFolder(folder);
+}
+
 // Who holds the stick in a headless race: --player names one, --autopilot is the expert, and
 // nobody steers without either.
 ll::game::PlayerModel SeatedPlayer(const Options& options) {
@@ -357,6 +367,7 @@ int main(int argc, char** argv) {
                          .windowWidth = windowWidth,
                          .windowHeight = windowHeight,
                          .openSavedProgress = [options] { return OpenSavedProgress(options); },
+                         .openSettings = [options] { return OpenSettings(options); },
                          .afterFrame = afterFrame},
                         ll::game::InstallBuildList);
 }

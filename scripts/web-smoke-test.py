@@ -5,7 +5,8 @@
 
 A player's first minute, with real touches: the main menu draws (its picture is not blank);
 "More coins", "WATCH", the ad's close button and "OK" earn the rewarded coins, which the page
-copies into the browser's storage; after a reload the menu shows the same balance; a touch on
+copies into the browser's storage, and the settings window's music toggle switches the music off;
+after a reload the menu shows the same balance and the music still off; a touch on
 Play opens a race whose runner runs and a dragged finger steers; the sound starts with the first
 touches; hiding the page pauses the race and copies the saved progress; Escape and Quit end the
 game. Prints the time to the first frame and the race's frame
@@ -184,6 +185,26 @@ def earn_rewarded_coins(page):
     return before, settled
 
 
+def open_settings(page):
+    page.touch("SettingsButton")
+    wait_for(lambda: page.text("State"), 10, "the settings window")
+    time.sleep(0.5)  # the window grows in
+
+
+def close_settings(page):
+    page.touch("SettingsCloseButton")
+    wait_for(lambda: not page.text("State"), 10, "the settings window to close")
+
+
+def switch_the_music(page, word):
+    """Flips the music toggle, the window's first, until it says `word`."""
+    open_settings(page)
+    if page.text("State") != word:
+        page.touch("MusicToggle")
+    wait_for(lambda: page.text("State") == word, 10, f"the music toggle to say {word}")
+    close_settings(page)
+
+
 def _settled(page):
     first = page.text("CoinInfo")
     time.sleep(0.5)
@@ -212,7 +233,8 @@ def main():
 
         before, balance = earn_rewarded_coins(page)
         print(f"web: a rewarded ad took the balance from {before} to {balance}")
-        wait_for(page.copied, 10, "the saved progress to reach the browser's storage")
+        switch_the_music(page, "OFF")
+        wait_for(page.copied, 10, "the saved progress and the settings to reach the browser's storage")
 
         browser.reload()
         page.wait_for_line("First frame after", 30)
@@ -220,7 +242,16 @@ def main():
         after = page.text("CoinInfo")
         if after != balance:
             raise AssertionError(f"the menu showed {balance} coins before the reload and {after} after it")
-        print(f"web: after the reload the menu shows {after} coins")
+        first_start = [line for line in page.lines() if "No settings file" in line]
+        if first_start:
+            raise AssertionError(f"the settings file did not outlive the reload: {first_start[0]}")
+        open_settings(page)
+        music = page.text("State")
+        close_settings(page)
+        if music != "OFF":
+            raise AssertionError(f"the music was switched off before the reload and is {music} after it")
+        switch_the_music(page, "ON")
+        print(f"web: after the reload the menu shows {after} coins and the music switch is still off")
 
         menu = page.ask("ledgeline_scene")
         page.touch("PlayButton")

@@ -30,6 +30,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PlayerSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
@@ -160,6 +161,7 @@ class WindowedGame {
   bool Start(const std::function<void(SceneManager&)>& installScenes) {
     if (!renderer_.Initialize()) return false;
     if (options_.openSavedProgress) PlayerPrefs::UseStore(options_.openSavedProgress());
+    if (options_.openSettings) PlayerSettings::Use(options_.openSettings());
     input_ = &engine_.GetOrAddSystem<InputSystem>().AddBackend<SdlInputBackend>(*window_);
     // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
     Application::SetFocused(true);

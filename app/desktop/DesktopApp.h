@@ -10,6 +10,7 @@ namespace ll {
 
 class Engine;
 class KeyValueStore;
+class SettingsFile;
 
 struct DesktopOptions {
   std::string screenshotPath;  // written after the last frame; empty writes none
@@ -21,6 +22,8 @@ struct DesktopOptions {
   // Opens the saved progress the game plays with, once the game's engine exists; the engine alone
   // holds it and closes it when the game ends. Empty: a fresh store in memory.
   std::function<std::shared_ptr<KeyValueStore>()> openSavedProgress;
+  // Chooses where the player's settings are kept, once the game's engine exists. Empty: in memory.
+  std::function<std::shared_ptr<SettingsFile>()> openSettings;
   // Called after every frame has run, before it is shown: lets the game play for the player
   // (the autopilot of an attract demo). Empty: nobody but the player plays.
   std::function<void(Engine&)> afterFrame;

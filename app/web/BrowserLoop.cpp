@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PlayerSettings.h"
 
 namespace ll {
 
@@ -14,15 +15,16 @@ namespace {
 
 struct BrowserLoop {
   std::function<bool()> frame;
-  // Commits of the saved progress already copied; none yet, so the first frame copies the file
-  // the store may just have made.
+  // Writes of the saved progress and the settings already copied; none yet, so the first frame
+  // copies the files the game may just have made.
   std::uint64_t persistedWrites = std::numeric_limits<std::uint64_t>::max();
 };
 
-// Every commit of a frame goes out in one copy after it: the store commits each write durably
-// into the page's memory, and only the browser's storage outlives the tab.
+// Every write of a frame goes out in one copy after it: the store commits each write durably, and
+// the settings file is replaced whole, into the page's memory, and only the browser's storage
+// outlives the tab. Both counts only grow, so their sum moves with either.
 void PersistNewWrites(BrowserLoop& loop) {
-  const std::uint64_t kept = PlayerPrefs::store().KeptWrites();
+  const std::uint64_t kept = PlayerPrefs::store().KeptWrites() + PlayerSettings::file().keptWrites();
   if (kept == loop.persistedWrites) return;
   loop.persistedWrites = kept;
   PersistSavedProgress();

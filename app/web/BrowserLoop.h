@@ -9,8 +9,9 @@ namespace ll {
 // browser's storage, and the page says so. Does not return to its caller.
 void RunFramesInBrowser(std::function<bool()> frame);
 
-// Copies the saved progress folder into the browser's storage (IndexedDB): at once when no copy
-// is under way, else once more after the one under way has finished.
+// Copies the folder of the saved progress and the settings into the browser's storage
+// (IndexedDB): at once when no copy is under way, else once more after the one under way has
+// finished.
 void PersistSavedProgress();
 
 }  // namespace ll

@@ -1,6 +1,7 @@
 // The page's side of the browser build, run before the game's own code starts.
-// - The saved progress lives in /data, a folder the browser's IndexedDB keeps (IDBFS): it is read
-//   back before the game starts, and copied out after each write and when the page is hidden.
+// - The saved progress and the settings live in /data/ledgeline, a folder the browser's IndexedDB
+//   keeps (IDBFS): it is read back before the game starts, and copied out after each write and
+//   when the page is hidden.
 // - The levels are in /assets, the fonts at their desktop paths (both packed into the .data file).
 // - Page addresses such as ?level=2&seed=3 become the game's options (--level 2 --seed 3).
 // - The sound starts with the player's first touch, as browsers require.
@@ -79,6 +80,7 @@ Module['printErr'] = function (text) {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['XDG_DATA_HOME'] = '/data';
+  ENV['XDG_CONFIG_HOME'] = '/data';  // the settings beside the progress, in the same kept folder
   ENV['LEDGELINE_ASSETS'] = '/assets';
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathTypes.h"
 
 namespace ll {
 
@@ -30,7 +31,32 @@ void AudioMixer::setMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioMixer::Advance(float /*deltaTime*/) { Mix(Engine::Current().time().unscaledDeltaTime); }
+bool AudioMixer::IsGain(float gain) {
+  if (!std::isnan(gain)) return true;
+  Log::Error("Group gain that is not a number was ignored; the gain is unchanged");
+  return false;
+}
+
+void AudioMixer::GlideGroupGain(AudioGroup group, float gain) {
+  if (IsGain(gain)) groups_[Index(group)].target = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void AudioMixer::SetGroupGain(AudioGroup group, float gain) {
+  if (!IsGain(gain)) return;
+  GroupGain& g = groups_[Index(group)];
+  g.gain = g.target = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void AudioMixer::GlideGroups(float seconds) {
+  const float step = seconds / kGroupGlideSeconds;
+  for (GroupGain& g : groups_) g.gain = MoveTowards(g.gain, g.target, step);
+}
+
+void AudioMixer::Advance(float /*deltaTime*/) {
+  const float seconds = Engine::Current().time().unscaledDeltaTime;
+  GlideGroups(seconds);
+  Mix(seconds);
+}
 
 float AudioMixer::SoftLimit(float sample) {
   const float magnitude = std::fabs(sample);
@@ -52,12 +78,12 @@ void AudioMixer::Mix(float seconds) {
   std::erase_if(sources_, [](const Ref<AudioSource>& source) { return !source; });
   if (!device_->wantsSamples()) {
     block_.clear();
-    for (const Ref<AudioSource>& source : sources_) source->SkipAhead(frames, rate);
+    for (const Ref<AudioSource>& source : sources_) source->SkipAhead(frames, rate, groupGain(source->group));
     return;
   }
   ServeClipBaker();
   block_.assign(frames * 2, 0.0f);
-  for (const Ref<AudioSource>& source : sources_) source->MixInto(block_, rate);
+  for (const Ref<AudioSource>& source : sources_) source->MixInto(block_, rate, groupGain(source->group));
   for (float& sample : block_) sample = SoftLimit(sample * masterVolume_);
 
   // Playback has advanced either way; a device that has fallen far behind just misses this block

@@ -26,15 +26,6 @@ void AudioSource::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioSource::setGroupGain(float gain) {
-  if (std::isnan(gain)) {
-    Log::Error("Audio source on \"" + gameObject().name() +
-               "\" was given a group gain that is not a number; the gain is unchanged");
-    return;
-  }
-  groupGain_ = std::clamp(gain, 0.0f, 1.0f);
-}
-
 void AudioSource::setPitch(float pitch) {
   if (std::isnan(pitch)) {
     Log::Error("Audio source on \"" + gameObject().name() +
@@ -77,6 +68,12 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() { paused_ = false; }
 
+float AudioSource::audibleVolume() const {
+  const Engine* engine = Engine::CurrentOrNull();
+  const AudioMixer* mixer = engine ? engine->FindSystem<AudioMixer>() : nullptr;
+  return volume_ * (mixer ? mixer->groupGain(group) : 1.0f);
+}
+
 float AudioSource::time() const {
   if (!clip_ || !playing_) return 0.0f;
   return static_cast<float>(position_ / clip_->sampleRate());
@@ -109,7 +106,7 @@ bool AudioSource::Audible(const AudioClip& clip) {
   return true;
 }
 
-void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
+void AudioSource::MixInto(std::span<float> stereoOut, int outputRate, float groupGain) {
   if (!isPlaying() || !clip_) return;
   const AudioClip& clip = *clip_;
   const std::size_t frames = clip.frameCount();
@@ -128,7 +125,8 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
   const bool stereo = clip.channels() == 2;
   // Volume changes (fades) glide across the block instead of jumping at its edge, which clicks.
   const float gainFrom = blockStartGain_;
-  const float gainTo = audibleVolume() * lateFade_;
+  const float heard = volume_ * groupGain;
+  const float gainTo = heard * lateFade_;
   const float gainStep = (gainTo - gainFrom) / static_cast<float>(outFrames);
   const auto lastFrame = static_cast<double>(frames);
 
@@ -154,13 +152,13 @@ void AudioSource::MixInto(std::span<float> stereoOut, int outputRate) {
     }
     position_ += step;
   }
-  blockStartGain_ = audible ? gainTo : audibleVolume();
+  blockStartGain_ = audible ? gainTo : heard;
   // A one-shot that has just played its last frame is over now, not a frame later.
   if (playing_ && !loop && position_ >= lastFrame) ReachEnd();
   if (playing_ && loop && position_ >= lastFrame) position_ = std::fmod(position_, lastFrame);
 }
 
-void AudioSource::SkipAhead(std::size_t outFrames, int outputRate) {
+void AudioSource::SkipAhead(std::size_t outFrames, int outputRate, float groupGain) {
   if (!isPlaying() || !clip_) return;
   const std::size_t frames = clip_->frameCount();
   if (frames == 0) {
@@ -169,7 +167,7 @@ void AudioSource::SkipAhead(std::size_t outFrames, int outputRate) {
   }
   const double step = static_cast<double>(pitch_) * clip_->sampleRate() / outputRate;
   position_ += step * static_cast<double>(outFrames);
-  blockStartGain_ = audibleVolume();
+  blockStartGain_ = volume_ * groupGain;
   const auto lastFrame = static_cast<double>(frames);
   if (position_ < lastFrame) return;
   if (loop) {

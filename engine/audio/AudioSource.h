@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/core/Component.h"
 
 namespace ll {
@@ -25,6 +26,8 @@ class AudioSource final : public Component {
   bool playOnAwake = true;
   // Wraps to the clip's start at its end instead of stopping.
   bool loop = false;
+  // The mixer group whose gain this source plays under.
+  AudioGroup group = AudioGroup::Effects;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // A new clip stops whatever was playing.
@@ -33,12 +36,8 @@ class AudioSource final : public Component {
   // Gain, 0..1; values outside are clamped.
   float volume() const { return volume_; }
   void setVolume(float volume);
-  // A second gain over `volume`, 0..1 (values outside are clamped), for whoever switches a group
-  // of sources off and on together, so that switch never fights the fades that move `volume`.
-  float groupGain() const { return groupGain_; }
-  void setGroupGain(float gain);
-  // What the mix hears: volume × group gain.
-  float audibleVolume() const { return volume_ * groupGain_; }
+  // What the mix hears: volume × the gain of the source's group in the engine's mixer.
+  float audibleVolume() const;
   // Playback-rate factor, kMinPitch..kMaxPitch (1 = as recorded); changes duration too.
   float pitch() const { return pitch_; }
   void setPitch(float pitch);
@@ -60,16 +59,16 @@ class AudioSource final : public Component {
  private:
   friend class AudioMixer;
   // Adds this source's next `stereoOut.size() / 2` frames, resampled to `outputRate`, into the block.
-  void MixInto(std::span<float> stereoOut, int outputRate);
+  // `groupGain` is the gain of the source's group for this block.
+  void MixInto(std::span<float> stereoOut, int outputRate, float groupGain);
   // Moves playback on by `outFrames` without producing sound, with the same end and loop rules.
-  void SkipAhead(std::size_t outFrames, int outputRate);
+  void SkipAhead(std::size_t outFrames, int outputRate, float groupGain);
   void ReachEnd();
   // Whether this block is heard, starting a late loop's fade-in when its clip has just arrived.
   bool Audible(const AudioClip& clip);
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
-  float groupGain_ = 1.0f;
   float pitch_ = 1.0f;
   bool playing_ = false;
   bool paused_ = false;

@@ -2,13 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/AbsentAndroidBridge.h"
+#include "engine/platform/HapticFeedbackGate.h"
 
 namespace ll {
 namespace {
 
-// The current engine's bridge; absent until a backend is installed.
+std::shared_ptr<AndroidBridgeBackend> Gated(std::shared_ptr<AndroidBridgeBackend> device) {
+  return std::make_shared<HapticFeedbackGate>(device ? std::move(device) : std::make_shared<AbsentAndroidBridge>());
+}
+
+// The current engine's bridge, behind the switch for pulses; absent until a backend is installed.
 struct BridgeState final : EngineSystem {
-  std::shared_ptr<AndroidBridgeBackend> backend = std::make_shared<AbsentAndroidBridge>();
+  std::shared_ptr<AndroidBridgeBackend> backend = Gated(nullptr);
 };
 
 std::shared_ptr<AndroidBridgeBackend>& currentBackend() {
@@ -22,7 +27,7 @@ bool AndroidBridge::isAvailable() { return backend().isAvailable(); }
 AndroidBridgeBackend& AndroidBridge::backend() { return *currentBackend(); }
 
 void AndroidBridge::SetBackend(std::shared_ptr<AndroidBridgeBackend> backend) {
-  currentBackend() = backend ? std::move(backend) : std::make_shared<AbsentAndroidBridge>();
+  currentBackend() = Gated(std::move(backend));
 }
 
 }  // namespace ll

@@ -28,7 +28,8 @@ class Haptics {
   // with one error line (false); one longer than `kLongestPulse` is shortened to it. While pulses
   // are switched off, every request is refused quietly (false) and the backend never hears of it.
   static bool Pulse(float seconds);
-  // The player's switch for every pulse; on until the game says otherwise.
+  // The player's switch for every pulse, the gamepad's and Android's haptic feedback alike (the
+  // bridge drops that while it is off); on until the game says otherwise.
   static void SetEnabled(bool enabled);
   static bool enabled();
   // Installs a backend; null restores `NoHaptics`.

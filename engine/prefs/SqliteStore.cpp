@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -18,6 +17,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/FileKeeping.h"
 
 namespace ll {
 namespace {
@@ -403,12 +403,6 @@ ConnectionResult Connect(const std::filesystem::path& file, SqliteSync sync) {
   return connection;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path result = file;
-  result += suffix;
-  return result;
-}
-
 // A file: URI for the path, every byte outside the unreserved set escaped, so no character of a
 // folder's name can pass for a URI parameter.
 std::string FileUri(const std::filesystem::path& file, std::string_view parameters) {
@@ -478,36 +472,10 @@ SaveTrouble TroubleOfUnwritable(const std::filesystem::path& file) {
   return SaveTrouble::ReadOnly;
 }
 
-std::string UtcTimestamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// A name next to the file that nothing holds yet; two recoveries in one second get -2, -3...
-std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
-  const std::string stem = ".damaged-" + UtcTimestamp();
-  std::filesystem::path candidate = WithSuffix(file, stem);
-  for (int n = 2; std::filesystem::exists(candidate) || std::filesystem::exists(WithSuffix(candidate, "-wal")); ++n) {
-    candidate = WithSuffix(file, stem + "-" + std::to_string(n));
-  }
-  return candidate;
-}
-
-void SyncDirectory(const std::filesystem::path& directory) {
-  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The companions move first and keep their suffix after the new name, so the moved file and its
 // WAL still open together, and a stale WAL can never be replayed into the fresh file.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
-  const std::filesystem::path target = FreeDamagedName(file);
+  const std::filesystem::path target = FreeDamagedName(file, {"-wal"});
   std::error_code ec;
   for (const char* companion : {"-wal", "-shm"}) {
     const std::filesystem::path from = WithSuffix(file, companion);

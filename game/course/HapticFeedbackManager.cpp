@@ -2,7 +2,6 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidJavaClass.h"
-#include "engine/platform/Haptics.h"
 
 namespace ll::game {
 
@@ -16,8 +15,7 @@ HapticFeedbackManager::HapticFeedbackManager() {
 }
 
 bool HapticFeedbackManager::Execute() {
-  // The player's vibration switch reaches Android's feedback as it does the engine's pulses.
-  if (decorView.isNull() || !Haptics::enabled()) return false;
+  if (decorView.isNull()) return false;
   return decorView.Call<bool>("performHapticFeedback", HapticFeedbackConstantsKey);
 }
 

@@ -12,8 +12,7 @@ class HapticFeedbackManager {
   int HapticFeedbackConstantsKey = 0;  // android.view.HapticFeedbackConstants.VIRTUAL_KEY
   AndroidJavaObject decorView;         // of the current activity's window; empty without Android
 
-  // True when Android performed the feedback; false without a decor view, and while the
-  // player's vibration switch is off.
+  // True when Android performed the feedback; false without a decor view.
   bool Execute();
 };
 

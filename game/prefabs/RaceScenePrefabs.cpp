@@ -23,13 +23,16 @@ struct SourceSettings {
   const char* name;
   std::shared_ptr<AudioClip> SoundBank::*clip;
   bool loop;
-  float volume;  // the end track starts silent: its fade-in is what the player hears
+  float volume;      // the end track starts silent: its fade-in is what the player hears
+  AudioGroup group;  // the player's music switch turns the music group, the sounds switch the effects
 };
 
 constexpr SourceSettings kSources[] = {
-    {"MenuMusic", &SoundBank::menuMusic, true, 0.6f}, {"RaceMusic", &SoundBank::raceMusic, true, 0.6f},
-    {"EndTrack", &SoundBank::endTrack, true, 0.0f},   {"Click", &SoundBank::click, false, 0.8f},
-    {"Boost", &SoundBank::boost, false, 0.7f},
+    {"MenuMusic", &SoundBank::menuMusic, true, 0.6f, AudioGroup::Music},
+    {"RaceMusic", &SoundBank::raceMusic, true, 0.6f, AudioGroup::Music},
+    {"EndTrack", &SoundBank::endTrack, true, 0.0f, AudioGroup::Music},
+    {"Click", &SoundBank::click, false, 0.8f, AudioGroup::Effects},
+    {"Boost", &SoundBank::boost, false, 0.7f, AudioGroup::Effects},
 };
 
 }  // namespace
@@ -46,6 +49,7 @@ SoundManager& SpawnSoundManager(Scene& scene) {
     source.loop = s.loop;
     source.setClip(bank.*(s.clip));
     source.setVolume(s.volume);
+    source.group = s.group;
     manager.audioSource.push_back(source);
   }
   return manager;

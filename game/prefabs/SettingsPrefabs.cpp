@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/prefabs/InterfaceKit.h"
+#include "game/settings/SettingsApplier.h"
 #include "game/settings/SettingsWindow.h"
 
 namespace ll::game {
@@ -96,6 +97,7 @@ SettingsWindow::Toggle AddToggle(Transform& panel, const SettingInfo& info, floa
 SettingsWindow& AddSettingsWindow(Transform& canvas) {
   GameObject& holder = canvas.gameObject().scene().CreateGameObject("Settings", &canvas);
   auto& settings = holder.AddComponent<SettingsWindow>();
+  holder.AddComponent<SettingsApplier>();  // every scene with the window starts with the switches applied
   settings.knobTravel = (S::kTrackSize.x - S::kTrackSize.y) * 0.5f;
   settings.onColor = S::kGreen;
   settings.offColor = S::kOff;

@@ -12,9 +12,13 @@ namespace ll::game {
 inline constexpr const char* kGoldKey = "Gold";
 inline constexpr const char* kLevelKey = "LevelProgression";
 inline constexpr const char* kChosenCharacterKey = "ChoosenCharacter";  // misspelt since the first save
-inline constexpr const char* kMusicSettingKey = "SettingMusic";
-inline constexpr const char* kSoundsSettingKey = "SettingSounds";
-inline constexpr const char* kVibrationSettingKey = "SettingVibration";
+
+// Where earlier versions kept the player's switches (1 on, 0 off). The settings file keeps them
+// now: these entries are read once, to carry a player's switches into a first settings file, and
+// are never written or removed.
+inline constexpr const char* kEarlierMusicSettingKey = "SettingMusic";
+inline constexpr const char* kEarlierSoundsSettingKey = "SettingSounds";
+inline constexpr const char* kEarlierVibrationSettingKey = "SettingVibration";
 
 // What a character's unlock entry holds: bought, or seen in the roster and still locked.
 inline constexpr const char* kUnlockedValue = "True";

@@ -6,17 +6,16 @@
 
 namespace ll::game {
 
-class SoundManager;
-
-// The player's three switches. Each is saved as 1 (on) or 0 (off) under its own key.
+// The player's three switches, kept in the settings file (never in the saved progress).
 enum class Setting { Music, Sounds, Vibration };
 inline constexpr std::size_t kSettingCount = 3;
 
-// What the game knows about one switch: where it is saved, what the window calls it and the name
-// of its toggle there.
+// What the game knows about one switch: its name in the settings file, the saved-progress entry
+// earlier versions kept it in, what the window calls it and the name of its toggle there.
 struct SettingInfo {
   Setting setting;
-  const char* savedKey;
+  const char* fileName;
+  const char* earlierSavedKey;
   const char* label;
   const char* toggleName;
 };
@@ -24,20 +23,22 @@ struct SettingInfo {
 const std::array<SettingInfo, kSettingCount>& Settings();
 const SettingInfo& InfoOf(Setting setting);
 
-// Reads, saves and applies the switches. Every switch is on when nothing is saved, and when what
-// is saved is neither 1 nor 0, so a damaged save never silences the game.
+// Reads, keeps and applies the switches. The first time a run asks, the settings file decides;
+// with no file yet, a player's switches from an earlier version's saved progress are carried
+// into a new one (the entries stay where they are), and otherwise every switch starts on, as it
+// does after a damaged file. Either way the file is written at once, so the next start finds it
+// sound and says nothing.
 class GameSettings {
  public:
-  // The saved switch, with the log line that says why it is not what the save holds (empty
-  // when the save was used as it is, or nothing was saved).
-  static SavedValue ReadSaved(Setting setting);
-  // The saved switch, quietly.
   static bool IsOn(Setting setting);
-  // Saves the switch and applies it at once: music and sounds fade, vibration stops.
+  // Keeps the switch in the settings file and applies it at once: music and sounds glide out or
+  // in, vibration stops or starts.
   static void Set(Setting setting, bool on);
-  // A scene's start: every saved switch reaches `sound` and the haptics at once, without a fade
-  // (nothing plays yet), and each damaged one is logged in one line.
-  static void ApplyAtSceneStart(SoundManager& sound);
+  // Every switch reaches the mixer and the haptics at once, without a glide: a scene's start.
+  static void ApplyAtOnce();
+  // An earlier version's entry for the switch: 1 or 0, and on (with the log line that says why)
+  // for anything else. `absent` when the saved progress holds none.
+  static SavedValue ReadEarlierEntry(Setting setting);
 };
 
 }  // namespace ll::game

@@ -21,7 +21,7 @@ bool SettingsWindow::isOpen() const { return window && window->activeSelf(); }
 void SettingsWindow::Open() {
   if (!window) return;
   PlayClick();
-  ShowSaved();
+  ShowKept();
   StopAllCoroutines();  // a close still under way must not switch the reopened window off
   window->SetActive(true);
   FireTrigger(*window, "In");
@@ -44,7 +44,7 @@ void SettingsWindow::Flip(Setting setting) {
   }
 }
 
-void SettingsWindow::ShowSaved() {
+void SettingsWindow::ShowKept() {
   for (const Toggle& toggle : toggles) Show(toggle, GameSettings::IsOn(toggle.setting));
 }
 

@@ -13,8 +13,8 @@ class Text;
 
 namespace ll::game {
 
-// The settings window: one on/off toggle per switch, each showing what the save holds, flipped by
-// a press and applied at once. Lives on an object of its own that stays on while the window
+// The settings window: one on/off toggle per switch, each showing what the settings hold, flipped
+// by a press and applied at once. Lives on an object of its own that stays on while the window
 // (which grows in on "In" and shrinks out on "Out") is switched off.
 class SettingsWindow : public Behaviour {
  public:
@@ -37,11 +37,11 @@ class SettingsWindow : public Behaviour {
   void Open();
   void Close();
   bool isOpen() const;
-  // Flips one switch, saves it and shows it.
+  // Flips one switch, keeps it in the settings and shows it.
   void Flip(Setting setting);
 
  private:
-  void ShowSaved();
+  void ShowKept();
   void Show(const Toggle& toggle, bool on);
   void PlayClick();
   Routine SwitchOffLater();

@@ -26,8 +26,9 @@ struct Launch {
   std::string err;
 };
 
-// A directory of its own for each run. The game's XDG_DATA_HOME points into it too, so a run
-// that falls back to the user's data directory writes here and not into the real one.
+// A directory of its own for each run. The game's XDG_DATA_HOME and XDG_CONFIG_HOME point into it
+// too, so a run that falls back to the user's data or settings folder writes here and not into
+// the real one.
 class Scratch {
  public:
   Scratch() : root_(fs::temp_directory_path() / ("ledgeline-cli-" + std::to_string(::getpid()))) {
@@ -47,10 +48,11 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   fs::path root() const { return root_; }
-  fs::path file() const { return root_ / "file"; }      // a regular file
-  fs::path data() const { return root_ / "data"; }      // the --data-dir a run may make
-  fs::path userData() const { return root_ / "xdg"; }   // the "user's" data directory
-  fs::path locked() const { return root_ / "locked"; }  // a directory nobody may write in
+  fs::path file() const { return root_ / "file"; }          // a regular file
+  fs::path data() const { return root_ / "data"; }          // the --data-dir a run may make
+  fs::path userData() const { return root_ / "xdg"; }       // the "user's" data directory
+  fs::path userConfig() const { return root_ / "config"; }  // the "user's" settings base folder
+  fs::path locked() const { return root_ / "locked"; }      // a directory nobody may write in
   fs::path screenshot() const { return root_ / "shot.png"; }
 
   // `arguments` with each {tmp} replaced by this directory.
@@ -65,9 +67,9 @@ class Scratch {
     const fs::path errFile = root_ / "stderr.txt";
     // The offscreen driver lets a window run on a machine without a display, as it does for the
     // screenshots; Mesa's software driver keeps allocations a sanitizer build would call leaks.
-    const std::string command = "XDG_DATA_HOME='" + userData().string() +
-                                "' SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" + LEDGELINE_APP_PATH +
-                                "' " + Expand(arguments) + " 2>'" + errFile.string() + "'";
+    const std::string command = "XDG_DATA_HOME='" + userData().string() + "' XDG_CONFIG_HOME='" +
+                                userConfig().string() + "' SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" +
+                                LEDGELINE_APP_PATH + "' " + Expand(arguments) + " 2>'" + errFile.string() + "'";
     Launch run{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -150,6 +152,7 @@ TEST(CommandLineTest, WhatTheGameCannotDoIsRefusedWithAMessageNamingTheOption) {
     EXPECT_FALSE(std::regex_search(run.err, longNumber)) << run.err;
     EXPECT_FALSE(fs::exists(scratch.data()));
     EXPECT_FALSE(fs::exists(scratch.userData()));
+    EXPECT_FALSE(fs::exists(scratch.userConfig()));
     EXPECT_FALSE(fs::exists(scratch.screenshot()));
     EXPECT_TRUE(fs::is_regular_file(scratch.file()));
     EXPECT_TRUE(fs::is_empty(scratch.locked()));
@@ -217,6 +220,34 @@ TEST(CommandLineTest, LevelZeroOpensTheMainMenuInTheWindow) {
   }
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("--level"), std::string::npos) << run.err;
+}
+
+// A switch flipped in the window is kept in the settings file: in --data-dir when one is given,
+// else in the user's settings folder, and never in the saved progress.
+TEST(CommandLineTest, TheSettingsAreKeptInTheDataDirectoryOrWhereDesktopProgramsKeepSettings) {
+  struct Case {
+    std::string dataDir;  // empty: none given
+    std::string settings;
+    std::string progress;
+  };
+  const Case cases[] = {
+      {"--data-dir {tmp}/data", "{tmp}/data/settings.json", "{tmp}/data/progress.sqlite"},
+      {"", "{tmp}/config/ledgeline/settings.json", "{tmp}/xdg/ledgeline/progress.sqlite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataDir);
+    const Scratch scratch;
+    const Launch run = scratch.RunGame("--press SettingsButton --press MusicToggle --frames 5 " + c.dataDir);
+    if (run.err.find("No display available") != std::string::npos ||
+        run.err.find("No OpenGL ES 3.0 context") != std::string::npos) {
+      GTEST_SKIP() << "no GL ES context on this machine: " << run.err;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::stringstream settings;
+    settings << std::ifstream(scratch.Expand(c.settings)).rdbuf();
+    EXPECT_NE(settings.str().find("\"music\": false"), std::string::npos) << settings.str();
+    EXPECT_TRUE(fs::is_regular_file(scratch.Expand(c.progress)));
+  }
 }
 
 }  // namespace

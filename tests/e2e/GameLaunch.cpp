@@ -12,6 +12,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PlayerSettings.h"
+#include "engine/prefs/SettingsFile.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
@@ -71,6 +73,7 @@ std::filesystem::path TempDataDirectory::storeFile() const { return path_ / Data
 GameLaunch::GameLaunch(const std::filesystem::path& dataDirectory, std::uint64_t seed) {
   engine_ = std::make_unique<Engine>(EngineSettings{.randomSeed = seed});
   PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
+  PlayerSettings::Use(SettingsFile::InFolder(dataDirectory));
   engine_->GetOrAddSystem<AudioMixer>().SetDevice(
       std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
   input_ = &engine_->GetOrAddSystem<InputSystem>().AddBackend<ScriptedInput>();

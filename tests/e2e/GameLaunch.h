@@ -40,11 +40,11 @@ enum class RaceOutcome {
 };
 
 // One start of the game, as a player's device would see it: a fresh engine, the saved progress
-// opened from the data directory's SQLite file, the game's level scenes by build index, and a
-// stand-in for the main menu at build index 0 (an empty scene: what matters here is that the
-// menu was asked for, not what it shows). Full-screen ads close themselves when their countdown
-// ends. The store is closed when the launch ends, so the next launch reads only what reached the
-// file.
+// opened from the data directory's SQLite file and the settings from the file beside it, the
+// game's level scenes by build index, and a stand-in for the main menu at build index 0 (an empty
+// scene: what matters here is that the menu was asked for, not what it shows). Full-screen ads
+// close themselves when their countdown ends. The store is closed when the launch ends, so the
+// next launch reads only what reached the file.
 class GameLaunch {
  public:
   static constexpr float kFrameSeconds = 0.02f;  // s, one physics step per frame

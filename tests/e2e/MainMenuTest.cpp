@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +16,8 @@
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PlayerSettings.h"
+#include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqliteStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,6 +30,7 @@
 #include "game/menu/RosterPrices.h"
 #include "game/race/GameManager.h"
 #include "game/runner/PlayerScript.h"
+#include "game/settings/GameSettings.h"
 #include "game/ui/UIManager.h"
 #include "tests/e2e/GameLaunch.h"
 #include "tests/game/ui/SavedEntry.h"
@@ -37,9 +43,9 @@ using game::ModelIDs;
 constexpr float kFrameSeconds = 0.02f;
 
 // One start of the whole game from its first scene, the way a player's device starts it: the
-// saved progress opened from the data directory's SQLite file, the game's own build list, the
-// main menu loaded at build index 0. The store is closed when the launch ends, so the next
-// launch reads only what reached the file.
+// saved progress opened from the data directory's SQLite file and the settings kept beside it
+// (as --data-dir has them), the game's own build list, the main menu loaded at build index 0.
+// The store is closed when the launch ends, so the next launch reads only what reached the file.
 class MenuLaunch {
  public:
   explicit MenuLaunch(const std::filesystem::path& dataDirectory,
@@ -47,6 +53,7 @@ class MenuLaunch {
     Log::SetConsoleEnabled(false);
     engine_ = std::make_unique<Engine>();
     PlayerPrefs::UseStore(DataDirectory::OpenStore(dataDirectory));
+    PlayerSettings::Use(SettingsFile::InFolder(dataDirectory));
     engine_->GetOrAddSystem<AudioMixer>().SetDevice(
         std::make_unique<NullAudioDevice>(NullAudioDevice::kDefaultSampleRate, false));
     if (adNetwork) ads::LocalAdNetwork::Current().Configure(*adNetwork);
@@ -114,6 +121,58 @@ TEST(MainMenuFlowTest, AFreshInstallKeepsExactlyTheFourDefaultsOnDisk) {
     if (character.unlockKey == "Goalkeeper") continue;
     EXPECT_FALSE(file->HasKey(character.unlockKey)) << character.unlockKey;
   }
+}
+
+// Every key of the saved-progress file, read by a connection of the test's own.
+std::vector<std::string> KeysInFile(const std::filesystem::path& storeFile) {
+  std::vector<std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &select, nullptr);
+    while (select && sqlite3_step(select) == SQLITE_ROW) {
+      keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return keys;
+}
+
+// The settings are the game's own extra: however much the player flips them, in the menu and in
+// a race's pause menu, the saved progress holds the first start's entries and nothing else.
+TEST(MainMenuFlowTest, AFreshInstallWithEverySwitchFlippedStillKeepsExactlyTheFourDefaultsOnDisk) {
+  TempDataDirectory data;
+  const auto flipEverySwitch = [](MenuLaunch& launch, const char* gear) {
+    ASSERT_TRUE(launch.Press(gear));
+    launch.Frames(2);
+    for (const game::SettingInfo& info : game::Settings()) {
+      ASSERT_TRUE(launch.Press(info.toggleName)) << info.toggleName;
+      launch.Frames(2);
+    }
+  };
+  {
+    MenuLaunch launch(data.path());
+    flipEverySwitch(launch, "SettingsButton");  // all off
+    ASSERT_TRUE(launch.Press("SettingsCloseButton"));
+    launch.Frames(20);
+    ASSERT_TRUE(launch.Press("PlayButton"));
+    launch.Frames(2);
+    ASSERT_EQ(launch.activeBuildIndex(), 2);
+    ASSERT_TRUE(launch.Press("StartButton"));
+    launch.Frames(2);
+    ASSERT_TRUE(launch.Press("PauseButton"));
+    launch.Frames(2);
+    flipEverySwitch(launch, "PauseSettingsButton");  // all on again
+    for (const game::SettingInfo& info : game::Settings()) {
+      ASSERT_TRUE(launch.Press(info.toggleName));  // and off: the last word
+      launch.Frames(2);
+    }
+  }
+  EXPECT_EQ(KeysInFile(data.storeFile()),
+            (std::vector<std::string>{"ChoosenCharacter", "Goalkeeper", "Gold", "LevelProgression"}));
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(data.path() / SettingsFile::kFileName)),
+            nlohmann::json::parse(R"({"music": false, "sounds": false, "vibration": false})"));
 }
 
 TEST(MainMenuFlowTest, ABoughtCharacterStaysBoughtAndRacesInTheNextLaunch) {

@@ -58,23 +58,77 @@ TEST_F(AudioMixerTest, VolumeChangeGlidesAcrossOneBlock) {
   EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.0f);
 }
 
-TEST_F(AudioMixerTest, GroupGainScalesOverVolumeAndGlidesLikeIt) {
+TEST_F(AudioMixerTest, AGroupsGainScalesOnlyItsOwnSourcesOverTheirVolumes) {
   RecordingAudioDevice& device = UseRecordingDevice(48000);
-  AudioSource& source = MakeSource(ConstantClip(1.0f, 0.75f));
-  source.setVolume(0.5f);
-  source.setGroupGain(0.5f);
-  source.Play();
+  AudioSource& music = MakeSource(ConstantClip(1.0f, 0.75f), true, "music");
+  music.group = AudioGroup::Music;
+  music.setVolume(0.5f);
+  AudioSource& click = MakeSource(ConstantClip(1.0f, 0.125f), true, "click");
+  EXPECT_EQ(click.group, AudioGroup::Effects);  // what a source plays as unless it is music
+  mixer().SetGroupGain(AudioGroup::Music, 0.5f);
+  music.Play();
+  click.Play();
   Frame();
-  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.1875f);
-  EXPECT_FLOAT_EQ(source.volume(), 0.5f);  // each owner keeps its own gain
-  source.setGroupGain(0.0f);
+  EXPECT_FLOAT_EQ(device.lastBlock.front(), 0.75f * 0.5f * 0.5f + 0.125f);
+  EXPECT_FLOAT_EQ(music.volume(), 0.5f);  // each owner keeps its own gain
+  EXPECT_FLOAT_EQ(music.audibleVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(click.audibleVolume(), 1.0f);
+
+  mixer().SetGroupGain(AudioGroup::Effects, 0.0f);
+  mixer().SetGroupGain(AudioGroup::Music, 1.0f);
   Frame();
-  const std::vector<float>& block = device.lastBlock;
-  for (std::size_t i = 2; i < block.size(); i += 2) ASSERT_LE(block[i], block[i - 2]) << i;
-  EXPECT_GT(block.front(), 0.18f);
-  EXPECT_FLOAT_EQ(block.back(), 0.0f);
-  source.setGroupGain(2.0f);
-  EXPECT_FLOAT_EQ(source.groupGain(), 1.0f);
+  EXPECT_FLOAT_EQ(device.lastBlock.back(), 0.75f * 0.5f);
+}
+
+// A switch flipped glides over a fifth of a second of real time, block by block without a step,
+// also while the game's clock stands still (a paused race).
+TEST_F(AudioMixerTest, AGroupGlidesToItsNewGainOverAFifthOfASecondOfRealTime) {
+  RecordingAudioDevice& device = UseRecordingDevice(48000);
+  AudioSource& music = MakeSource(ConstantClip(2.0f, 0.5f), true);
+  music.group = AudioGroup::Music;
+  music.Play();
+  Frame();
+  engine->time().timeScale = 0.0f;
+  mixer().GlideGroupGain(AudioGroup::Music, 0.0f);
+  std::vector<float> gains;
+  float lastSample = device.lastBlock.back();
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame(1.0f / 60.0f);
+    gains.push_back(mixer().groupGain(AudioGroup::Music));
+    for (float sample : device.lastBlock) {
+      ASSERT_LE(sample, lastSample) << frame;
+      lastSample = sample;
+    }
+    EXPECT_FLOAT_EQ(lastSample, 0.5f * gains.back()) << frame;
+  }
+  // 0.2 s at 60 frames a second: 12 frames from full to silent (give or take the rounding of 12
+  // float steps, a thirteenth that finds nothing to hear).
+  EXPECT_NEAR(gains[0], 1.0f - 1.0f / 12.0f, 1e-5f);
+  EXPECT_GT(gains[10], 0.05f);
+  EXPECT_NEAR(gains[11], 0.0f, 1e-6f);
+  EXPECT_EQ(gains[12], 0.0f);
+  EXPECT_FLOAT_EQ(device.lastBlock.back(), 0.0f);
+  EXPECT_TRUE(music.isPlaying());  // silenced, not stopped
+
+  mixer().GlideGroupGain(AudioGroup::Music, 1.0f);
+  Frames(6);
+  EXPECT_NEAR(mixer().groupGain(AudioGroup::Music), 0.5f, 1e-5f);
+  mixer().SetGroupGain(AudioGroup::Music, 0.0f);  // at once: the glide under way is over
+  Frame();
+  EXPECT_FLOAT_EQ(mixer().groupGain(AudioGroup::Music), 0.0f);
+}
+
+TEST_F(AudioMixerTest, GroupGainsOutsideTheRangeAreClampedAndOnesThatAreNoNumberRefused) {
+  log.Clear();
+  mixer().SetGroupGain(AudioGroup::Effects, 2.0f);
+  EXPECT_FLOAT_EQ(mixer().groupGain(AudioGroup::Effects), 1.0f);
+  mixer().SetGroupGain(AudioGroup::Effects, -1.0f);
+  EXPECT_FLOAT_EQ(mixer().groupGain(AudioGroup::Effects), 0.0f);
+  mixer().GlideGroupGain(AudioGroup::Effects, std::nanf(""));
+  mixer().SetGroupGain(AudioGroup::Effects, std::nanf(""));
+  Frames(20);
+  EXPECT_FLOAT_EQ(mixer().groupGain(AudioGroup::Effects), 0.0f);
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(AudioMixerTest, FractionsOfAFrameAreCarriedToLaterBlocks) {

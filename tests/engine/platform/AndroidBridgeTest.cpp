@@ -7,6 +7,7 @@
 #include "engine/platform/AbsentAndroidBridge.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidJavaClass.h"
+#include "engine/platform/Haptics.h"
 
 namespace ll::test {
 namespace {
@@ -123,6 +124,23 @@ TEST_F(AndroidBridgeTest, CallsReachAnInstalledBackendWithTheirNamesAndArguments
 
   android->hapticsEnabled = false;
   EXPECT_FALSE(PerformHapticPulse());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// With the player's pulses switched off the device never hears of the haptic feedback; the
+// lookups on the way there still reach it, so the pulse after switching on needs nothing new.
+TEST_F(AndroidBridgeTest, HapticFeedbackIsDroppedBeforeTheDeviceWhilePulsesAreSwitchedOff) {
+  auto android = std::make_shared<FakeAndroid>();
+  AndroidBridge::SetBackend(android);
+  Haptics::SetEnabled(false);
+  EXPECT_FALSE(PerformHapticPulse());
+  EXPECT_EQ(android->calls, (std::vector<std::string>{"activity.getWindow", "window.getDecorView"}));
+  EXPECT_TRUE(AndroidBridge::isAvailable());
+
+  Haptics::SetEnabled(true);
+  android->calls.clear();
+  EXPECT_TRUE(PerformHapticPulse());
+  EXPECT_EQ(android->calls.back(), "decorView.performHapticFeedback");
   EXPECT_TRUE(log.lines().empty());
 }
 
