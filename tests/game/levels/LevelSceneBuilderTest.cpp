@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "game/course/Checkpoint.h"
 #include "game/course/DistanceMeter.h"
@@ -11,6 +12,7 @@
 #include "game/course/TutorialLevels.h"
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelSceneBuilder.h"
+#include "game/prefabs/RivalField.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -86,6 +88,37 @@ TEST_F(LevelSceneBuilderTest, CheckpointsHoldTheirPlatformsAndRacersStartAtTheFi
     EXPECT_TRUE(rival->lastCheckpoint == objects.checkpoints.front());
     EXPECT_TRUE(rival->nearestPlatform == objects.platforms.front());
     EXPECT_EQ(rival->GetComponent<game::DistanceMeter>()->playerNames, level.rivalNames);
+  }
+}
+
+// Every rival runs at the speed it was dealt from the signal on: nobody holds a rival at the line
+// or slows one down, so the field's speeds alone decide how fast it goes. The speeds are the
+// field's own: between its slowest and its fastest, each within its jitter.
+TEST_F(LevelSceneBuilderTest, RivalsLeaveAtTheSignalAndKeepTheSpeedTheyAreDealt) {
+  game::LevelDescription level = SmallCourse();
+  level.rivalStarts = {{-1.2f, 0.8f, 4.8f}, {1.2f, 0.8f, 4.8f}, {-1.2f, 0.8f, 2.4f}, {1.2f, 0.8f, 2.4f}};
+  game::RivalField field;
+  field.fastestPace = 7.2f;
+  field.slowestShare = 0.9f;
+  field.paceJitter = 0.02f;
+  const game::LevelObjects objects = game::BuildLevelScene(*scene, level, field);
+  Simulate(0.5f);  // settled on the start platform
+  std::vector<float> dealt, startZ;
+  for (const Ref<game::Enemy>& rival : objects.race.rivals) {
+    dealt.push_back(rival->forwardMoveSpeed);
+    startZ.push_back(rival->transform().position().z);
+    EXPECT_GE(rival->forwardMoveSpeed, field.fastestPace * field.slowestShare * (1.0f - field.paceJitter));
+    EXPECT_LE(rival->forwardMoveSpeed, field.fastestPace * (1.0f + field.paceJitter));
+  }
+  ASSERT_EQ(dealt.size(), 4u);
+
+  objects.race.manager->StartGame();
+  constexpr float kRun = 0.4f;  // s: still on the start platform
+  Simulate(kRun, 0.02f);
+  for (std::size_t i = 0; i < dealt.size(); ++i) {
+    const game::Enemy& rival = *objects.race.rivals[i];
+    EXPECT_FLOAT_EQ(rival.forwardMoveSpeed, dealt[i]) << "rival " << i;
+    EXPECT_NEAR(rival.transform().position().z - startZ[i], dealt[i] * kRun, 0.15f) << "rival " << i;
   }
 }
 
