@@ -28,30 +28,59 @@ struct TextLine {
   float width = 0.0f;     // px
 };
 
+namespace detail {
+
+// A paragraph's lines before a word would cross the edge. A word wider than the box keeps a line
+// of its own rather than being cut mid-word.
+inline std::vector<std::string> BreakParagraph(std::string_view paragraph, float maxWidth, const FontMetrics& font) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < paragraph.size()) {
+    const std::size_t wordEnd = std::min(paragraph.find(' ', i), paragraph.size());
+    const std::string_view word = paragraph.substr(i, wordEnd - i);
+    const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+    if (!line.empty() && font.measure(candidate) > maxWidth) {
+      lines.push_back(std::move(line));
+      line = std::string(word);
+    } else {
+      line = candidate;
+    }
+    i = wordEnd + 1;
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+// One word alone under a block of text reads as a leftover ("level!" under "Finish first to
+// reach the next"): the line above hands its last word down, when the two still fit together and
+// the line above keeps a word, so only a paragraph of three words or more changes.
+inline void KeepTheLastWordCompany(std::vector<std::string>& lines, float maxWidth, const FontMetrics& font) {
+  if (lines.size() < 2) return;
+  std::string& last = lines.back();
+  std::string& above = lines[lines.size() - 2];
+  if (last.find(' ') != std::string::npos) return;
+  const std::size_t split = above.find_last_of(' ');
+  if (split == std::string::npos || split == 0) return;
+  std::string joined = above.substr(split + 1) + " " + last;
+  if (font.measure(joined) > maxWidth) return;
+  above.erase(split);
+  last = std::move(joined);
+}
+
+}  // namespace detail
+
 // Splits `text` into lines no wider than `maxWidth`: at explicit line breaks, and before a word
-// that would cross the edge. A word wider than the box keeps a line of its own rather than being
-// cut mid-word.
+// that would cross the edge, without leaving a paragraph's last word alone on its line.
 inline std::vector<std::string> WrapText(std::string_view text, float maxWidth, const FontMetrics& font) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t breakAt = std::min(text.find('\n', start), text.size());
     const std::string_view paragraph = text.substr(start, breakAt - start);
-    std::string line;
-    std::size_t i = 0;
-    while (i < paragraph.size()) {
-      const std::size_t wordEnd = std::min(paragraph.find(' ', i), paragraph.size());
-      const std::string_view word = paragraph.substr(i, wordEnd - i);
-      const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (!line.empty() && font.measure(candidate) > maxWidth) {
-        lines.push_back(std::move(line));
-        line = std::string(word);
-      } else {
-        line = candidate;
-      }
-      i = wordEnd + 1;
-    }
-    lines.push_back(std::move(line));
+    std::vector<std::string> broken = detail::BreakParagraph(paragraph, maxWidth, font);
+    detail::KeepTheLastWordCompany(broken, maxWidth, font);
+    for (std::string& line : broken) lines.push_back(std::move(line));
     start = breakAt + 1;
   }
   return lines;

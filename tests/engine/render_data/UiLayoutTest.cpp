@@ -30,11 +30,41 @@ TEST(UiLayoutTest, WrapsBeforeTheWordThatWouldCrossTheEdge) {
   const Case cases[] = {
       {"TAP TO START", 200.0f, {"TAP TO START"}},
       {"TAP TO START", 120.0f, {"TAP TO START"}},  // exactly as wide as the box
-      {"TAP TO START", 119.0f, {"TAP TO", "START"}},
+      {"TAP TO START NOW", 119.0f, {"TAP TO", "START NOW"}},
       {"TAP TO START", 40.0f, {"TAP", "TO", "START"}},  // a word wider than the box keeps its own line
       {"Level\n3", 500.0f, {"Level", "3"}},
       {"Pop your\nway through", 70.0f, {"Pop", "your", "way", "through"}},
       {"", 100.0f, {""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(uilayout::WrapText(c.text, c.width, MonospaceFont()), c.lines) << c.text << " in " << c.width;
+  }
+}
+
+// A paragraph's last word never stands alone when the line above can hand it a word.
+TEST(UiLayoutTest, TheLastLineOfAParagraphNeverHoldsOneWordAlone) {
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // The end window's message: "level!" would be alone under the rest.
+      {"Finish first to reach the next level!", 310.0f, {"Finish first to reach the", "next level!"}},
+      {"Finish first to reach the next level!", 370.0f, {"Finish first to reach the next level!"}},  // one line
+      {"TAP TO START", 119.0f, {"TAP", "TO START"}},
+      {"one two three four", 130.0f, {"one two", "three four"}},
+      // Three lines: only the last one takes a word, the lines above stay as they broke.
+      {"aaa bbb ccc ddd eee fff ggg", 110.0f, {"aaa bbb ccc", "ddd eee", "fff ggg"}},
+      {"Next level", 60.0f, {"Next", "level"}},  // two words stay as they break
+      {"Go", 10.0f, {"Go"}},
+      // The line above has one word only: handing it down would leave that line empty.
+      {"aaaaaaaa bbbbbbbb cc", 100.0f, {"aaaaaaaa", "bbbbbbbb", "cc"}},
+      // The two last words together are wider than the box: the word stays alone.
+      {"aa bbbbbbbb cccccccc", 110.0f, {"aa bbbbbbbb", "cccccccc"}},
+      // Each paragraph on its own: a word after an explicit break is meant to stand there.
+      {"aaa bbb\nccc", 70.0f, {"aaa bbb", "ccc"}},
+      {"Tap to start\nrun and jump", 90.0f, {"Tap", "to start", "run", "and jump"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(uilayout::WrapText(c.text, c.width, MonospaceFont()), c.lines) << c.text << " in " << c.width;
