@@ -57,14 +57,16 @@ struct MenuStyle : InterfacePalette {
 
   // The small windows over the menu and the reset's confirmation.
   static constexpr Vector2 kQuestionSize{860.0f, 600.0f};
-  static constexpr int kQuestionFont = 56;
+  static constexpr Vector2 kQuestionTextSize{800.0f, 280.0f};
+  static constexpr int kQuestionFont = 50;
   static constexpr Vector2 kAnswerSize{340.0f, 140.0f};
   static constexpr float kSmallButtonRow = 350.0f;  // px above the bottom edge: privacy and reset
-  // Under the reset, clear of the ad banner along the bottom edge (px above it).
-  static constexpr Vector2 kToastPosition{0.0f, 220.0f};
-  static constexpr Vector2 kToastSize{720.0f, 80.0f};
+  // Under the reset, clear of the ad banner along the bottom edge (px above it): two lines
+  // between the two.
+  static constexpr Vector2 kToastPosition{0.0f, 232.0f};
+  static constexpr Vector2 kToastSize{740.0f, 104.0f};
   static constexpr Color kToast{0.13f, 0.15f, 0.22f, 0.92f};
-  static constexpr int kToastFont = 44;
+  static constexpr int kToastFont = 36;
   static constexpr Vector2 kPrivacySize{900.0f, 600.0f};
   static constexpr int kPrivacyFont = 48;
   static constexpr int kAddressFont = 40;
@@ -102,6 +104,11 @@ using S = MenuStyle;
 constexpr float kFigureHeight = 4.4f;             // model units from the feet to the top of the head
 constexpr float kFigureCentreAboveOrigin = 0.2f;  // model units: the origin sits below mid-height
 constexpr const char* kNotEnoughCoins = "Not enough coins! Win races or watch an ad for more.";
+// The reset puts the training course next and keeps everything else: the button, its question
+// and its confirmation each say so.
+constexpr const char* kReplayTrainingCaption = "Replay training";
+constexpr const char* kReplayTrainingQuestion = "Replay the training course?\nYour coins and characters are kept.";
+constexpr const char* kReplayTrainingDone = "Training course next\nCoins and characters kept";
 
 Button& AddButton(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Color face,
                   const std::string& caption, MainMenu& menu, void (MainMenu::*handler)(),
@@ -213,7 +220,7 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   }
   AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, S::kSmallButtonRow}, S::kGrey, "Privacy policy", menu,
             &MainMenu::PP, S::kSmallButtonSize, 44);
-  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, S::kSmallButtonRow}, S::kGrey, "Reset progress", menu,
+  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, S::kSmallButtonRow}, S::kGrey, kReplayTrainingCaption, menu,
             &MainMenu::AskToReplayTraining, S::kSmallButtonSize, 44);
 }
 
@@ -321,8 +328,8 @@ void AddAcknowledgementWindow(Transform& canvas, MainMenu& menu) {
 void AddResetQuestion(Transform& canvas, MainMenu& menu) {
   RectTransform& panel = AddWindow(canvas, "ResetQuestion", S::kQuestionSize);
   Transform& p = panel.transform();
-  AddText(AddElement(p, "Question", {0.5f, 1.0f}, {0.0f, -190.0f}, {780.0f, 280.0f}),
-          "Replay the training course? Coins and characters stay.", S::kQuestionFont);
+  AddText(AddElement(p, "Question", {0.5f, 1.0f}, {0.0f, -190.0f}, S::kQuestionTextSize), kReplayTrainingQuestion,
+          S::kQuestionFont);
   AddButton(p, "ResetReplayButton", {0.5f, 0.0f}, {-200.0f, 120.0f}, S::kGreen, "Replay", menu,
             &MainMenu::ReplayTraining, S::kAnswerSize);
   AddButton(p, "ResetCancelButton", {0.5f, 0.0f}, {200.0f, 120.0f}, S::kGrey, "Cancel", menu,
@@ -336,7 +343,7 @@ void AddResetDoneToast(Transform& canvas, MainMenu& menu) {
   Image& face = AddImage(toast, ImageShape::Rounded, S::kToast);
   face.cornerRadius = S::kToastSize.y * 0.5f;
   face.raycastTarget = false;
-  AddText(AddStretched(toast.transform(), "Message"), "Training course next", S::kToastFont);
+  AddText(AddStretched(toast.transform(), "Message"), kReplayTrainingDone, S::kToastFont);
   UIControllers::Attach(toast.gameObject(), UIControllers::Window(), UIControllers::WindowMotions());
   toast.gameObject().SetActive(false);
   menu.resetDoneToast = toast.gameObject();

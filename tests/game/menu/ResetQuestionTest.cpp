@@ -153,6 +153,30 @@ TEST_F(ResetQuestionTest, ReplayPutsTheTrainingCourseNextOnDiskAndKeepsCoinsAndC
   EXPECT_EQ(HeldInFile("Clown"), StoredEntry{std::string("True")});
 }
 
+// The text of the label called `name` under `root`, or a note that there is none.
+std::string LabelUnder(const GameObject& root, const std::string& name) {
+  const Transform* found = root.transform().Find(name);
+  const Text* label = found ? found->gameObject().GetComponent<Text>() : nullptr;
+  return label ? label->text : "(no label " + name + ")";
+}
+
+// What the reset does, the training course next with coins and characters kept, is what its
+// button, its question and its confirmation say: nobody presses it expecting a fresh start.
+TEST_F(ResetQuestionTest, TheButtonTheQuestionAndTheConfirmationSayTheTrainingComesNextAndNothingIsLost) {
+  UseSaveFile();
+  OpenMenuAndDrawRoster();
+  const GameObject* button = scene->Find("ResetButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(LabelUnder(*button, "Label"), "Replay training");
+  ASSERT_TRUE(UIEventSystem::PressButton("ResetButton"));
+  Frame();
+  EXPECT_EQ(LabelUnder(*menu->resetQuestion, "Question"),
+            "Replay the training course?\nYour coins and characters are kept.");
+  ASSERT_TRUE(UIEventSystem::PressButton("ResetReplayButton"));
+  EXPECT_EQ(LabelUnder(*menu->resetDoneToast, "Message"), "Training course next\nCoins and characters kept");
+  CloseSaveFile();
+}
+
 TEST_F(ResetQuestionTest, TheConfirmationFadesAfterAWhile) {
   UseSaveFile();
   OpenMenuAndDrawRoster();
