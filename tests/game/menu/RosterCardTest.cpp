@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
@@ -134,6 +137,35 @@ INSTANTIATE_TEST_SUITE_P(Characters, RosterSelectedPriceTest,
                                            SelectedPriceCase{"Owned", ModelIDs::clown, "Selected"},
                                            SelectedPriceCase{"TheGoalkeeper", ModelIDs::goalkeeper, "Selected"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The grid reads left to right and row by row, as the roster's order goes, and the prices climb
+// card after card from the cheapest to the dearest, but for the goalkeeper everyone owns.
+TEST_F(RosterCardTest, PricesRiseCardByCardInReadingOrderAndTheGoalkeeperIsFree) {
+  OpenMenuAndDrawRoster();
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  Wait(0.5);
+  std::vector<ModelIDs> cards;
+  for (int i = 0; i < game::kCharacterCount; ++i) cards.push_back(static_cast<ModelIDs>(i));
+  // Top row first (screen y grows upwards), then from the left.
+  std::sort(cards.begin(), cards.end(), [this](ModelIDs a, ModelIDs b) {
+    const Rect ra = ScreenRectOf(a), rb = ScreenRectOf(b);
+    if (std::abs(ra.center().y - rb.center().y) > 1.0f) return ra.center().y > rb.center().y;
+    return ra.center().x < rb.center().x;
+  });
+  std::vector<std::string> read;
+  for (ModelIDs id : cards) read.push_back(CardName(id) + " " + Entry(id).textCost->text);
+  const std::pair<ModelIDs, const char*> table[] = {
+      {ModelIDs::amazon, "$350"}, {ModelIDs::baseball, "$370"},   {ModelIDs::bioHazzard, "$390"},
+      {ModelIDs::clown, "$410"},  {ModelIDs::footballer, "$430"}, {ModelIDs::hero, "$450"},
+      {ModelIDs::karate, "$470"}, {ModelIDs::goalkeeper, "$0"},   {ModelIDs::repairer, "$490"},
+      {ModelIDs::volley, "$510"}, {ModelIDs::boxer, "$530"},      {ModelIDs::flatyBoss, "$550"},
+      {ModelIDs::hockey, "$570"}, {ModelIDs::roller, "$590"},     {ModelIDs::skater, "$610"},
+      {ModelIDs::skier, "$630"},  {ModelIDs::tennis, "$650"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [id, price] : table) expected.push_back(CardName(id) + " " + price);
+  EXPECT_EQ(read, expected);
+}
 
 // Every label of a card lies inside that card, apart from the others that can show with it, so
 // none reaches into the card above or beside it, and no two cards overlap.
