@@ -86,12 +86,18 @@ struct MenuStyle : InterfacePalette {
   // stand as the title is: 620 px below the top edge on a 9:16 screen.
   static constexpr float kGridTopShare = 1.0f - 620.0f / kCanvasSize.y;
   static constexpr float kRosterFigureDistance = 6.0f;       // units in front of the camera
-  static constexpr float kRosterFigureShare = 0.55f;         // of the card's height
-  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.53f};  // on the card, above its bottom row
+  static constexpr float kRosterFigureShare = 0.5f;          // of the card's height
+  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.63f};  // on the card, its feet above the name
   // The card's bottom row, under the figure's feet: the price on the left, and on the right the
   // lock of a locked character or the badge of an owned one, so an owned card shows both.
   static constexpr float kCardRowRaise = 30.0f;  // px from the card's bottom edge to the row's middle
   static constexpr float kCardRowInset = 12.0f;  // px from the card's side edges
+  // The character's name on a line of its own over the bottom row, at the figure's feet, bold so
+  // it reads at a phone's size, and small enough that the longest ("Volleyball Player") fits the
+  // card's width.
+  static constexpr float kNameRaise = 67.0f;  // px from the card's bottom edge to the line's middle
+  static constexpr float kNameHeight = 28.0f;
+  static constexpr int kNameFont = 22;
   static constexpr Vector2 kPriceSize{100.0f, 44.0f};
   static constexpr int kPriceFont = 32;
   static constexpr Vector2 kBadgeSize{118.0f, 40.0f};
@@ -225,8 +231,9 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
 }
 
 // One roster entry: a card in the grid with its price, its lock icon (locked) or badge (owned,
-// selected) along the bottom, and the character's own animated figure standing on it. The
-// figure's object carries the character's saved key as its name.
+// selected) along the bottom, the character's display name above them, and the character's own
+// animated figure standing on it. The figure's object carries the character's saved key as its
+// name; the card shows the display template's name, the one the unlock question asks about.
 ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& camera, MainMenu& menu, int index) {
   const auto id = static_cast<ModelIDs>(index);
   const CharacterInfo& character = CharacterOf(id);
@@ -253,6 +260,10 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
       AddText(AddElement(c, "Price", {0.0f, 0.0f}, {S::kCardRowInset, S::kCardRowRaise}, S::kPriceSize, {0.0f, 0.5f}),
               "", S::kPriceFont, S::kGold, TextAlignment::MiddleLeft);
   price.fontStyle = FontStyle::Bold;  // as bold as the price over the unlock button, at half its size
+  const Vector2 nameSize{S::kCardSize.x - 2.0f * S::kCardRowInset, S::kNameHeight};
+  Text& name = AddText(AddElement(c, "Name", {0.5f, 0.0f}, {0.0f, S::kNameRaise}, nameSize),
+                       menu.modelsToSpawn.at(static_cast<std::size_t>(index)).name(), S::kNameFont);
+  name.fontStyle = FontStyle::Bold;
 
   const Prefab& model = CharacterModels()[static_cast<std::size_t>(index)];
   GameObject& figure = card.gameObject().scene().Instantiate(model, &figures);

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graphics/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/menu/RosterCard.h"
 #include "game/menu/RosterPrices.h"
 #include "tests/game/menu/MenuFixture.h"
@@ -48,6 +50,19 @@ class RosterCardTest : public MenuFixture {
     return a.xMin() >= b.xMax() || a.xMax() <= b.xMin() || a.yMin() >= b.yMax() || a.yMax() <= b.yMin();
   }
   Rect ScreenRectOf(const Ref<GameObject>& object) { return object->GetComponent<RectTransform>()->screenRect(); }
+  Text& NameLabel(ModelIDs id) {
+    const Transform* name = Card(id).face->transform().Find("Name");
+    if (!name) ADD_FAILURE() << CardName(id) << " has no name label";
+    return name ? *name->gameObject().GetComponent<Text>() : *Entry(id).textCost;
+  }
+  // Where the camera shows the head joint of the card's figure, screen px from the bottom left.
+  Vector2 HeadOnScreen(ModelIDs id) {
+    const Camera& camera = *scene->FindObjectOfType<Camera>();
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Vector3 head = Entry(id).transform().Find("Head")->position();
+    const Vector4 clip = camera.ProjectionMatrix(screen.x / screen.y) * camera.ViewMatrix() * Vector4(head, 1.0f);
+    return (Vector2(clip) / clip.w * 0.5f + 0.5f) * screen;
+  }
   Rect ScreenRectOf(ModelIDs id) { return Card(id).face->gameObject().GetComponent<RectTransform>()->screenRect(); }
 };
 
@@ -167,8 +182,34 @@ TEST_F(RosterCardTest, PricesRiseCardByCardInReadingOrderAndTheGoalkeeperIsFree)
   EXPECT_EQ(read, expected);
 }
 
+// Each card names its character as the unlock question does: the display template's name.
+TEST_F(RosterCardTest, EachCardShowsItsCharactersNameAsTheUnlockQuestionAsksIt) {
+  OpenMenuAndDrawRoster();
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  for (int i = 0; i < game::kCharacterCount; ++i) {
+    const auto id = static_cast<ModelIDs>(i);
+    const Text& name = NameLabel(id);
+    EXPECT_TRUE(name.gameObject().activeInHierarchy()) << CardName(id);
+    EXPECT_EQ(name.text, DisplayNameOf(id)) << CardName(id);
+    if (id == ModelIDs::goalkeeper) continue;  // owned: no question to ask
+    Select(id);
+    ASSERT_TRUE(UIEventSystem::PressButton("UnlockButton"));
+    EXPECT_EQ(menu->unlockInfo->text, "Unlock " + name.text + "?");
+    ASSERT_TRUE(UIEventSystem::PressButton("UnlockNoButton"));
+    Wait(0.3);
+  }
+  const std::pair<ModelIDs, const char*> someNames[] = {
+      {ModelIDs::amazon, "Amazon"},
+      {ModelIDs::goalkeeper, "Goal Keeper"},
+      {ModelIDs::volley, "Volleyball Player"},
+      {ModelIDs::tennis, "Tennis Player"},
+  };
+  for (const auto& [id, expected] : someNames) EXPECT_EQ(NameLabel(id).text, expected) << CardName(id);
+}
+
 // Every label of a card lies inside that card, apart from the others that can show with it, so
-// none reaches into the card above or beside it, and no two cards overlap.
+// none reaches into the card above or beside it, and no two cards overlap; the name stays under
+// the figure's head.
 TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCardAndApart) {
   OpenMenuAndDrawRoster();
   ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
@@ -177,11 +218,17 @@ TEST_F(RosterCardTest, EveryBadgeLockAndPriceStaysInsideItsOwnCardAndApart) {
     const auto id = static_cast<ModelIDs>(i);
     const Rect card = ScreenRectOf(id);
     const Ref<GameObject> price = PriceLabel(id), badge = Card(id).badge, lock = Entry(id).locker->gameObject();
-    for (const Ref<GameObject>& part : {badge, price, lock}) {
+    const Ref<GameObject> name = NameLabel(id).gameObject();
+    for (const Ref<GameObject>& part : {badge, price, lock, name}) {
       EXPECT_TRUE(Inside(ScreenRectOf(part), card)) << CardName(id) << " " << part->name();
     }
     EXPECT_TRUE(Apart(ScreenRectOf(badge), ScreenRectOf(price))) << CardName(id);
     EXPECT_TRUE(Apart(ScreenRectOf(lock), ScreenRectOf(price))) << CardName(id);
+    for (const Ref<GameObject>& part : {badge, price, lock}) {
+      EXPECT_TRUE(Apart(ScreenRectOf(name), ScreenRectOf(part))) << CardName(id) << " " << part->name();
+    }
+    // The figure stands behind the card: its name goes under the head, never over it.
+    EXPECT_LT(ScreenRectOf(name).yMax(), HeadOnScreen(id).y) << CardName(id);
     for (int j = i + 1; j < game::kCharacterCount; ++j) {
       EXPECT_TRUE(Apart(card, ScreenRectOf(static_cast<ModelIDs>(j))))
           << CardName(id) << " and " << CardName(static_cast<ModelIDs>(j));
