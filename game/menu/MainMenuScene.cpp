@@ -60,10 +60,22 @@ struct MenuStyle : InterfacePalette {
   static constexpr Vector2 kQuestionTextSize{800.0f, 280.0f};
   static constexpr int kQuestionFont = 50;
   static constexpr Vector2 kAnswerSize{340.0f, 140.0f};
-  static constexpr float kSmallButtonRow = 350.0f;  // px above the bottom edge: privacy and reset
-  // Under the reset, clear of the ad banner along the bottom edge (px above it): two lines
-  // between the two.
-  static constexpr Vector2 kToastPosition{0.0f, 232.0f};
+  // The main window's column under the title, px above the bottom edge of a 9:16 screen: play,
+  // characters, more coins and the row of privacy and reset, with the ad banner under them.
+  static constexpr float kPlayRow = 900.0f;
+  static constexpr float kCharactersRow = 700.0f;
+  static constexpr float kMoreCoinsRow = 520.0f;
+  static constexpr float kSmallButtonRow = 350.0f;
+  // A taller screen keeps the canvas's width and grows its height. The stand and the title keep
+  // their shares of it, so the height gained opens under the title; it is shared evenly among the
+  // column's five gaps (title, play, characters, more coins, the small row, the banner), so no
+  // wide empty band opens anywhere. A piece k gaps above the banner rises by k fifths of it.
+  static constexpr float kColumnGaps = 5.0f;
+  static constexpr float kColumnGapShare = kTitleHeightShare / kColumnGaps;
+  // Under the reset, clear of the ad banner along the bottom edge (px above it on a 9:16 screen):
+  // two lines between the two, half a gap of the column above the banner.
+  static constexpr float kToastRow = 232.0f;
+  static constexpr float kToastGapsAboveBanner = 0.5f;
   static constexpr Vector2 kToastSize{740.0f, 104.0f};
   static constexpr Color kToast{0.13f, 0.15f, 0.22f, 0.92f};
   static constexpr int kToastFont = 36;
@@ -106,6 +118,19 @@ struct MenuStyle : InterfacePalette {
 };
 
 using S = MenuStyle;
+
+// Where a piece of the main window's column goes: `gapsAboveBanner` of the column's gaps above the
+// banner, `x` px beside the middle, and `row` px above the bottom edge on a 9:16 screen. Its anchor
+// rises with a tall screen's height by as many shares of a gap, and its position takes off what
+// the share adds on a 9:16 screen.
+struct ColumnPlace {
+  Vector2 anchor;
+  Vector2 position;
+};
+constexpr ColumnPlace InColumn(float x, float row, float gapsAboveBanner) {
+  const float share = S::kColumnGapShare * gapsAboveBanner;
+  return {{0.5f, share}, {x, row - share * S::kCanvasSize.y}};
+}
 
 constexpr float kFigureHeight = 4.4f;             // model units from the feet to the top of the head
 constexpr float kFigureCentreAboveOrigin = 0.2f;  // model units: the origin sits below mid-height
@@ -205,8 +230,9 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   Transform& w = window.transform();
   AddText(AddElement(w, "Title", {0.5f, S::kTitleHeightShare}, {0.0f, 0.0f}, {1000.0f, 150.0f}), "LEDGELINE", 130,
           S::kGold);
-  Button& play = AddButton(w, "PlayButton", {0.5f, 0.0f}, {0.0f, 900.0f}, S::kGreen, "Play", menu, &MainMenu::LoadLevel,
-                           S::kPlayButtonSize, S::kPlayFont);
+  const ColumnPlace playPlace = InColumn(0.0f, S::kPlayRow, 4.0f);
+  Button& play = AddButton(w, "PlayButton", playPlace.anchor, playPlace.position, S::kGreen, "Play", menu,
+                           &MainMenu::LoadLevel, S::kPlayButtonSize, S::kPlayFont);
   if (Transform* label = play.transform().Find("Label")) {
     if (auto* rect = label->gameObject().GetComponent<RectTransform>()) {
       rect->setAnchoredPosition({0.0f, S::kPlayCaptionRaise});
@@ -215,18 +241,22 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
   menu.playLevelInfo = AddText(AddElement(play.transform(), "LevelInfo", {0.5f, 0.5f}, S::kPlayLevelPosition,
                                           {S::kPlayButtonSize.x - 80.0f, 60.0f}),
                                "", S::kPlayLevelFont);
-  AddButton(w, "CharactersButton", {0.5f, 0.0f}, {0.0f, 700.0f}, S::kBlue, "Characters", menu,
+  const ColumnPlace charactersPlace = InColumn(0.0f, S::kCharactersRow, 3.0f);
+  AddButton(w, "CharactersButton", charactersPlace.anchor, charactersPlace.position, S::kBlue, "Characters", menu,
             &MainMenu::EnableCharacterSelectionWindow);
-  Button& moreCoins = AddButton(w, "MoreCoinsButton", {0.5f, 0.0f}, {0.0f, 520.0f}, S::kOrange, "More coins", menu,
-                                &MainMenu::ShowPopupMorecoins);
+  const ColumnPlace moreCoinsPlace = InColumn(0.0f, S::kMoreCoinsRow, 2.0f);
+  Button& moreCoins = AddButton(w, "MoreCoinsButton", moreCoinsPlace.anchor, moreCoinsPlace.position, S::kOrange,
+                                "More coins", menu, &MainMenu::ShowPopupMorecoins);
   AddIcon(AddElement(moreCoins.transform(), "CoinIcon", {0.0f, 0.5f}, {75.0f, 0.0f}, {90.0f, 90.0f}), Icon::Coin);
   // The caption moves right by half the icon's width so the two sit apart as one group.
   if (Transform* label = moreCoins.transform().Find("Label")) {
     if (auto* rect = label->gameObject().GetComponent<RectTransform>()) rect->setAnchoredPosition({45.0f, 0.0f});
   }
-  AddButton(w, "PrivacyButton", {0.5f, 0.0f}, {-235.0f, S::kSmallButtonRow}, S::kGrey, "Privacy policy", menu,
+  const ColumnPlace privacyPlace = InColumn(-235.0f, S::kSmallButtonRow, 1.0f);
+  AddButton(w, "PrivacyButton", privacyPlace.anchor, privacyPlace.position, S::kGrey, "Privacy policy", menu,
             &MainMenu::PP, S::kSmallButtonSize, 44);
-  AddButton(w, "ResetButton", {0.5f, 0.0f}, {235.0f, S::kSmallButtonRow}, S::kGrey, kReplayTrainingCaption, menu,
+  const ColumnPlace resetPlace = InColumn(235.0f, S::kSmallButtonRow, 1.0f);
+  AddButton(w, "ResetButton", resetPlace.anchor, resetPlace.position, S::kGrey, kReplayTrainingCaption, menu,
             &MainMenu::AskToReplayTraining, S::kSmallButtonSize, 44);
 }
 
@@ -350,7 +380,8 @@ void AddResetQuestion(Transform& canvas, MainMenu& menu) {
 
 // Says that the reset is done, near the button that asked for it; touches pass through it.
 void AddResetDoneToast(Transform& canvas, MainMenu& menu) {
-  RectTransform& toast = AddElement(canvas, "ResetDoneToast", {0.5f, 0.0f}, S::kToastPosition, S::kToastSize);
+  const ColumnPlace place = InColumn(0.0f, S::kToastRow, S::kToastGapsAboveBanner);
+  RectTransform& toast = AddElement(canvas, "ResetDoneToast", place.anchor, place.position, S::kToastSize);
   Image& face = AddImage(toast, ImageShape::Rounded, S::kToast);
   face.cornerRadius = S::kToastSize.y * 0.5f;
   face.raycastTarget = false;
