@@ -90,16 +90,24 @@ struct MenuStyle : InterfacePalette {
   static constexpr float kDisplayDistance = 10.0f;           // units in front of the camera
   static constexpr float kCameraFieldOfView = 50.0f;         // degrees, vertical
 
-  // The roster: four columns of cards under the display model.
+  // The roster: four columns of cards under the display model, 250 × 210 px on a 9:16 screen.
   static constexpr int kColumns = 4;
+  static constexpr int kRows = (kCharacterCount + kColumns - 1) / kColumns;
   static constexpr Vector2 kCardSize{250.0f, 210.0f};
   static constexpr Vector2 kCardPitch{262.0f, 222.0f};
+  static constexpr float kCardGap = kCardPitch.y - kCardSize.y;  // px between two rows
   // The grid's top edge as a share of the screen's height from the bottom, under the character's
-  // stand as the title is: 620 px below the top edge on a 9:16 screen.
+  // stand as the title is: 620 px below the top edge on a 9:16 screen. Its bottom edge stays where
+  // a 9:16 screen has it, clear of the ad banner, so on a taller screen the cards grow taller and
+  // the grid fills the height instead of leaving an empty band above the banner.
   static constexpr float kGridTopShare = 1.0f - 620.0f / kCanvasSize.y;
+  static constexpr float kGridHeightOnPhone = kRows * kCardSize.y + (kRows - 1) * kCardGap;
+  static constexpr float kGridBottom = kGridTopShare * kCanvasSize.y - kGridHeightOnPhone;  // px above the edge
+  // The figure stands on the card's stage, from the top of its name line to its top edge, and
+  // grows with it on a taller card.
   static constexpr float kRosterFigureDistance = 6.0f;       // units in front of the camera
-  static constexpr float kRosterFigureShare = 0.5f;          // of the card's height
-  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.63f};  // on the card, its feet above the name
+  static constexpr float kRosterFigureShare = 0.8f;          // of the stage's height
+  static constexpr Vector2 kRosterFigurePoint{0.5f, 0.39f};  // on the stage, its feet just above the name
   // The card's bottom row, under the figure's feet: the price on the left, and on the right the
   // lock of a locked character or the badge of an owned one, so an owned card shows both.
   static constexpr float kCardRowRaise = 30.0f;  // px from the card's bottom edge to the row's middle
@@ -107,8 +115,9 @@ struct MenuStyle : InterfacePalette {
   // The character's name on a line of its own over the bottom row, at the figure's feet, bold so
   // it reads at a phone's size, and small enough that the longest ("Volleyball Player") fits the
   // card's width.
-  static constexpr float kNameRaise = 67.0f;  // px from the card's bottom edge to the line's middle
+  static constexpr float kNameRaise = 68.0f;  // px from the card's bottom edge to the line's middle
   static constexpr float kNameHeight = 28.0f;
+  static constexpr float kNameTop = kNameRaise + kNameHeight * 0.5f;  // px from the card's bottom edge
   static constexpr int kNameFont = 22;
   static constexpr Vector2 kPriceSize{100.0f, 44.0f};
   static constexpr int kPriceFont = 32;
@@ -260,6 +269,20 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
             &MainMenu::AskToReplayTraining, S::kSmallButtonSize, 44);
 }
 
+// A roster card in its column and row of the grid, fixed in width and sharing the grid's height
+// with the other rows: each row takes a fifth of it, less its share of the gaps between rows.
+RectTransform& AddCard(Transform& grid, const std::string& name, int index) {
+  const int column = index % S::kColumns, row = index / S::kColumns;
+  const float rowShare = 1.0f / static_cast<float>(S::kRows);
+  RectTransform& card = AddElement(grid, name, {0.0f, 1.0f}, {S::kCardSize.x * 0.5f + column * S::kCardPitch.x, 0.0f},
+                                   S::kCardSize, {0.5f, 1.0f});
+  card.setAnchorMin({0.0f, 1.0f - (row + 1) * rowShare});
+  card.setAnchorMax({0.0f, 1.0f - row * rowShare});
+  card.setSizeDelta({S::kCardSize.x, -S::kCardGap * (S::kRows - 1) * rowShare});
+  card.setAnchoredPosition({S::kCardSize.x * 0.5f + column * S::kCardPitch.x, -S::kCardGap * row * rowShare});
+  return card;
+}
+
 // One roster entry: a card in the grid with its price, its lock icon (locked) or badge (owned,
 // selected) along the bottom, the character's display name above them, and the character's own
 // animated figure standing on it. The figure's object carries the character's saved key as its
@@ -268,11 +291,7 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   const auto id = static_cast<ModelIDs>(index);
   const CharacterInfo& character = CharacterOf(id);
   const std::string key(character.unlockKey);
-  const int column = index % S::kColumns, row = index / S::kColumns;
-  const Vector2 position{S::kCardSize.x * 0.5f + column * S::kCardPitch.x,
-                         -S::kCardSize.y * 0.5f - row * S::kCardPitch.y};
-
-  RectTransform& card = AddElement(grid, key + "Card", {0.0f, 1.0f}, position, S::kCardSize);
+  RectTransform& card = AddCard(grid, key + "Card", index);
   Image& face = AddImage(card, ImageShape::Rounded, RosterCardStyle::kCard);
   face.cornerRadius = 28.0f;
   Transform& c = card.transform();
@@ -294,12 +313,15 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   Text& name = AddText(AddElement(c, "Name", {0.5f, 0.0f}, {0.0f, S::kNameRaise}, nameSize),
                        menu.modelsToSpawn.at(static_cast<std::size_t>(index)).name(), S::kNameFont);
   name.fontStyle = FontStyle::Bold;
+  RectTransform& stage = AddStretched(c, "Stage");
+  stage.setSizeDelta({0.0f, -S::kNameTop});
+  stage.setAnchoredPosition({0.0f, S::kNameTop * 0.5f});
 
   const Prefab& model = CharacterModels()[static_cast<std::size_t>(index)];
   GameObject& figure = card.gameObject().scene().Instantiate(model, &figures);
   figure.setName(key);
   auto& onCard = figure.AddComponent<FigureOnCard>();
-  onCard.card = card;
+  onCard.card = stage;
   onCard.view = camera;
   onCard.distance = S::kRosterFigureDistance;
   onCard.figureHeight = kFigureHeight;
@@ -344,7 +366,9 @@ void AddSelectionWindow(Transform& canvas, Camera& camera, MainMenu& menu) {
 
   const float gridWidth = S::kCardSize.x + (S::kColumns - 1) * S::kCardPitch.x;
   RectTransform& grid =
-      AddElement(w, "Roster", {0.5f, S::kGridTopShare}, {0.0f, 0.0f}, {gridWidth, 1.0f}, {0.5f, 1.0f});
+      AddElement(w, "Roster", {0.5f, S::kGridTopShare}, {0.0f, 0.0f}, {gridWidth, 0.0f}, {0.5f, 1.0f});
+  grid.setAnchorMin({0.5f, 0.0f});  // down to the bottom edge, less the grid's bottom margin
+  grid.setSizeDelta({gridWidth, -S::kGridBottom});
   GameObject& figures = window.gameObject().scene().CreateGameObject("RosterFigures");
   for (int i = 0; i < kCharacterCount; ++i) {
     menu.allModels.push_back(AddRosterEntry(grid.transform(), figures.transform(), camera, menu, i));

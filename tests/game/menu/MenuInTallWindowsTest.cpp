@@ -1,6 +1,6 @@
-// The main window's column in windows of every shape: the title, the three big buttons, the row
-// of small ones and the ad banner along the bottom follow each other down the screen with no wide
-// empty band between any two, however tall the window.
+// The menu in windows of every shape: down the main window, the title, the three big buttons, the
+// row of small ones and the ad banner along the bottom follow each other with no wide empty band
+// between any two, however tall the window; the character window's cards reach down to the banner.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +12,7 @@
 #include "engine/ui/PlayArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UIEventSystem.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace ll::test {
@@ -33,7 +34,7 @@ struct Piece {
   Rect rect;
 };
 
-class MainMenuColumnTest : public MenuFixture, public ::testing::WithParamInterface<WindowCase> {
+class MenuInTallWindowsTest : public MenuFixture, public ::testing::WithParamInterface<WindowCase> {
  protected:
   Rect ScreenRectOf(const std::string& name) {
     const GameObject* object = scene->Find(name);
@@ -49,7 +50,7 @@ class MainMenuColumnTest : public MenuFixture, public ::testing::WithParamInterf
   }
 };
 
-TEST_P(MainMenuColumnTest, NoGapDownTheColumnIsWiderThanAShareOfTheHeight) {
+TEST_P(MenuInTallWindowsTest, NoGapDownTheMainWindowIsWiderThanAShareOfTheHeight) {
   Screen::SetResolution(GetParam().width, GetParam().height);
   OpenMenu();
   Frames(60);  // the main window has come in
@@ -73,7 +74,24 @@ TEST_P(MainMenuColumnTest, NoGapDownTheColumnIsWiderThanAShareOfTheHeight) {
   EXPECT_FLOAT_EQ(ScreenRectOf("ResetButton").center().y, ScreenRectOf("PrivacyButton").center().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MainMenuColumnTest,
+// The grid keeps its rows under the stand and grows its cards with the height, so the last row
+// ends just over the banner, and the cards still follow each other a row apart.
+TEST_P(MenuInTallWindowsTest, TheCharacterCardsReachDownToTheBanner) {
+  Screen::SetResolution(GetParam().width, GetParam().height);
+  OpenMenu();
+  ASSERT_TRUE(UIEventSystem::PressButton("CharactersButton"));
+  Frames(60);  // the character window has come in
+  const Rect area = PlayArea::Current().rect;
+  const Rect lastRow = ScreenRectOf("TennisCard"), banner = BannerStrip(area);
+  EXPECT_GT(lastRow.yMin(), banner.yMax());
+  EXPECT_LE((lastRow.yMin() - banner.yMax()) / area.height, kWidestGapShare);
+  const Rect first = ScreenRectOf("AmazonCard"), below = ScreenRectOf("FootballerCard");
+  EXPECT_GT(first.yMin(), below.yMax());
+  EXPECT_LE((first.yMin() - below.yMax()) / area.height, 0.02f);
+  EXPECT_FLOAT_EQ(first.height, lastRow.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuInTallWindowsTest,
                          ::testing::Values(WindowCase{"Phone540x960", 540, 960},
                                            WindowCase{"Landscape960x540", 960, 540},
                                            WindowCase{"TallPhone1080x2400", 1080, 2400},
