@@ -21,13 +21,22 @@ FontMetrics MonospaceFont() {
   return font;
 }
 
+// A text, the width of its box and the lines it wraps into.
+struct WrapCase {
+  const char* text;
+  float width;
+  std::vector<std::string> lines;
+};
+
+template <std::size_t N>
+void ExpectWraps(const WrapCase (&cases)[N]) {
+  for (const WrapCase& c : cases) {
+    EXPECT_EQ(uilayout::WrapText(c.text, c.width, MonospaceFont()), c.lines) << c.text << " in " << c.width;
+  }
+}
+
 TEST(UiLayoutTest, WrapsBeforeTheWordThatWouldCrossTheEdge) {
-  struct Case {
-    const char* text;
-    float width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
+  const WrapCase cases[] = {
       {"TAP TO START", 200.0f, {"TAP TO START"}},
       {"TAP TO START", 120.0f, {"TAP TO START"}},  // exactly as wide as the box
       {"TAP TO START NOW", 119.0f, {"TAP TO", "START NOW"}},
@@ -36,19 +45,12 @@ TEST(UiLayoutTest, WrapsBeforeTheWordThatWouldCrossTheEdge) {
       {"Pop your\nway through", 70.0f, {"Pop", "your", "way", "through"}},
       {"", 100.0f, {""}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(uilayout::WrapText(c.text, c.width, MonospaceFont()), c.lines) << c.text << " in " << c.width;
-  }
+  ExpectWraps(cases);
 }
 
 // A paragraph's last word never stands alone when the line above can hand it a word.
 TEST(UiLayoutTest, TheLastLineOfAParagraphNeverHoldsOneWordAlone) {
-  struct Case {
-    const char* text;
-    float width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
+  const WrapCase cases[] = {
       // The end window's message: "level!" would be alone under the rest.
       {"Finish first to reach the next level!", 310.0f, {"Finish first to reach the", "next level!"}},
       {"Finish first to reach the next level!", 370.0f, {"Finish first to reach the next level!"}},  // one line
@@ -66,9 +68,7 @@ TEST(UiLayoutTest, TheLastLineOfAParagraphNeverHoldsOneWordAlone) {
       {"aaa bbb\nccc", 70.0f, {"aaa bbb", "ccc"}},
       {"Tap to start\nrun and jump", 90.0f, {"Tap", "to start", "run", "and jump"}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(uilayout::WrapText(c.text, c.width, MonospaceFont()), c.lines) << c.text << " in " << c.width;
-  }
+  ExpectWraps(cases);
 }
 
 TEST(UiLayoutTest, PlacesALineByEachOfTheNineAlignments) {
