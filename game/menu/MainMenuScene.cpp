@@ -47,6 +47,18 @@ struct MenuStyle : InterfacePalette {
   static constexpr float kTitleHeightShare = 1.0f - 740.0f / kCanvasSize.y;
   static constexpr Vector2 kButtonSize{620.0f, 150.0f};
   static constexpr Vector2 kSmallButtonSize{440.0f, 110.0f};
+  // The main window's column under the title, px above the bottom edge of a 9:16 screen: play,
+  // characters, more coins and the row of privacy and reset, with the ad banner under them.
+  static constexpr float kPlayRow = 900.0f;
+  static constexpr float kCharactersRow = 700.0f;
+  static constexpr float kMoreCoinsRow = 520.0f;
+  static constexpr float kSmallButtonRow = 350.0f;
+  // A taller screen keeps the canvas's width and grows its height. The stand and the title keep
+  // their shares of it, so the height gained opens under the title; it is shared evenly among the
+  // five gaps between the title, play, characters, more coins, the small row and the banner, so
+  // no wide empty band opens anywhere. A piece k gaps above the banner rises by k fifths of it.
+  static constexpr float kColumnGaps = 5.0f;
+  static constexpr float kColumnGapShare = kTitleHeightShare / kColumnGaps;
 
   // The play button: "Play" over the level it starts.
   static constexpr Vector2 kPlayButtonSize{660.0f, 190.0f};
@@ -60,18 +72,6 @@ struct MenuStyle : InterfacePalette {
   static constexpr Vector2 kQuestionTextSize{800.0f, 280.0f};
   static constexpr int kQuestionFont = 50;
   static constexpr Vector2 kAnswerSize{340.0f, 140.0f};
-  // The main window's column under the title, px above the bottom edge of a 9:16 screen: play,
-  // characters, more coins and the row of privacy and reset, with the ad banner under them.
-  static constexpr float kPlayRow = 900.0f;
-  static constexpr float kCharactersRow = 700.0f;
-  static constexpr float kMoreCoinsRow = 520.0f;
-  static constexpr float kSmallButtonRow = 350.0f;
-  // A taller screen keeps the canvas's width and grows its height. The stand and the title keep
-  // their shares of it, so the height gained opens under the title; it is shared evenly among the
-  // column's five gaps (title, play, characters, more coins, the small row, the banner), so no
-  // wide empty band opens anywhere. A piece k gaps above the banner rises by k fifths of it.
-  static constexpr float kColumnGaps = 5.0f;
-  static constexpr float kColumnGapShare = kTitleHeightShare / kColumnGaps;
   // Under the reset, clear of the ad banner along the bottom edge (px above it on a 9:16 screen):
   // two lines between the two, half a gap of the column above the banner.
   static constexpr float kToastRow = 232.0f;
@@ -270,12 +270,11 @@ void AddMainWindow(Transform& canvas, MainMenu& menu) {
 }
 
 // A roster card in its column and row of the grid, fixed in width and sharing the grid's height
-// with the other rows: each row takes a fifth of it, less its share of the gaps between rows.
+// with the other rows: each row takes an equal share of it, less its part of the gaps between rows.
 RectTransform& AddCard(Transform& grid, const std::string& name, int index) {
   const int column = index % S::kColumns, row = index / S::kColumns;
   const float rowShare = 1.0f / static_cast<float>(S::kRows);
-  RectTransform& card = AddElement(grid, name, {0.0f, 1.0f}, {S::kCardSize.x * 0.5f + column * S::kCardPitch.x, 0.0f},
-                                   S::kCardSize, {0.5f, 1.0f});
+  RectTransform& card = AddElement(grid, name, {0.0f, 1.0f}, {}, S::kCardSize, {0.5f, 1.0f});
   card.setAnchorMin({0.0f, 1.0f - (row + 1) * rowShare});
   card.setAnchorMax({0.0f, 1.0f - row * rowShare});
   card.setSizeDelta({S::kCardSize.x, -S::kCardGap * (S::kRows - 1) * rowShare});
@@ -313,6 +312,7 @@ ChangeAnimator& AddRosterEntry(Transform& grid, Transform& figures, Camera& came
   Text& name = AddText(AddElement(c, "Name", {0.5f, 0.0f}, {0.0f, S::kNameRaise}, nameSize),
                        menu.modelsToSpawn.at(static_cast<std::size_t>(index)).name(), S::kNameFont);
   name.fontStyle = FontStyle::Bold;
+  // Where the figure stands: the card above its name line.
   RectTransform& stage = AddStretched(c, "Stage");
   stage.setSizeDelta({0.0f, -S::kNameTop});
   stage.setAnchoredPosition({0.0f, S::kNameTop * 0.5f});
