@@ -78,6 +78,7 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, const Foll
   fade.fadeSeconds = style.rivalFadeSeconds;
   fade.largestViewShare = style.largestRivalShare;
   fade.viewShareFade = style.rivalShareFade;
+  fade.figureHalfExtents = style.rivalFigure;
   return camera;
 }
 

@@ -18,6 +18,8 @@ class CameraControls;
 // the same physics step, so the spring follows the held target by its own law.
 class CameraFallHold : public Behaviour {
  public:
+  CameraFallHold() { drawingOnly = true; }  // a race without a screen has no picture to keep
+
   Ref<CameraControls> follow;     // the follow spring on the same object (scene-set)
   float lowestOverCourse = 5.5f;  // units: the camera's least height over the course's top
   float courseReach = 30.0f;      // units below the runner that a course top is looked for

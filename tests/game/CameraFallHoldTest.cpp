@@ -17,6 +17,7 @@ constexpr float kStandingHeight = 0.8f;  // units from a floor's top to a standi
 // course, and the camera following as in a level.
 class CameraFallHoldTest : public RaceFixture {
  protected:
+  CameraFallHoldTest() { DrawFrames(); }  // the hold is only ever seen
   void BeginOnAFloorBeforeAGap(float floorTop, bool held = true) {
     course.Platform(0.0f, floorTop, -10.0f, 10.0f + kFloorEnd, 9.0f);
     game::SpawnGround(*scene, {0.0f, kGroundTop - 1.0f, 50.0f}, {90.0f, 2.0f, 200.0f});
