@@ -36,7 +36,7 @@ struct RivalLabelStyle {
   // top; labels stay under it.
   static constexpr float kHudBand = 500.0f;
   static constexpr float kBandFade = 50.0f;
-  static constexpr float kCrowdFadeSpeed = 6.0f;  // per s: a label gives way in a sixth of a second
+  static constexpr float kCrowdFadeSpeed = 10.0f;  // per s: a label gives way in a tenth of a second
   static constexpr float kCrowdMargin = 16.0f;
   // In a pack two rivals are often within a stride of each other: the label that shows stays
   // until another rival is clearly nearer, not at every change of lead by a hair.

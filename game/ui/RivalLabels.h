@@ -43,8 +43,9 @@ class RivalLabels : public Behaviour {
   float frontMargin = 1.5f;             // units nearer the camera a rival must be to take a held place
   float edgeMargin = 12.0f;             // reference px kept between a label and the play area's sides
   float edgeFade = 40.0f;               // reference px inside the play area's edge over which a head fades its label
-  Vector2 runnerSpan{-0.8f, 1.75f};     // units over the runner's centre kept clear: feet to the marker's top
-  float runnerHalfWidth = 0.6f;         // units kept clear either side of the runner: its ground ring
+  Vector2 runnerSpan{-0.8f,
+                     1.95f};     // units over the runner's centre kept clear: feet to the marker's top, bob included
+  float runnerHalfWidth = 0.6f;  // units kept clear either side of the runner: its ground ring
 
   void Start() override;
   void LateUpdate() override;
