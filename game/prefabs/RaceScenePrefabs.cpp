@@ -10,6 +10,7 @@
 #include "game/characters/CharacterRoster.h"
 #include "game/prefabs/RacerPrefabs.h"
 #include "game/race/CameraControls.h"
+#include "game/race/CameraFallHold.h"
 #include "game/race/CameraOcclusionFade.h"
 #include "game/race/CameraSwing.h"
 #include "game/race/GameManager.h"
@@ -63,8 +64,11 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, const Foll
   object.AddComponent<Camera>().fieldOfView = style.fieldOfView;
   Animator& animator = object.AddComponent<Animator>();
   animator.setRuntimeAnimatorController(CameraAnimatorController());
+  CameraFallHold& hold = object.AddComponent<CameraFallHold>();  // before the follow: it sets this step's target
+  hold.lowestOverCourse = style.lowestOverCourse;
   CameraControls& camera = object.AddComponent<CameraControls>();
   camera.player = runner;
+  hold.follow = camera;
   CameraSwing& swing = object.AddComponent<CameraSwing>();  // after the follow: it turns the follow's offset
   swing.follow = camera;
   swing.animator = animator;
@@ -72,6 +76,9 @@ CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner, const Foll
   fade.runner = runner;
   fade.fadedOpacity = style.fadedRivalOpacity;
   fade.fadeSeconds = style.rivalFadeSeconds;
+  fade.largestViewShare = style.largestRivalShare;
+  fade.viewShareFade = style.rivalShareFade;
+  fade.figureHalfExtents = style.rivalFigure;
   return camera;
 }
 

@@ -28,12 +28,19 @@ struct FollowCameraStyle {
   float fieldOfView = 55.0f;          // degrees, vertical
   float fadedRivalOpacity = 0.25f;    // 0..1, a rival between the camera and the runner
   float rivalFadeSeconds = 0.15f;     // s, from solid to faded and back
+  // A rival this near the lens would fill the picture even faded: it is not drawn at all.
+  float largestRivalShare = 0.25f;           // 0..1 of the picture a rival's figure may cover
+  float rivalShareFade = 0.1f;               // of the picture, below that, over which it fades out
+  Vector3 rivalFigure{0.55f, 0.85f, 0.55f};  // units about a rival's centre its figure fills, arms out
+  // While the runner falls off the course the camera sinks this far below its riding height
+  // (7.3 units over the course's top) and no farther.
+  float lowestOverCourse = 5.5f;  // units over the top of the course the runner fell from
 };
 
 inline constexpr FollowCameraStyle kFollowCameraStyle{};
 
-// The level camera behind and above the runner, with its follow spring, the "End Game" swing
-// and the fade of rivals in the way.
+// The level camera behind and above the runner, with its follow spring, the hold that keeps it
+// up at the course through a fall, the "End Game" swing and the fade of rivals in the way.
 CameraControls& SpawnFollowCamera(Scene& scene, PlayerScript& runner,
                                   const FollowCameraStyle& style = kFollowCameraStyle);
 

@@ -36,8 +36,13 @@ struct RivalLabelStyle {
   // top; labels stay under it.
   static constexpr float kHudBand = 500.0f;
   static constexpr float kBandFade = 50.0f;
-  static constexpr float kCrowdFadeSpeed = 6.0f;  // per s: a label gives way in a sixth of a second
+  static constexpr float kCrowdFadeSpeed = 10.0f;  // per s: a label gives way in a tenth of a second
   static constexpr float kCrowdMargin = 16.0f;
+  // In a pack two rivals are often within a stride of each other: the label that shows stays
+  // until another rival is clearly nearer, not at every change of lead by a hair.
+  static constexpr float kFrontMargin = 1.5f;  // units
+  static constexpr float kEdgeMargin = 12.0f;
+  static constexpr float kEdgeFade = 40.0f;
 };
 
 using S = RivalLabelStyle;
@@ -58,6 +63,9 @@ RivalLabels& LabelCanvas(Scene& scene) {
   labels.bandFade = S::kBandFade;
   labels.crowdFadeSpeed = S::kCrowdFadeSpeed;
   labels.crowdMargin = S::kCrowdMargin;
+  labels.frontMargin = S::kFrontMargin;
+  labels.edgeMargin = S::kEdgeMargin;
+  labels.edgeFade = S::kEdgeFade;
   return labels;
 }
 

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawPose.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/PlayArea.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
+#include "game/ui/DrawnView.h"
 
 namespace ll::game {
 namespace {
@@ -49,6 +56,9 @@ void CameraOcclusionFade::Start() {
 
 void CameraOcclusionFade::LateUpdate() {
   if (!runner) return;
+  const Camera* lens = GetComponent<Camera>();
+  const std::optional<DrawnView> view = lens ? std::optional<DrawnView>(DrawnView(*lens)) : std::nullopt;
+  const Rect area = PlayArea::Current().rect;
   const Vector3 eye = transform().position();
   const Vector3 runnerCentre = runner->transform().position();
   const float faded = std::clamp(fadedOpacity, 0.0f, 1.0f);
@@ -56,13 +66,43 @@ void CameraOcclusionFade::LateUpdate() {
   for (FadingRival& fading : rivals_) {
     if (!fading.rival) continue;
     const bool inTheWay = Hides(eye, runnerCentre, fading.rival->transform().position());
-    FadeToward(fading, inTheWay ? faded : 1.0f, step);
+    const float room = view ? RoomFor(*view, area, *fading.rival) : 1.0f;
+    // Near the lens the figure goes with the room it has, not over the fade: a few frames of a
+    // body over the whole picture are what the fade is there to spare the player.
+    const float now = std::min(fading.opacity, room);
+    SetOpacity(fading, MoveTowards(now, std::min(inTheWay ? faded : 1.0f, room), step));
   }
 }
 
-void CameraOcclusionFade::FadeToward(FadingRival& fading, float target, float step) {
-  if (fading.opacity == target) return;
-  fading.opacity = MoveTowards(fading.opacity, target, step);
+float CameraOcclusionFade::RoomFor(const DrawnView& view, const Rect& area, const Enemy& rival) const {
+  const Vector3 centre = DrawPosition(rival.transform(), Engine::Current().interpolationAlpha());
+  const float share = ViewShare(view, area, centre, figureHalfExtents);
+  return std::clamp((largestViewShare - share) / std::max(viewShareFade, 1e-3f), 0.0f, 1.0f);
+}
+
+float CameraOcclusionFade::ViewShare(const DrawnView& view, const Rect& area, Vector3 centre, Vector3 halfExtents) {
+  if (!(area.width > 0.0f && area.height > 0.0f)) return 0.0f;
+  bool seen = false;
+  Vector2 low{std::numeric_limits<float>::max()};
+  Vector2 high{std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 side{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+    const Vector3 point = centre + side * halfExtents;
+    seen = seen || view.InFront(point);
+    const Vector2 onScreen = view.ProjectOntoNearPlane(point);
+    low = glm::min(low, onScreen);
+    high = glm::max(high, onScreen);
+  }
+  if (!seen) return 0.0f;  // wholly behind the lens
+  const Vector2 coveredLow = glm::max(low, area.min());
+  const Vector2 coveredHigh = glm::min(high, area.max());
+  const Vector2 covered = glm::max(coveredHigh - coveredLow, Vector2{0.0f});
+  return covered.x * covered.y / (area.width * area.height);
+}
+
+void CameraOcclusionFade::SetOpacity(FadingRival& fading, float opacity) {
+  if (fading.opacity == opacity) return;
+  fading.opacity = opacity;
   // The rival's model and anything it carries; the model is the race manager's, dressed at the
   // scene's start, so it is looked up whenever the fade moves rather than kept.
   for (MeshRenderer* part : fading.rival->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {

@@ -30,7 +30,16 @@ std::optional<DrawnView> DrawnView::OfDrawingCamera(Ref<Camera>& remembered) {
 }
 
 std::optional<Vector2> DrawnView::Project(Vector3 world) const {
-  if (glm::dot(world - eye_, forward_) <= nearClip_) return std::nullopt;
+  if (!InFront(world)) return std::nullopt;
+  const Vector4 clip = viewProjection_ * Vector4(world, 1.0f);
+  return (Vector2(clip) / clip.w + 1.0f) * 0.5f * screen_;
+}
+
+Vector2 DrawnView::ProjectOntoNearPlane(Vector3 world) const {
+  // A hair past the plane, so the point is seen rather than on the lens's edge of sight.
+  const float least = nearClip_ * 1.01f;
+  const float depth = glm::dot(world - eye_, forward_);
+  if (depth < least) world += forward_ * (least - depth);
   const Vector4 clip = viewProjection_ * Vector4(world, 1.0f);
   return (Vector2(clip) / clip.w + 1.0f) * 0.5f * screen_;
 }

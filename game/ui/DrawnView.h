@@ -25,6 +25,11 @@ class DrawnView {
   // Where a world point is seen, screen px from the bottom left; nullopt unless it lies in front
   // of the camera, past its near plane.
   std::optional<Vector2> Project(Vector3 world) const;
+  // Where a world point is seen, one that is not past the near plane taken onto it first: what
+  // lies beside the lens lands far out to the side, as it fills that edge of the picture.
+  Vector2 ProjectOntoNearPlane(Vector3 world) const;
+  // Whether a world point lies in front of the camera, past its near plane.
+  bool InFront(Vector3 world) const { return glm::dot(world - eye_, forward_) > nearClip_; }
   // Units from the camera.
   float DistanceTo(Vector3 world) const { return glm::distance(world, eye_); }
 

@@ -20,12 +20,30 @@ bool RivalLabel::FollowHead(const DrawnView& view) {
   distance_ = view.DistanceTo(head);
   const std::optional<Vector2> seen = view.Project(head);
   if (!seen) return false;
+  head_ = *seen;
   FitLines();
   // The pivot goes on the head: measured from the element's anchor point, in reference px.
   const Rect area = canvas->screenRect();
   const Vector2 anchor = area.min() + area.size() * element->anchorMin();
   element->setAnchoredPosition((*seen - anchor) / canvas->scaleToScreen());
   return true;
+}
+
+void RivalLabel::KeepWithin(const Rect& area, float margin) {
+  RectTransform* element = GetComponent<RectTransform>();
+  if (!element) return;
+  const Rect now = element->screenRect();
+  const float left = area.xMin() + margin, right = area.xMax() - margin;
+  float shift = 0.0f;
+  if (now.width > right - left) {
+    shift = area.center().x - now.center().x;
+  } else if (now.xMin() < left) {
+    shift = left - now.xMin();
+  } else if (now.xMax() > right) {
+    shift = right - now.xMax();
+  }
+  if (shift == 0.0f) return;
+  element->setAnchoredPosition(element->anchoredPosition() + Vector2{shift / element->scaleToScreen(), 0.0f});
 }
 
 Rect RivalLabel::bounds() const {

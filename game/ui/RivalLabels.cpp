@@ -13,6 +13,7 @@
 #include "game/race/CameraOcclusionFade.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/DrawnView.h"
+#include "game/ui/RaceCover.h"
 #include "game/ui/RivalLabel.h"
 
 namespace ll::game {
@@ -38,19 +39,11 @@ void RivalLabels::Start() {
 void RivalLabels::LateUpdate() {
   const RectTransform* canvas = GetComponent<RectTransform>();
   const std::optional<DrawnView> view = DrawnView::OfDrawingCamera(camera_);
-  placed_.clear();
-  for (const Ref<RivalLabel>& entry : labels) {
-    RivalLabel* label = entry.get();
-    if (!label) continue;
-    if (canvas && view && label->FollowHead(*view)) {
-      placed_.push_back(label);
-    } else {
-      Show(*label, 0.0f);
-    }
+  if (!canvas || !view || SomethingCoversTheRace()) {
+    HideAll();
+    return;
   }
-  if (!canvas || !view) return;
-  std::sort(placed_.begin(), placed_.end(),
-            [](const RivalLabel* a, const RivalLabel* b) { return a->distance() < b->distance(); });
+  PlaceLabels(*view, *canvas);
   taken_.clear();
   const Rect keepClear = RunnerArea(*view);
   if (keepClear.width > 0.0f) taken_.push_back(keepClear);
@@ -67,9 +60,41 @@ void RivalLabels::LateUpdate() {
     const Rect needs = label->crowdShare < 1.0f ? Grown(bounds, margin) : bounds;
     const bool crowded = open > 0.0f && Crowded(needs);
     label->crowdShare = MoveTowards(label->crowdShare, crowded ? 0.0f : 1.0f, step);
+    label->heldPlace = open > 0.0f && !crowded;
     Show(*label, open * label->crowdShare);
-    if (open > 0.0f && !crowded) taken_.push_back(bounds);
+    if (label->heldPlace) taken_.push_back(bounds);
   }
+}
+
+void RivalLabels::HideAll() {
+  for (const Ref<RivalLabel>& entry : labels) {
+    if (!entry) continue;
+    Show(*entry, 0.0f);
+    entry->heldPlace = false;
+  }
+}
+
+void RivalLabels::PlaceLabels(const DrawnView& view, const RectTransform& canvas) {
+  const Rect area = canvas.screenRect();
+  const float margin = edgeMargin * canvas.scaleToScreen();
+  placed_.clear();
+  for (const Ref<RivalLabel>& entry : labels) {
+    RivalLabel* label = entry.get();
+    if (!label) continue;
+    if (label->FollowHead(view)) {
+      label->KeepWithin(area, margin);
+      placed_.push_back(label);
+    } else {
+      Show(*label, 0.0f);
+      label->heldPlace = false;
+    }
+  }
+  std::stable_sort(placed_.begin(), placed_.end(),
+                   [this](const RivalLabel* a, const RivalLabel* b) { return Precedence(*a) < Precedence(*b); });
+}
+
+float RivalLabels::Precedence(const RivalLabel& label) const {
+  return label.heldPlace ? label.distance() - frontMargin : label.distance();
 }
 
 float RivalLabels::OpenShare(const RivalLabel& label, const RectTransform& canvas) const {
@@ -78,7 +103,16 @@ float RivalLabels::OpenShare(const RivalLabel& label, const RectTransform& canva
   const float bandBottom = canvas.screenRect().yMax() - hudBand * scale;
   const float clearance = bandBottom - label.bounds().yMax();
   const float byBand = std::clamp(clearance / std::max(bandFade * scale, 1e-3f), 0.0f, 1.0f);
-  return byDistance * byBand;
+  return byDistance * byBand * EdgeShare(label, canvas);
+}
+
+// The label itself slides inside the area, but it must not float on where its rival is not: by
+// the time the head reaches a side or the bottom of the picture the label has gone.
+float RivalLabels::EdgeShare(const RivalLabel& label, const RectTransform& canvas) const {
+  const Rect area = canvas.screenRect();
+  const Vector2 head = label.headOnScreen();
+  const float inside = std::min({head.x - area.xMin(), area.xMax() - head.x, head.y - area.yMin()});
+  return std::clamp(inside / std::max(edgeFade * canvas.scaleToScreen(), 1e-3f), 0.0f, 1.0f);
 }
 
 Rect RivalLabels::RunnerArea(const DrawnView& view) const {

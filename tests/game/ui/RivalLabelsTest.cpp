@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/Camera.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/graphics/DrawPose.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/PlayArea.h"
 #include "engine/ui/UIEventSystem.h"
+#include "game/ads/AdMobManager.h"
 #include "game/course/DistanceMeter.h"
+#include "game/prefabs/AdPrefabs.h"
 #include "game/prefabs/RaceInterfacePrefabs.h"
+#include "game/settings/SettingsWindow.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/RaceCover.h"
 #include "game/ui/RivalLabel.h"
 #include "game/ui/RivalLabels.h"
 #include "tests/game/RaceFixture.h"
@@ -23,6 +31,10 @@ namespace {
 
 // Where the renderer draws a world point this frame: the camera between its physics steps, as
 // the renderer's own view is built, over the whole screen.
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
 Vector2 DrawnOnScreen(Vector3 world) {
   const Camera& camera = *Camera::main();
   const float alpha = Engine::Current().interpolationAlpha();
@@ -189,6 +201,37 @@ TEST_F(RivalLabelsTest, OfTwoOverlappingLabelsTheNearerRivalsStays) {
   EXPECT_TRUE(Drawn(1));
 }
 
+// Two rivals whose labels overlap, standing still (the race has not started): neck and neck, or
+// one clearly nearer the camera on a ledge that lifts its label into the other's.
+TEST_F(RivalLabelsTest, InAJostlingPackTheLabelThatShowsKeepsItsPlaceUntilAnotherRivalIsClearlyNearer) {
+  course.Box("Ledge", {3.0f, 0.4f, 3.5f}, {1.5f, 0.8f, 1.5f});
+  BeginWith({{3.0f, 0.8f, 7.0f}, {3.3f, 0.8f, 6.0f}});
+  Simulate(0.5f);
+  ASSERT_FALSE(Drawn(0));
+  ASSERT_TRUE(Drawn(1));
+  // Neck and neck: the lead between them changes every few frames by less than the margin.
+  int frame = 0;
+  for (int swap = 0; swap < 12; ++swap) {
+    const bool firstAhead = swap % 2 == 0;
+    rival(0).transform().setPosition({3.0f, 0.8f, firstAhead ? 6.0f : 6.4f});
+    rival(1).transform().setPosition({3.3f, 0.8f, firstAhead ? 6.4f : 6.0f});
+    for (int i = 0; i < 5; ++i, ++frame) {
+      Frame();
+      ASSERT_LT(std::abs(label(1).distance() - label(0).distance()), canvas().frontMargin);
+      EXPECT_FLOAT_EQ(label(0).fade->alpha, 0.0f) << "frame " << frame;
+      EXPECT_FLOAT_EQ(label(1).fade->alpha, 1.0f) << "frame " << frame;
+    }
+  }
+  // Clearly nearer, the other rival's label takes the place, and keeps it.
+  rival(0).transform().setPosition({3.0f, 1.6f, 3.5f});
+  rival(1).transform().setPosition({3.3f, 0.8f, 5.5f});
+  Simulate(0.5f);
+  ASSERT_LT(label(0).distance() + canvas().frontMargin, label(1).distance());
+  EXPECT_TRUE(Drawn(0));
+  EXPECT_FALSE(Drawn(1));
+  ASSERT_TRUE(Overlap(label(0).bounds(), label(1).bounds()));
+}
+
 TEST_F(RivalLabelsTest, NoLabelCoversTheRunner) {
   struct Case {
     const char* where;
@@ -232,6 +275,123 @@ TEST_F(RivalLabelsTest, LabelsAreDrawnBeneathTheRaceInterfaceAndLetTouchesThroug
   ASSERT_NE(hit.element, nullptr);
   EXPECT_NE(hit.element->canvas(), labelsRoot.GetComponent<Canvas>());
   EXPECT_NE(hit.joystick, nullptr);
+}
+
+struct Window {
+  int width;
+  int height;
+};
+
+// Rivals across the course and beyond it, in windows taller and wider than the phone: a label
+// shows whole inside the play area or not at all, slid in where its rival runs near a side.
+TEST_F(RivalLabelsTest, NoLabelIsCutOffAtThePlayAreasSides) {
+  const Window windows[] = {{540, 1400}, {400, 1000}, {960, 540}};
+  for (const Window& window : windows) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    int slidIn = 0, offThePicture = 0;
+    for (float x = -9.0f; x <= 9.0f; x += 0.75f) {
+      SCOPED_TRACE("rival at x = " + std::to_string(x));
+      ResetScene();
+      Screen::SetResolution(window.width, window.height);
+      Floor(200.0f, 30.0f);
+      Begin({.rivalStarts = {{x, 0.8f, 6.0f}}});
+      Frames(2);
+      const Rect area = PlayArea::Current().rect;
+      const Vector2 head = label().headOnScreen();
+      if (!area.Contains(head)) {
+        ++offThePicture;
+        EXPECT_FALSE(Drawn(0)) << "its rival is off the picture";
+        continue;
+      }
+      if (!Drawn(0)) continue;
+      const Rect bounds = label().bounds();
+      EXPECT_GE(bounds.xMin(), area.xMin());
+      EXPECT_LE(bounds.xMax(), area.xMax());
+      if (std::abs(bounds.center().x - head.x) > 1.0f) ++slidIn;
+    }
+    EXPECT_GT(slidIn, 0) << "no rival ran near enough a side to need its label slid in";
+    EXPECT_GT(offThePicture, 0);
+  }
+}
+
+// What each window of the race, and a full-screen ad, shows over the course: the labels go while
+// it is up and come back once it has gone.
+class RivalLabelsUnderWindowsTest : public RivalLabelsTest {
+ protected:
+  RivalLabelsUnderWindowsTest() {
+    settings.latencySeconds = 0.0f;
+    settings.creativeSeconds = 0.5f;
+    ads::LocalAdNetwork::Current().Configure(settings);
+  }
+  // A race under way with two rivals beside the runner, in view from behind it and, after the
+  // finish, from the front.
+  void BeginRace() {
+    if (!game::AdMobManager::Instance) game::SpawnAdService(*scene);
+    Frames(3);  // the ad service is up and holds an interstitial
+    Floor();
+    ui = &game::SpawnRaceInterface(*scene);
+    Begin({.rivalStarts = {{-1.3f, 0.8f, -1.0f}, {1.3f, 0.8f, -1.0f}}});
+    // Short names, whatever the draw: a long one's tag would reach over the runner.
+    for (std::size_t i = 0; i < 2; ++i) meter(i).playerName->text = "Kite";
+    ASSERT_TRUE(UIEventSystem::PressButton("StartButton"));
+    Simulate(0.3f);
+  }
+  bool AnyDrawn() { return Drawn(0) || Drawn(1); }
+  bool BothDrawn() { return Drawn(0) && Drawn(1); }
+  void CloseTheAdOnceAllowed() {
+    ads::LocalAdNetwork& network = ads::LocalAdNetwork::Current();
+    for (int frame = 0; frame < 600 && network.showingAd() && !network.showingAd()->canClose; ++frame) Frame();
+    ASSERT_TRUE(network.CloseShowingAd());
+  }
+
+  ads::LocalAdNetworkSettings settings;
+  game::UIManager* ui = nullptr;
+};
+
+TEST_F(RivalLabelsUnderWindowsTest, LabelsHideWhileAWindowOrAFullScreenAdIsUpAndComeBackAfter) {
+  using Step = std::function<void()>;
+  struct Case {
+    const char* window;
+    Step open;
+    Step close;
+  };
+  const Case cases[] = {
+      {"pause menu", [this] { ui->ShoWPauseMenu(); }, [this] { ui->ResumeGame(); }},
+      {"warning pop-up", [this] { ui->ShowPopUp(); }, [this] { ui->ClosePopUp(); }},
+      {"the pause menu's settings window", [this] { ui->settingsWindow->Open(); },
+       [this] { ui->settingsWindow->Close(); }},
+      {"pause menu and its warning pop-up",
+       [this] {
+         ui->ShoWPauseMenu();
+         ui->ShowPopUp();
+       },
+       [this] { ui->ResumeGame(); }},
+      {"full-screen ad", [] { game::AdMobManager::Instance->ShowInterstialAd(); }, [this] { CloseTheAdOnceAllowed(); }},
+      // The end window stays for good; switched off here only to show that it is what hides them.
+      {"end window",
+       [this] {
+         race.manager->EndGame();
+         Simulate(3.2f);
+       },
+       [this] { ui->endGameWindow->gameObject().SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    ResetScene();
+    BeginRace();
+    ASSERT_TRUE(BothDrawn()) << "before the window";
+    c.open();
+    Frame();
+    ASSERT_TRUE(game::SomethingCoversTheRace());
+    EXPECT_FALSE(AnyDrawn()) << "the frame the window opens";
+    Simulate(0.5f);
+    EXPECT_FALSE(AnyDrawn()) << "while it is up";
+    EXPECT_FLOAT_EQ(label(0).fade->alpha, 0.0f);
+    c.close();
+    Simulate(0.5f);
+    EXPECT_FALSE(game::SomethingCoversTheRace());
+    EXPECT_TRUE(BothDrawn()) << "back in the race";
+  }
 }
 
 }  // namespace
