@@ -4,6 +4,7 @@
 #include "engine/core/MathTypes.h"
 
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ll {
 class Camera;
@@ -25,6 +26,9 @@ class DrawnView {
   // Where a world point is seen, screen px from the bottom left; nullopt unless it lies in front
   // of the camera, past its near plane.
   std::optional<Vector2> Project(Vector3 world) const;
+  // The screen rect of an upright figure standing over `centre` from `below` to `above` units
+  // (negative: under it), `halfWidth` units either side; nullopt unless both ends lie in front.
+  std::optional<Rect> ProjectUpright(Vector3 centre, float below, float above, float halfWidth) const;
   // Units from the camera.
   float DistanceTo(Vector3 world) const { return glm::distance(world, eye_); }
 
