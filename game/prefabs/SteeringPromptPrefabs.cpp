@@ -21,8 +21,8 @@ struct SteeringPromptStyle {
   static constexpr Vector2 kSize{780.0f, 130.0f};
   // Where the card waits and slides from: just past the right edge, the other side from the hints.
   static constexpr Vector2 kOffScreenOffset{(1080.0f + kSize.x) * 0.5f + 60.0f, 0.0f};
-  // Nearly opaque, unlike a hint's card: rivals and their labels pass behind it.
-  static constexpr Color kCard{0.1f, 0.1f, 0.2f, 0.94f};
+  // Opaque, unlike a hint's card: rivals and their labels pass behind it.
+  static constexpr Color kCard{0.1f, 0.1f, 0.2f, 1.0f};
   static constexpr Color kHand{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.25f};
   static constexpr float kCornerRadius = 65.0f;         // a pill
