@@ -76,6 +76,13 @@ class SteeringPromptTest : public CourseFixture {
     Simulate(kPastASlide);
     return !prompt->shown() && card->Hidden();
   }
+  bool SeenAs(bool shown) { return shown ? SeenWhole() : Gone(); }
+  // A fresh race for the next case of a table.
+  void Reopen(bool showAtRaceStart) {
+    ResetScene();
+    checkpoints.clear();
+    Open(showAtRaceStart);
+  }
 
   game::Ground* ground = nullptr;
   std::vector<Ref<GameObject>> checkpoints;
@@ -111,17 +118,11 @@ TEST_F(SteeringPromptTest, GoesOnceTheStickPassesTheRunnersDeadZone) {
                         {zone + 0.01f, true}, {-zone - 0.01f, true}, {1.0f, true},  {-1.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("stick at " + std::to_string(c.deflection));
-    ResetScene();
-    checkpoints.clear();
-    Open(true);
+    Reopen(true);
     ASSERT_TRUE(SeenWhole()) << card->Describe();
     Stick(c.deflection);
     Stick(0.0f);  // let go: a steer that went past the zone is remembered
-    if (c.goes) {
-      EXPECT_TRUE(Gone()) << card->Describe();
-    } else {
-      EXPECT_TRUE(SeenWhole()) << card->Describe();
-    }
+    EXPECT_TRUE(SeenAs(!c.goes)) << card->Describe();
   }
 }
 
@@ -156,16 +157,10 @@ TEST_F(SteeringPromptTest, ComesBackAfterTwoFallsInARowAtOneCheckpoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetScene();
-    checkpoints.clear();
-    Open(false);
+    Reopen(false);
     ASSERT_FALSE(prompt->shown());
     for (const std::optional<int>& at : c.falls) Fall(at);
-    if (c.shown) {
-      EXPECT_TRUE(SeenWhole()) << card->Describe();
-    } else {
-      EXPECT_TRUE(Gone()) << card->Describe();
-    }
+    EXPECT_TRUE(SeenAs(c.shown)) << card->Describe();
   }
 }
 
