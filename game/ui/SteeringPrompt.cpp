@@ -22,6 +22,10 @@ namespace ll::game {
 void SteeringPrompt::Start() {
   if (!runner) runner = FindObjectOfType<PlayerScript>();
   if (runner) fallsSeen_ = runner->moves.falls;
+  if (fallsInARow < 1) {
+    Log::Error("Steering prompt: fallsInARow is " + std::to_string(fallsInARow) +
+               ", not 1 or more; falls do not call the prompt back");
+  }
 }
 
 void SteeringPrompt::Update() {

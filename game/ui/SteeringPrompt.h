@@ -15,9 +15,9 @@ class PlayerScript;
 
 // Tells the player how to steer until they do. The prompt slides in when the race starts on a
 // course that teaches steering, and on any course when the runner has fallen back to the same
-// checkpoint `fallsInARow` times in a row; it slides out for good once the player steers past
-// the runner's dead zone, with the stick or the "Horizontal" keys, and stays out of sight while
-// the race is paused or over. Wherever the camera draws the runner, the prompt gives way: it fades
+// checkpoint `fallsInARow` times in a row; it slides out once the player steers past the
+// runner's dead zone, with the stick or the "Horizontal" keys, and stays out of sight while the
+// race is paused or over. Wherever the camera draws the runner, the prompt gives way: it fades
 // as the runner and its marker come near and is gone while they are under it. It only reads the
 // runner: nothing the runner does changes.
 class SteeringPrompt : public Behaviour {

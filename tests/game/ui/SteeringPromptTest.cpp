@@ -40,7 +40,7 @@ game::SteeringPrompt& PromptIn(Scene& scene) {
 // falls are told to the ground directly, as the physics would on contact.
 class SteeringPromptTest : public CourseFixture {
  protected:
-  void Open(bool showAtRaceStart) {
+  void Open(bool showAtRaceStart, int fallsInARow = 2) {
     Floor();
     ground = &game::SpawnGround(*scene, {0, -20, 100}, {100, 2, 400});
     // Both by the start, where the camera frames the runner as it waits.
@@ -52,6 +52,7 @@ class SteeringPromptTest : public CourseFixture {
     ui = &game::SpawnRaceInterface(*scene);
     prompt = &PromptIn(*scene);
     prompt->showAtRaceStart = showAtRaceStart;
+    prompt->fallsInARow = fallsInARow;
     card.emplace(*scene->Find("SteeringCard"), *ui);
     Begin();
     ui->StartGamePressed();
@@ -162,6 +163,14 @@ TEST_F(SteeringPromptTest, ComesBackAfterTwoFallsInARowAtOneCheckpoint) {
     for (const std::optional<int>& at : c.falls) Fall(at);
     EXPECT_TRUE(SeenAs(c.shown)) << card->Describe();
   }
+}
+
+// A count of falls that can never be reached says so once, and falls leave the prompt away.
+TEST_F(SteeringPromptTest, ACountOfFallsBelowOneIsNamedAndCallsNothing) {
+  Open(false, 0);
+  EXPECT_EQ(log.Count("Steering prompt: fallsInARow is 0, not 1 or more; falls do not call the prompt back"), 1);
+  for (int fall = 0; fall < 3; ++fall) Fall(0);
+  EXPECT_TRUE(Gone()) << card->Describe();
 }
 
 // Once the player has sent it away, it takes two more falls in a row to call it back: the falls
