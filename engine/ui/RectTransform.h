@@ -28,6 +28,12 @@ struct Rect {
   bool Contains(Vector2 point) const {
     return width >= 0.0f && height >= 0.0f && point.x >= x && point.x <= xMax() && point.y >= y && point.y <= yMax();
   }
+  // Sharing more than an edge.
+  bool Overlaps(const Rect& other) const {
+    return x < other.xMax() && other.x < xMax() && y < other.yMax() && other.y < yMax();
+  }
+  // `by` more on every side.
+  Rect Grown(float by) const { return {x - by, y - by, width + 2.0f * by, height + 2.0f * by}; }
 };
 
 // Where an interface element sits, the way designers of the big engines place them: anchors are

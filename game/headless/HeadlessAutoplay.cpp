@@ -119,8 +119,23 @@ std::string FormatAutoplayProgress(const AutoplayProgress& progress) {
   return line;
 }
 
+std::string FormatFirstWin(const std::vector<HeadlessRaceResult>& races) {
+  double seconds = 0.0;
+  for (std::size_t i = 0; i < races.size(); ++i) {
+    seconds += static_cast<double>(races[i].raceSeconds);
+    if (races[i].place != 1) continue;
+    char line[80];
+    std::snprintf(line, sizeof line, "first_win race=%d game_time=%.2f", static_cast<int>(i + 1), seconds);
+    return line;
+  }
+  char line[80];
+  std::snprintf(line, sizeof line, "first_win none game_time=%.2f", seconds);
+  return line;
+}
+
 int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream& out) {
   const HeadlessAutoplayResult session = PlayHeadlessAutoplay(options, &out);
+  if (!session.races.empty()) out << FormatFirstWin(session.races) << '\n';
   out << FormatAutoplayProgress(session.progress) << '\n';
   return session.completed ? 0 : 1;
 }

@@ -47,8 +47,13 @@ AutoplayProgress ReadAutoplayProgress();
 // The closing line "progress gold=G level=L chosen=C unlocked=U".
 std::string FormatAutoplayProgress(const AutoplayProgress& progress);
 
-// Plays the session, printing each race's result line as it ends and then the progress line; 0
-// when every race was played, else 1.
+// How long a new player took to win: "first_win race=N game_time=T", N the first race won
+// (counted from 1) and T the seconds of all the races up to and including it; "first_win none
+// game_time=T" with the seconds of every race played when none was won.
+std::string FormatFirstWin(const std::vector<HeadlessRaceResult>& races);
+
+// Plays the session, printing each race's result line as it ends, then the first-win line (when a
+// race was played) and the progress line; 0 when every race was played, else 1.
 int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options, std::ostream& out);
 
 }  // namespace ll::game

@@ -12,8 +12,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
+#include "game/prefabs/DragGesturePrefabs.h"
 #include "game/prefabs/InterfaceKit.h"
 #include "game/prefabs/SettingsPrefabs.h"
+#include "game/prefabs/SteeringPromptPrefabs.h"
 #include "game/settings/SettingsWindow.h"
 #include "game/ui/FocusPause.h"
 #include "game/ui/ParticleControlScript.h"
@@ -28,8 +30,14 @@ struct RaceInterfaceStyle : InterfacePalette {
   static constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.25f};
   static constexpr Color kProgress{1.0f, 0.8f, 0.2f, 1.0f};
   static constexpr Color kHint{1.0f, 1.0f, 1.0f, 0.9f};
-  static constexpr float kTopRow = -110.0f;              // px below the top edge
-  static constexpr float kStartButtonHeight = 460.0f;    // px above the bottom edge, clear of a banner
+  static constexpr float kTopRow = -110.0f;  // px below the top edge
+  // The waiting screen keeps to the course ahead, clear of the runner, its marker and the rivals
+  // round it in the lower half: the start button under the coin counter, the hand's drag below it.
+  static constexpr float kStartButtonTop = -410.0f;  // px below the top edge, the button's middle
+  static constexpr Vector2 kStartButtonSize{660.0f, 160.0f};
+  static constexpr float kHandHintTop = -600.0f;  // px below the top edge, the hand's middle
+  static constexpr float kHandSize = 170.0f;
+  static constexpr float kHandReach = 230.0f;            // px the fingertip drags either side of the middle
   static constexpr float kJoystickZoneHeight = 1250.0f;  // px from the bottom edge
   static constexpr float kJoystickRadius = 130.0f;       // px of finger travel for a full turn
   static constexpr float kPanelSlide = 320.0f;           // px the race panel waits above the screen
@@ -98,6 +106,8 @@ void AddRacePanel(Transform& canvas, UIManager& ui) {
   AddIcon(AddElement(pause.transform(), "PauseIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}), Icon::Pause);
   pause.gameObject().SetActive(false);
   ui.buttonPause = pause.gameObject();
+
+  AddSteeringPrompt(p);
 }
 
 void AddCoinCounter(Transform& canvas, UIManager& ui, Ref<RectTransform>& coinIcon) {
@@ -117,13 +127,13 @@ void AddCoinCounter(Transform& canvas, UIManager& ui, Ref<RectTransform>& coinIc
 }
 
 void AddStartScreen(Transform& canvas, UIManager& ui) {
-  Button& start = AddButton(canvas, "StartButton", {0.5f, 0.0f}, {0.0f, S::kStartButtonHeight}, S::kGreen,
-                            "TAP TO START", ui, &UIManager::StartGamePressed, {660.0f, 160.0f});
+  Button& start = AddButton(canvas, "StartButton", {0.5f, 1.0f}, {0.0f, S::kStartButtonTop}, S::kGreen, "TAP TO START",
+                            ui, &UIManager::StartGamePressed, S::kStartButtonSize);
   ui.gameStartButton = start.gameObject();
-  RectTransform& hand =
-      AddElement(canvas, "HandHint", {0.5f, 0.0f}, {170.0f, S::kStartButtonHeight - 90.0f}, {190.0f, 190.0f});
-  AddIcon(hand, Icon::Hand, S::kHint);
-  ui.handUI = hand.gameObject();
+  // The one thing the player does in a race, shown before it: a finger dragging from side to side.
+  ui.handUI = AddDragGesture(canvas, "HandHint", {0.5f, 1.0f}, {0.0f, S::kHandHintTop}, S::kHandSize, S::kHandReach,
+                             {.hand = S::kHint, .track = S::kPanel, .chevrons = S::kHint})
+                  .gameObject();
 }
 
 void AddPauseMenu(Transform& canvas, UIManager& ui) {

@@ -13,7 +13,6 @@ namespace ll::game {
 namespace {
 
 constexpr float kGroundRayLength = 0.35f;  // units, from the lower sensor point down
-constexpr float kFacingDeadZone = 0.2f;    // stick deflection below which the model faces ahead
 constexpr float kJumpGateSeconds = 0.1f;
 
 }  // namespace

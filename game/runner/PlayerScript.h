@@ -13,6 +13,10 @@ class PlayerScript : public Racer {
  public:
   PlayerScript() { canMove = true; }
 
+  // Stick deflection either side of 0 within which the model keeps facing straight ahead: a steer
+  // past it is one the player sees the runner answer.
+  static constexpr float kFacingDeadZone = 0.2f;
+
   using Racer::canClimb;
   using Racer::canJump;
   using Racer::canMoveForward;

@@ -1,5 +1,7 @@
 #include "game/ui/DrawnView.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -42,6 +44,18 @@ Vector2 DrawnView::ProjectOntoNearPlane(Vector3 world) const {
   if (depth < least) world += forward_ * (least - depth);
   const Vector4 clip = viewProjection_ * Vector4(world, 1.0f);
   return (Vector2(clip) / clip.w + 1.0f) * 0.5f * screen_;
+}
+
+std::optional<Rect> DrawnView::ProjectUpright(Vector3 centre, float below, float above, float halfWidth) const {
+  const std::optional<Vector2> foot = Project(centre + Vector3{0.0f, below, 0.0f});
+  const std::optional<Vector2> head = Project(centre + Vector3{0.0f, above, 0.0f});
+  if (!foot || !head) return std::nullopt;
+  // As wide as it is tall at the same scale: the camera looks at it from behind, level enough.
+  const float height = glm::distance(*foot, *head);
+  const float halfWide = height * halfWidth / std::max(above - below, 1e-3f);
+  const float x = 0.5f * (foot->x + head->x);
+  const float low = std::min(foot->y, head->y);
+  return Rect{x - halfWide, low, 2.0f * halfWide, std::max(foot->y, head->y) - low};
 }
 
 }  // namespace ll::game

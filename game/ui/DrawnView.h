@@ -4,6 +4,7 @@
 #include "engine/core/MathTypes.h"
 
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ll {
 class Camera;
@@ -30,6 +31,9 @@ class DrawnView {
   Vector2 ProjectOntoNearPlane(Vector3 world) const;
   // Whether a world point lies in front of the camera, past its near plane.
   bool InFront(Vector3 world) const { return glm::dot(world - eye_, forward_) > nearClip_; }
+  // The screen rect of an upright figure standing over `centre` from `below` to `above` units
+  // (negative: under it), `halfWidth` units either side; nullopt unless both ends lie in front.
+  std::optional<Rect> ProjectUpright(Vector3 centre, float below, float above, float halfWidth) const;
   // Units from the camera.
   float DistanceTo(Vector3 world) const { return glm::distance(world, eye_); }
 
