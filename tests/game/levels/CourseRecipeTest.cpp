@@ -165,6 +165,38 @@ TEST(CourseRecipeTest, AWallRunLandingDrawsRivalsOntoTheWall) {
   }
 }
 
+// Beside a side wall, short of its near end, a racer is off the course: there, and over the wall's
+// top, it is taken back as from a fall before its rays can meet the wall's end and climb it. A
+// racer whose middle is over a platform never reaches the volume.
+TEST(CourseRecipeTest, OffTheCourseBesideASideWallIsAFall) {
+  constexpr float kRadius = game::CourseDesign{}.racerRadius;
+  constexpr float kFrontRaysReach = 0.75f;  // units ahead of a racer's middle
+  for (float side : {-1.0f, 1.0f}) {
+    const LevelDescription l = Lay(side > 0 ? "R6 W10,1,3 R8 G3" : "R6 W10,-1,3 R8 G3");
+    ASSERT_EQ(l.sideWalls.size(), 1u);
+    ASSERT_EQ(l.fallVolumes.size(), 1u) << side;
+    const CourseBox& wall = l.sideWalls[0];
+    const CourseBox& fall = l.fallVolumes[0];
+    const float face = side > 0 ? Left(wall) : Right(wall);
+    const float inner = side > 0 ? Left(fall) : Right(fall);
+    EXPECT_NEAR(inner, face + side * kRadius, 1e-4f) << side;
+    EXPECT_NEAR(side > 0 ? Right(fall) : Left(fall), side > 0 ? Right(wall) : Left(wall), 1e-4f) << side;
+    const float nearEnd = wall.center.z - wall.size.z * 0.5f;
+    EXPECT_LT(fall.center.z - fall.size.z * 0.5f, nearEnd - kFrontRaysReach - kRadius) << side;
+    EXPECT_GE(fall.center.z + fall.size.z * 0.5f, wall.center.z + wall.size.z * 0.5f) << side;
+    EXPECT_LT(fall.center.y - fall.size.y * 0.5f, wall.center.y - wall.size.y * 0.5f) << side;
+    EXPECT_GT(fall.center.y + fall.size.y * 0.5f, wall.center.y + wall.size.y * 0.5f + 1.6f) << side;  // a racer on top
+    for (const CourseBox& p : l.platforms) {
+      const bool alongside = p.center.z + p.size.z * 0.5f > fall.center.z - fall.size.z * 0.5f &&
+                             p.center.z - p.size.z * 0.5f < fall.center.z + fall.size.z * 0.5f;
+      const float reach = side > 0 ? Right(p) + kRadius : Left(p) - kRadius;  // a racer's middle over the edge
+      if (alongside && !Covers(wall, p.center.x)) {  // the rivals' target inside the wall is no floor
+        EXPECT_LE(side * (reach - inner), 1e-4f) << side;
+      }
+    }
+  }
+}
+
 // However long the runs between sections, a section that starts far past the last checkpoint
 // gets one of its own, so a fall costs seconds, not the race.
 TEST(CourseRecipeTest, ASectionFarPastTheLastCheckpointGetsOne) {
