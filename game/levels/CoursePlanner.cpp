@@ -217,7 +217,16 @@ void CoursePlanner::Hint(int tutorialNo, float length, float height) {
   level_.tutorialZones.push_back({{{x_, top_ + tall * 0.5f, z_ + length * 0.5f}, {Width(), tall, length}}, tutorialNo});
 }
 
+// A checkpoint sends rivals over the gap to the narrow platform, which lies on the course's line.
+void CoursePlanner::NarrowToTheFinish() {
+  Checkpoint();
+  Run(design_.respawnRunUp);
+  Gap(design_.finishGap, 0.0f, 0.0f, design_.finishWidth);
+  Run(design_.finishApproach);
+}
+
 void CoursePlanner::Finish() {
+  if (Width() > design_.finishWidth) NarrowToTheFinish();
   const float flagZ = z_ + 4.0f;
   level_.finish.position = {x_, top_, flagZ};  // the flag stands on the course
   level_.finish.volumeSize = {Width(), design_.finishHeight, 1.0f};

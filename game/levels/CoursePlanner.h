@@ -46,6 +46,12 @@ struct CourseDesign {
   float fallReachAbove = 3.0f;  // above its top, where a racer's rays could still meet its end
   float laneWidth = 2.5f;       // units, an open lane beside a wall block or a lane booster
   float finishRun = 15.0f;      // units of platform after the flag
+  // The rank is the straight-line distance to the flag: close to the flag a racer far out to the side
+  // reads as behind one it leads by two units. The flag's platform is never wider than this, so nobody
+  // is that far out; a course that ends wider gets a gap onto a platform this wide first.
+  float finishWidth = 4.5f;     // units
+  float finishGap = 3.0f;       // units
+  float finishApproach = 4.0f;  // units of narrow platform before the last run to the flag: racers are down on it first
   float finishHeight = 20.0f;   // units: a boosted racer flying high still crosses the line
   float rivalSpacing = 1.2f;    // units between rivals on the start line
   float rivalRowGap = 2.4f;     // units between rows of rivals ahead of the runner
@@ -101,6 +107,7 @@ class CoursePlanner {
   void ClosePlatform();
   void EdgeWallAtEnd();
   void FallVolumeBeside(const CourseBox& sideWall, float side);
+  void NarrowToTheFinish();
   float VolumeCenterY() const { return top_ + design_.volumeHeight * 0.5f; }
   void AssignCheckpointPlatforms();
   // Lays a checkpoint at the cursor when the last one lies further back than the spacing.

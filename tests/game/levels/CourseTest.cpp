@@ -98,6 +98,25 @@ TEST(CourseTest, OffTheCourseShortOfEverySideWallIsAFall) {
   }
 }
 
+// Whatever the index, the rank tells the truth up to the line. The rank is the straight-line
+// distance to the flag: a racer at the very edge of the flag's platform, touching the line, is
+// still nearer the flag than one two units behind it on the middle line.
+TEST(CourseTest, EveryFlagStandsWhereTheRankTellsTheTruth) {
+  constexpr float kMiddleAboveFeet = game::kRacerTuning.capsuleHeight * 0.5f;
+  constexpr float kClearlyBehind = 2.0f;  // units along the course
+  for (int index = 1; index <= 60; ++index) {
+    const LevelDescription l = Describe(index);
+    const auto flags = std::find_if(l.platforms.begin(), l.platforms.end(),
+                                    [&](const CourseBox& p) { return Over(p, l.finish.position); });
+    ASSERT_NE(flags, l.platforms.end()) << index;
+    const float out = flags->size.x * 0.5f + std::fabs(flags->center.x - l.finish.position.x) + kRadius;
+    const float atTheLine = l.finish.volumeSize.z * 0.5f + kRadius;  // a racer's middle as it touches the line
+    const float atTheEdge = std::hypot(out, atTheLine, kMiddleAboveFeet);
+    const float behindOnTheLine = std::hypot(atTheLine + kClearlyBehind, kMiddleAboveFeet);
+    EXPECT_LT(atTheEdge, behindOnTheLine) << index << ": the flag's platform is " << flags->size.x << " wide";
+  }
+}
+
 TEST(CourseTest, TheTrainingLevelShowsAllSevenHints) {
   const LevelDescription l = Describe(game::kTrainingBuildIndex);
   std::set<int> hints;
