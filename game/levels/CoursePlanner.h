@@ -51,7 +51,7 @@ struct CourseDesign {
   // is that far out; a course that ends wider gets a gap onto a platform this wide first.
   float finishWidth = 4.5f;     // units
   float finishGap = 3.0f;       // units
-  float finishApproach = 4.0f;  // units of narrow platform before the last run to the flag: racers are down on it first
+  float finishApproach = 4.0f;  // units of it before the flag's run: everyone is down on it well before the line
   float finishHeight = 20.0f;   // units: a boosted racer flying high still crosses the line
   float rivalSpacing = 1.2f;    // units between rivals on the start line
   float rivalRowGap = 2.4f;     // units between rows of rivals ahead of the runner

@@ -99,10 +99,11 @@ struct Field {
   }
 };
 
-// A racer that has dropped below the platforms around it is falling to the ground: it is on its
-// way back to its checkpoint, and is rightly ranked behind those still on the course.
+// A racer that has dropped well below the platforms around it, lower than a wall run takes it, is
+// falling to the ground: it is on its way back to its checkpoint, and is rightly ranked behind
+// those still on the course.
 bool FallingOffTheCourse(const LevelDescription& l, Vector3 p) {
-  constexpr float kAround = 6.0f, kBelow = 0.5f;  // units
+  constexpr float kAround = 6.0f, kBelow = 3.0f;  // units
   float lowest = 1e9f;
   for (const CourseBox& b : l.platforms) {
     if (Low(b).z < p.z + kAround && High(b).z > p.z - kAround) lowest = std::min(lowest, High(b).y);
@@ -169,9 +170,8 @@ TEST_F(HonestCourseTest, NoRacerEverStandsOnTopOfASideWall) {
               const bool over = p.x > Low(w).x - kRadius && p.x < High(w).x + kRadius && p.z > Low(w).z - kRadius &&
                                 p.z < High(w).z + kRadius;
               if (over && p.y - kHalfHeight > High(w).y - kSinkTolerance) {
-                const bool runner = racer->GetComponent<game::PlayerScript>() != nullptr;
-                found.push_back(
-                    Where(runner ? "runner on a side wall" : "rival on a side wall", level, player, seed, seconds, p));
+                found.push_back(Where(racer == racers.runner ? "runner on a side wall" : "rival on a side wall", level,
+                                      player, seed, seconds, p));
               }
             }
           }
