@@ -79,6 +79,7 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
     engine.Tick(options.frameSeconds);
     result.raceSeconds = static_cast<float>(engine.time().time - start);
     observer.AfterFrame(result.raceSeconds);
+    if (options.afterEveryFrame) options.afterEveryFrame(scene, result.raceSeconds);
     if (GameManager::Instance && GameManager::Instance->gameEnded) {
       result.finished = true;
       // The runner's flag freezes the race: everyone who finished did so before the runner.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,6 +9,10 @@
 #include "game/autopilot/PlayerModel.h"
 #include "game/progress/BuildIndices.h"
 #include "game/racers/MoveTally.h"
+
+namespace ll {
+class Scene;
+}
 
 namespace ll::game {
 
@@ -23,6 +28,9 @@ struct HeadlessRaceOptions {
   float fallAtSeconds = 0.0f;                // s into the race the runner is dropped onto the ground once; 0: never
   bool watched = false;  // a stand-in renderer watches every frame, so the work done only for the screen runs too
   std::shared_ptr<KeyValueStore> store;  // the saved progress raced with; null: a fresh one in memory
+  // Called after every frame of the race, from the start to the runner's finish: tests that
+  // watch the racers frame by frame look at the scene here.
+  std::function<void(Scene& scene, float raceSeconds)> afterEveryFrame;
 };
 
 struct HeadlessRaceResult {

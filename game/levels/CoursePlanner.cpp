@@ -79,6 +79,7 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
   const float wallBase = top_ - design_.sideWallHeight * 0.5f;
   level_.sideWalls.push_back({{wallX, wallBase + design_.sideWallHeight * 0.5f, gapStart + width * 0.5f},
                               {design_.sideWallThickness, design_.sideWallHeight, wallLength}});
+  FallVolumeBeside(level_.sideWalls.back(), side);
   // The second jump: leaving this volume in mid-air sets off a jump like a platform's edge does.
   const float reach = std::max(width * design_.midAirJumpShare, width - design_.secondJumpReach);
   level_.edgeWalls.push_back({{x_, top_ + 1.0f, gapStart + reach * 0.5f}, {Width(), 6.0f, reach}});
@@ -96,6 +97,23 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
   OpenPlatform(gapStart + width);
   // Past the wall, rivals need a target ahead again.
   if (landingWidth > 0.0f) Checkpoint();
+}
+
+// The wall's near end stands just off the course's edge: a racer that gets out there, hanging over
+// the edge, stepping off it or steering past it in the air, would meet that end head-on and climb
+// it. The volume catches it first, before its rays reach the end, and so does the air over the
+// wall's top. Whoever runs along the wall keeps its middle over the course side of the face and
+// never reaches the volume.
+void CoursePlanner::FallVolumeBeside(const CourseBox& wall, float side) {
+  const float face = wall.center.x - side * wall.size.x * 0.5f;
+  const float inner = face + side * design_.racerRadius;
+  const float outer = face + side * wall.size.x;
+  const float from = wall.center.z - wall.size.z * 0.5f - design_.fallApproach;
+  const float to = wall.center.z + wall.size.z * 0.5f;
+  const float low = wall.center.y - wall.size.y * 0.5f - design_.fallReachBelow;
+  const float high = wall.center.y + wall.size.y * 0.5f + design_.fallReachAbove;
+  level_.fallVolumes.push_back({{(inner + outer) * 0.5f, (low + high) * 0.5f, (from + to) * 0.5f},
+                                {std::fabs(outer - inner), high - low, to - from}});
 }
 
 void CoursePlanner::BoosterGap(float width, float rise, float lane) {
@@ -199,7 +217,16 @@ void CoursePlanner::Hint(int tutorialNo, float length, float height) {
   level_.tutorialZones.push_back({{{x_, top_ + tall * 0.5f, z_ + length * 0.5f}, {Width(), tall, length}}, tutorialNo});
 }
 
+// A checkpoint sends rivals over the gap to the narrow platform, which lies on the course's line.
+void CoursePlanner::NarrowToTheFinish() {
+  Checkpoint();
+  Run(design_.respawnRunUp);
+  Gap(design_.finishGap, 0.0f, 0.0f, design_.finishWidth);
+  Run(design_.finishApproach);
+}
+
 void CoursePlanner::Finish() {
+  if (Width() > design_.finishWidth) NarrowToTheFinish();
   const float flagZ = z_ + 4.0f;
   level_.finish.position = {x_, top_, flagZ};  // the flag stands on the course
   level_.finish.volumeSize = {Width(), design_.finishHeight, 1.0f};

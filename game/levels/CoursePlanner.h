@@ -37,13 +37,26 @@ struct CourseDesign {
   float runUpWidth = 5.0f;                         // units: wide enough to reach from the middle
   float respawnRunUp = 3.0f;                       // units between a checkpoint and the gap it guards
   float wallRunTargetLength = 3.0f;                // units, the rivals' target inside the wall
-  float laneWidth = 2.5f;                          // units, an open lane beside a wall block or a lane booster
-  float finishRun = 15.0f;                         // units of platform after the flag
-  float finishHeight = 20.0f;                      // units: a boosted racer flying high still crosses the line
-  float rivalSpacing = 1.2f;                       // units between rivals on the start line
-  float rivalRowGap = 2.4f;                        // units between rows of rivals ahead of the runner
-  float rivalPace = 6.8f;                          // units/s, what a time limit allows for running
-  float climbPace = 3.5f;                          // units/s, what a time limit allows for climbing
+  // A racer off the course beside a side wall, short of its near end, would meet that end head-on and
+  // climb onto the wall. A fall volume there and over the wall's top takes it back to its checkpoint.
+  float racerRadius = 0.3f;     // units: the volume starts this far past the wall's face, out of reach
+                                // of anyone whose middle is still over the course
+  float fallApproach = 2.0f;    // units before the near end: further than a racer's front rays reach
+  float fallReachBelow = 1.5f;  // units below the wall's foot and
+  float fallReachAbove = 3.0f;  // above its top, where a racer's rays could still meet its end
+  float laneWidth = 2.5f;       // units, an open lane beside a wall block or a lane booster
+  float finishRun = 15.0f;      // units of platform after the flag
+  // The rank is the straight-line distance to the flag: close to the flag a racer far out to the side
+  // reads as behind one it leads by two units. The flag's platform is never wider than this, so nobody
+  // is that far out; a course that ends wider gets a gap onto a platform this wide first.
+  float finishWidth = 4.5f;     // units
+  float finishGap = 3.0f;       // units
+  float finishApproach = 4.0f;  // units of it before the flag's run: everyone is down on it well before the line
+  float finishHeight = 20.0f;   // units: a boosted racer flying high still crosses the line
+  float rivalSpacing = 1.2f;    // units between rivals on the start line
+  float rivalRowGap = 2.4f;     // units between rows of rivals ahead of the runner
+  float rivalPace = 6.8f;       // units/s, what a time limit allows for running
+  float climbPace = 3.5f;       // units/s, what a time limit allows for climbing
 };
 
 // Lays a course section by section along +Z into a level description: a cursor runs along the
@@ -93,6 +106,8 @@ class CoursePlanner {
   void OpenPlatform(float startZ);
   void ClosePlatform();
   void EdgeWallAtEnd();
+  void FallVolumeBeside(const CourseBox& sideWall, float side);
+  void NarrowToTheFinish();
   float VolumeCenterY() const { return top_ + design_.volumeHeight * 0.5f; }
   void AssignCheckpointPlatforms();
   // Lays a checkpoint at the cursor when the last one lies further back than the spacing.

@@ -63,8 +63,9 @@ struct LevelDescription {
   std::vector<CourseBox> obstacleBlocks;  // solid parts of obstacles: hurdles, bars, vault blocks
   std::vector<ObstaclePlacement> obstacles;
   std::vector<CheckpointPlacement> checkpoints;
-  CourseBox ground;                  // trigger under the whole course
-  std::vector<CourseBox> edgeWalls;  // triggers whose far side launches a jump
+  CourseBox ground;                    // trigger under the whole course
+  std::vector<CourseBox> fallVolumes;  // more ground: whoever enters one is put back at its last checkpoint
+  std::vector<CourseBox> edgeWalls;    // triggers whose far side launches a jump
   FinishPlacement finish;
   std::vector<TutorialZonePlacement> tutorialZones;
 };

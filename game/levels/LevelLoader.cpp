@@ -239,8 +239,8 @@ void ReadTutorialZones(const Reader& r, LevelDescription& level) {
 
 LevelDescription ReadLevel(const Reader& r) {
   r.OnlyFields({"name", "lightAmount", "timeLimit", "colors", "runnerStart", "rivals", "platforms", "frontWalls",
-                "sideWalls", "steps", "obstacleBlocks", "obstacles", "checkpoints", "ground", "edgeWalls", "finish",
-                "tutorialZones"});
+                "sideWalls", "steps", "obstacleBlocks", "obstacles", "checkpoints", "ground", "fallVolumes",
+                "edgeWalls", "finish", "tutorialZones"});
   LevelDescription level;
   level.name = r.Field("name").String();
   level.lightAmount = r.Field("lightAmount").Number(0.0f, kLargestLight);
@@ -257,6 +257,7 @@ LevelDescription ReadLevel(const Reader& r) {
   ReadObstacles(r, level);
   ReadCheckpoints(r, level);
   level.ground = ReadBox(r.Field("ground"));
+  level.fallVolumes = ReadBoxes(r, "fallVolumes");
   level.edgeWalls = ReadBoxes(r, "edgeWalls");
   const Reader finish = r.Field("finish");
   finish.OnlyFields({"position", "volumeSize"});
@@ -265,7 +266,8 @@ LevelDescription ReadLevel(const Reader& r) {
   ReadTutorialZones(r, level);
   const std::size_t pieces = level.platforms.size() + level.frontWalls.size() + level.sideWalls.size() +
                              level.steps.size() + level.obstacleBlocks.size() + level.obstacles.size() +
-                             level.checkpoints.size() + level.edgeWalls.size() + level.tutorialZones.size();
+                             level.checkpoints.size() + level.fallVolumes.size() + level.edgeWalls.size() +
+                             level.tutorialZones.size();
   if (pieces > kMostPieces) {
     r.Fail("holds " + std::to_string(pieces) + " course pieces, more than the " + std::to_string(kMostPieces) +
            " a level may hold");
@@ -430,6 +432,7 @@ std::string WriteLevel(const LevelDescription& level) {
       {"obstacles", obstacles},
       {"checkpoints", checkpoints},
       {"ground", WriteBox(level.ground)},
+      {"fallVolumes", WriteBoxes(level.fallVolumes)},
       {"edgeWalls", WriteBoxes(level.edgeWalls)},
       {"finish",
        {{"position", WriteVector(level.finish.position)}, {"volumeSize", WriteVector(level.finish.volumeSize)}}},

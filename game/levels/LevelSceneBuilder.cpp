@@ -121,6 +121,7 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
         SpawnCheckpoint(scene, c.volume.center, c.volume.size, std::move(platforms)).gameObject());
   }
   SpawnGround(scene, level.ground.center, level.ground.size);
+  for (const CourseBox& f : level.fallVolumes) SpawnGround(scene, f.center, f.size);
   for (const CourseBox& e : level.edgeWalls) SpawnEdgeWall(scene, e.center, e.size);
   SpawnEndFlag(scene, level.finish.position, level.finish.volumeSize, *objects.race.racers);
   if (!level.tutorialZones.empty()) {

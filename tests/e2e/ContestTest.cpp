@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/headless/BalanceReport.h"
 #include "game/levels/LevelCatalogue.h"
+#include "game/runner/PlayerScript.h"
 
 namespace ll::test {
 namespace {
@@ -71,6 +76,43 @@ TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
     EXPECT_FLOAT_EQ(a.raceSeconds, b.raceSeconds) << game::PlayerModelName(player);
     EXPECT_EQ(a.runnerMoves.jumps, b.runnerMoves.jumps) << game::PlayerModelName(player);
     EXPECT_EQ(a.rivalMoves.wallRuns, b.rivalMoves.wallRuns) << game::PlayerModelName(player);
+  }
+}
+
+// The first level teaches steering with its course: its first landing lies off the straight line,
+// a short sidestep away, just past a checkpoint. Nobody at the stick misses it and is put back at
+// that checkpoint again and again (two falls in a row there bring the steering prompt); a player
+// who steers makes it first time and wins.
+TEST_F(ContestTest, TheFirstLevelAsksForASidestepFirstOfAll) {
+  const int level = game::kFirstLevelBuildIndex;
+  const game::LevelLoadResult course = game::DescribeLevel(level);
+  ASSERT_TRUE(course);
+  const float idleLine = course.level->runnerStart.x;
+  const auto offTheLine =
+      std::find_if(course.level->platforms.begin(), course.level->platforms.end(),
+                   [&](const game::CourseBox& p) { return std::fabs(p.center.x - idleLine) > p.size.x * 0.5f; });
+  ASSERT_NE(offTheLine, course.level->platforms.end());
+  EXPECT_EQ(offTheLine - course.level->platforms.begin(), 1) << "the first landing after the start";
+  EXPECT_LE(std::fabs(offTheLine->center.x - idleLine) - offTheLine->size.x * 0.5f, 1.0f) << "a short sidestep";
+
+  std::vector<float> putBackAt;  // units along the course, one per fall
+  game::HeadlessRaceOptions idle = game::BalanceRaceOptions(level, 1, game::PlayerModel::Idle);
+  idle.afterEveryFrame = [&](Scene& scene, float) {
+    const game::PlayerScript* runner = scene.FindObjectOfType<game::PlayerScript>();
+    if (runner && runner->moves.falls > static_cast<int>(putBackAt.size()))
+      putBackAt.push_back(runner->transform().position().z);
+  };
+  EXPECT_FALSE(game::PlayHeadlessRace(idle).finished);
+  ASSERT_GE(putBackAt.size(), 2u);
+  EXPECT_FLOAT_EQ(putBackAt[0], putBackAt[1]);
+  const float landingStart = offTheLine->center.z - offTheLine->size.z * 0.5f;
+  EXPECT_GT(putBackAt[0], landingStart - 8.0f) << "the checkpoint stands just before the sidestep";
+  EXPECT_LT(putBackAt[0], landingStart);
+
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    const game::HeadlessRaceResult casual = Race(level, game::PlayerModel::Casual, seed);
+    EXPECT_EQ(casual.runnerMoves.falls, 0) << seed;
+    EXPECT_EQ(casual.place, 1) << seed;
   }
 }
 

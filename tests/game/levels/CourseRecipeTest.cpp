@@ -113,9 +113,10 @@ TEST(CourseRecipeTest, ALaneBoosterCoversOneSideAndAnEdgeWallLaunchesTheRest) {
   const CourseBox& pad = l.obstacles[0].volume;
   const CourseBox& start = l.platforms.front();
   EXPECT_FLOAT_EQ(Left(pad), Left(start));
-  EXPECT_LT(Right(pad), 0.0f);  // the middle lane has no pad
-  ASSERT_EQ(l.edgeWalls.size(), 1u);
+  EXPECT_LT(Right(pad), 0.0f);        // the middle lane has no pad
+  ASSERT_EQ(l.edgeWalls.size(), 2u);  // beside the pad, and before the flag's narrow platform
   EXPECT_FLOAT_EQ(l.edgeWalls[0].size.x, start.size.x);
+  EXPECT_NEAR(l.edgeWalls[0].center.z + l.edgeWalls[0].size.z * 0.5f, start.center.z + start.size.z * 0.5f, 0.5f);
 }
 
 // A wall block leaves one lane open on its side; the rest of the width must be climbed.
@@ -141,7 +142,7 @@ TEST(CourseRecipeTest, AWallRunLandingDrawsRivalsOntoTheWall) {
     ASSERT_EQ(l.sideWalls.size(), 1u);
     const CourseBox& wall = l.sideWalls[0];
     const float face = side > 0 ? Left(wall) : Right(wall);
-    ASSERT_EQ(l.platforms.size(), 5u);  // start, run-up, target, landing, the platform after
+    ASSERT_EQ(l.platforms.size(), 6u);  // start, run-up, target, landing, the platform after, the flag's
     const CourseBox& runUp = l.platforms[1];
     const CourseBox& target = l.platforms[2];
     const CourseBox& landing = l.platforms[3];
@@ -165,6 +166,57 @@ TEST(CourseRecipeTest, AWallRunLandingDrawsRivalsOntoTheWall) {
   }
 }
 
+// Beside a side wall, short of its near end, a racer is off the course: there, and over the wall's
+// top, it is taken back as from a fall before its rays can meet the wall's end and climb it. A
+// racer whose middle is over a platform never reaches the volume.
+TEST(CourseRecipeTest, OffTheCourseBesideASideWallIsAFall) {
+  constexpr float kRadius = game::CourseDesign{}.racerRadius;
+  constexpr float kFrontRaysReach = 0.75f;  // units ahead of a racer's middle
+  for (float side : {-1.0f, 1.0f}) {
+    const LevelDescription l = Lay(side > 0 ? "R6 W10,1,3 R8 G3" : "R6 W10,-1,3 R8 G3");
+    ASSERT_EQ(l.sideWalls.size(), 1u);
+    ASSERT_EQ(l.fallVolumes.size(), 1u) << side;
+    const CourseBox& wall = l.sideWalls[0];
+    const CourseBox& fall = l.fallVolumes[0];
+    const float face = side > 0 ? Left(wall) : Right(wall);
+    const float inner = side > 0 ? Left(fall) : Right(fall);
+    EXPECT_NEAR(inner, face + side * kRadius, 1e-4f) << side;
+    EXPECT_NEAR(side > 0 ? Right(fall) : Left(fall), side > 0 ? Right(wall) : Left(wall), 1e-4f) << side;
+    const float nearEnd = wall.center.z - wall.size.z * 0.5f;
+    EXPECT_LT(fall.center.z - fall.size.z * 0.5f, nearEnd - kFrontRaysReach - kRadius) << side;
+    EXPECT_GE(fall.center.z + fall.size.z * 0.5f, wall.center.z + wall.size.z * 0.5f) << side;
+    EXPECT_LT(fall.center.y - fall.size.y * 0.5f, wall.center.y - wall.size.y * 0.5f) << side;
+    EXPECT_GT(fall.center.y + fall.size.y * 0.5f, wall.center.y + wall.size.y * 0.5f + 1.6f) << side;  // a racer on top
+    for (const CourseBox& p : l.platforms) {
+      const bool alongside = p.center.z + p.size.z * 0.5f > fall.center.z - fall.size.z * 0.5f &&
+                             p.center.z - p.size.z * 0.5f < fall.center.z + fall.size.z * 0.5f;
+      const float reach = side > 0 ? Right(p) + kRadius : Left(p) - kRadius;  // a racer's middle over the edge
+      if (alongside && !Covers(wall, p.center.x)) {  // the rivals' target inside the wall is no floor
+        EXPECT_LE(side * (reach - inner), 1e-4f) << side;
+      }
+    }
+  }
+}
+
+// The flag stands on a platform no wider than the design's finish width: a course that ends wider
+// gets a gap onto one, with a checkpoint before it that sends rivals across; one that ends narrow
+// keeps its own last platform.
+TEST(CourseRecipeTest, TheFlagStandsOnANarrowPlatform) {
+  const float narrow = game::CourseDesign{}.finishWidth;
+  const LevelDescription wide = Lay("R6 G3 R8");
+  ASSERT_EQ(wide.platforms.size(), 3u);
+  const CourseBox& flags = wide.platforms.back();
+  EXPECT_FLOAT_EQ(flags.size.x, narrow);
+  EXPECT_FLOAT_EQ(wide.finish.volumeSize.x, narrow);
+  EXPECT_TRUE(Covers(flags, wide.finish.position.x));
+  EXPECT_EQ(wide.checkpoints.back().platforms, std::vector<int>{2});
+  EXPECT_GE(wide.finish.position.z - (flags.center.z - flags.size.z * 0.5f), 8.0f) << "down on it well before the flag";
+
+  const LevelDescription ending = Lay("R6 C R3 G3,0,1,4 R8");
+  ASSERT_EQ(ending.platforms.size(), 2u);
+  EXPECT_FLOAT_EQ(ending.finish.volumeSize.x, 4.0f);
+}
+
 // However long the runs between sections, a section that starts far past the last checkpoint
 // gets one of its own, so a fall costs seconds, not the race.
 TEST(CourseRecipeTest, ASectionFarPastTheLastCheckpointGetsOne) {
@@ -172,8 +224,9 @@ TEST(CourseRecipeTest, ASectionFarPastTheLastCheckpointGetsOne) {
   std::vector<float> z;
   for (const game::CheckpointPlacement& c : l.checkpoints) z.push_back(c.volume.center.z);
   std::sort(z.begin(), z.end());
-  // The start's, one before each hurdle; the vault comes 29 units after the second hurdle's.
-  ASSERT_EQ(z.size(), 4u);
+  // The start's, one before each hurdle, one before the flag's narrow platform; the vault comes 29
+  // units after the second hurdle's.
+  ASSERT_EQ(z.size(), 5u);
   for (std::size_t i = 1; i < z.size(); ++i)
     EXPECT_LE(z[i] - z[i - 1], 55.0f) << i;  // the longest run and a section at most
 }

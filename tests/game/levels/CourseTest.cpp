@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLoader.h"
+#include "game/prefabs/RacerTuning.h"
 #include "game/prefabs/RivalField.h"
 
 namespace ll::test {
@@ -26,6 +28,10 @@ bool Over(const CourseBox& platform, Vector3 point) {
 }
 bool OverAnyPlatform(const LevelDescription& l, Vector3 point) {
   return std::any_of(l.platforms.begin(), l.platforms.end(), [&](const CourseBox& p) { return Over(p, point); });
+}
+bool Inside(const CourseBox& box, Vector3 point) {
+  const Vector3 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
+  return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z && point.z <= hi.z;
 }
 
 TEST(CourseTest, LevelFilesByBuildIndex) {
@@ -63,6 +69,51 @@ TEST(CourseTest, EveryLevelIsSoundWhereverARacerFallsOrRespawns) {
     }
     EXPECT_TRUE(OverAnyPlatform(l, l.finish.position)) << index;
     EXPECT_GT(l.finish.position.z, l.runnerStart.z) << index;
+  }
+}
+
+constexpr float kRadius = game::kRacerTuning.capsuleRadius;
+
+// Whatever the index, a racer off the course short of a side wall's near end, where it could meet
+// that end head-on and climb onto the wall, is in a fall volume, at every height of the wall.
+TEST(CourseTest, OffTheCourseShortOfEverySideWallIsAFall) {
+  for (int index = 1; index <= 60; ++index) {
+    const LevelDescription l = Describe(index);
+    for (const CourseBox& w : l.sideWalls) {
+      const float nearEnd = w.center.z - w.size.z * 0.5f;
+      const auto runUp = std::find_if(l.platforms.begin(), l.platforms.end(), [&](const CourseBox& p) {
+        return std::fabs(p.center.z - (nearEnd - 1.0f)) < p.size.z * 0.5f && std::fabs(p.center.x - w.center.x) < 9.0f;
+      });
+      ASSERT_NE(runUp, l.platforms.end()) << index << ": side wall at z " << nearEnd;
+      const float side = w.center.x > runUp->center.x ? 1.0f : -1.0f;
+      const float face = w.center.x - side * w.size.x * 0.5f;
+      const float reach = face + side * (0.05f + kRadius);  // the side of a racer whose middle is just past the face
+      for (float y : {w.center.y - w.size.y * 0.5f, w.center.y, w.center.y + w.size.y * 0.5f}) {
+        const Vector3 offTheCourse{reach, y, nearEnd - 1.0f};
+        const bool caught = std::any_of(l.fallVolumes.begin(), l.fallVolumes.end(),
+                                        [&](const CourseBox& f) { return Inside(f, offTheCourse); });
+        EXPECT_TRUE(caught) << index << ": side wall at z " << nearEnd << ", height " << y;
+      }
+    }
+  }
+}
+
+// Whatever the index, the rank tells the truth up to the line. The rank is the straight-line
+// distance to the flag: a racer at the very edge of the flag's platform, touching the line, is
+// still nearer the flag than one two units behind it on the middle line.
+TEST(CourseTest, EveryFlagStandsWhereTheRankTellsTheTruth) {
+  constexpr float kMiddleAboveFeet = game::kRacerTuning.capsuleHeight * 0.5f;
+  constexpr float kClearlyBehind = 2.0f;  // units along the course
+  for (int index = 1; index <= 60; ++index) {
+    const LevelDescription l = Describe(index);
+    const auto flags = std::find_if(l.platforms.begin(), l.platforms.end(),
+                                    [&](const CourseBox& p) { return Over(p, l.finish.position); });
+    ASSERT_NE(flags, l.platforms.end()) << index;
+    const float out = flags->size.x * 0.5f + std::fabs(flags->center.x - l.finish.position.x) + kRadius;
+    const float atTheLine = l.finish.volumeSize.z * 0.5f + kRadius;  // a racer's middle as it touches the line
+    const float atTheEdge = std::hypot(out, atTheLine, kMiddleAboveFeet);
+    const float behindOnTheLine = std::hypot(atTheLine + kClearlyBehind, kMiddleAboveFeet);
+    EXPECT_LT(atTheEdge, behindOnTheLine) << index << ": the flag's platform is " << flags->size.x << " wide";
   }
 }
 

@@ -26,6 +26,7 @@ json SmallLevel() {
     "obstacles": [{"kind": "Vaultable", "center": [0, 1.5, 10], "size": [9, 3, 1]}],
     "checkpoints": [{"center": [0, 1, 0], "size": [9, 3, 2], "platforms": [0]}],
     "ground": {"center": [0, -9, 20], "size": [90, 2, 130]},
+    "fallVolumes": [{"center": [4.85, 1, 30], "size": [0.2, 10, 12]}],
     "edgeWalls": [{"center": [0, 1.5, 44], "size": [9, 3, 1]}],
     "finish": {"position": [0, 1, 40], "volumeSize": [9, 3, 1]},
     "tutorialZones": [{"center": [0, 1.5, 5], "size": [9, 3, 4], "tutorialNo": 3}]
@@ -54,6 +55,8 @@ TEST(LevelLoaderTest, ReadsEveryFieldOfASoundLevel) {
   ASSERT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.checkpoints[0].platforms, std::vector<int>{0});
   EXPECT_FLOAT_EQ(l.ground.center.y, -9.0f);
+  ASSERT_EQ(l.fallVolumes.size(), 1u);
+  EXPECT_FLOAT_EQ(l.fallVolumes[0].size.x, 0.2f);
   EXPECT_EQ(l.edgeWalls.size(), 1u);
   EXPECT_FLOAT_EQ(l.finish.position.z, 40.0f);
   ASSERT_EQ(l.tutorialZones.size(), 1u);
@@ -206,8 +209,10 @@ TEST(LevelLoaderTest, AMissingFileCannotBeOpened) {
   EXPECT_EQ(r.error, "Level file /nonexistent/level99.json: cannot be opened");
 }
 
+// Level 40 runs along side walls, so it holds fall volumes too.
 TEST(LevelLoaderTest, WrittenLevelsReadBackTheSame) {
-  const game::LevelDescription original = game::GenerateLevel(27);
+  const game::LevelDescription original = game::GenerateLevel(40);
+  ASSERT_FALSE(original.fallVolumes.empty());
   const game::LevelLoadResult r = game::ParseLevel(game::WriteLevel(original), "written.json");
   ASSERT_TRUE(r) << r.error;
   const game::LevelDescription& back = *r.level;
@@ -229,6 +234,11 @@ TEST(LevelLoaderTest, WrittenLevelsReadBackTheSame) {
   }
   EXPECT_EQ(back.sideWalls.size(), original.sideWalls.size());
   EXPECT_EQ(back.edgeWalls.size(), original.edgeWalls.size());
+  ASSERT_EQ(back.fallVolumes.size(), original.fallVolumes.size());
+  for (std::size_t i = 0; i < back.fallVolumes.size(); ++i) {
+    EXPECT_NEAR(back.fallVolumes[i].center.z, original.fallVolumes[i].center.z, 1e-3f);
+    EXPECT_NEAR(back.fallVolumes[i].size.x, original.fallVolumes[i].size.x, 1e-3f);
+  }
   EXPECT_NEAR(back.colors.wall.g, original.colors.wall.g, 1.0f / 255.0f);
   EXPECT_NEAR(back.finish.position.z, original.finish.position.z, 1e-3f);
 }

@@ -55,7 +55,8 @@ TEST_F(LevelSceneBuilderTest, EveryPieceOfTheCourseIsInTheScene) {
     EXPECT_EQ(objects.platforms[i]->transform().position(), level.platforms[i].center);
   }
   EXPECT_EQ(scene->FindObjectsOfType<game::EdgeWall>().size(), level.edgeWalls.size());
-  EXPECT_EQ(scene->FindObjectsOfType<game::Ground>().size(), 1u);
+  ASSERT_EQ(level.fallVolumes.size(), 1u);                         // beside the wall
+  EXPECT_EQ(scene->FindObjectsOfType<game::Ground>().size(), 2u);  // and the ground under everything
   EXPECT_EQ(scene->FindObjectsOfType<game::TutorialLevels>().size(), 2u);
   const auto obstacles = scene->FindObjectsOfType<game::Obstacles>();
   ASSERT_EQ(obstacles.size(), 1u);
