@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <map>
@@ -196,6 +197,7 @@ BalanceSummary Summarize(const std::vector<const BalanceRace*>& races) {
     s.rivalMoves += r.rivalMoves;
     s.rivalRaces += r.rivals;
     if (!r.finished || r.place == r.rivals + 1) ++s.lastPlaces;
+    s.nobodyFinished += r.nobodyFinished() ? 1 : 0;
     if (!r.finished) continue;
     ++s.finishes;
     s.wins += r.place == 1 ? 1 : 0;
@@ -211,14 +213,24 @@ BalanceSummary Summarize(const std::vector<const BalanceRace*>& races) {
 }
 
 std::string FormatBalanceLine(const std::string& level, PlayerModel player, const BalanceSummary& s) {
-  char head[300];
-  std::snprintf(
-      head, sizeof head,
-      "balance %s player=%s races=%d wins=%d mean_time=%.2f falls=%.2f margin=%.2f spread=%.2f overtakes=%.2f",
-      level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins, s.meanTime,
-      s.falls, s.margin, s.spread, s.overtakes);
+  char head[320];
+  std::snprintf(head, sizeof head,
+                "balance %s player=%s races=%d wins=%d mean_time=%.2f falls=%.2f margin=%.2f spread=%.2f "
+                "overtakes=%.2f nobody_finished=%d",
+                level.empty() ? "total" : ("level=" + level).c_str(), PlayerModelName(player), s.races, s.wins,
+                s.meanTime, s.falls, s.margin, s.spread, s.overtakes, s.nobodyFinished);
   return std::string(head) + " moves=" + MovesText(s.moves, s.races) +
          " rival_moves=" + MovesText(s.rivalMoves, s.rivalRaces);
+}
+
+std::string LevelFlags(const BalanceSummary& idle, const BalanceSummary& expert) {
+  constexpr double kWorthASecond = 1.0;  // s
+  std::string flags;
+  const bool samePlaces =
+      idle.wins == expert.wins && idle.finishes == expert.finishes && idle.lastPlaces == expert.lastPlaces;
+  if (samePlaces && std::abs(expert.meanTime - idle.meanTime) < kWorthASecond) flags += " steering=none";
+  if (expert.races > 0 && expert.wins == 0) flags += " expert=cannot_win";
+  return flags;
 }
 
 int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostream* progress) {
@@ -227,6 +239,7 @@ int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostr
   bool allLoaded = true;
   std::map<PlayerModel, std::vector<const BalanceRace*>> totals;
   for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+    std::map<PlayerModel, BalanceSummary> summaries;
     for (PlayerModel player : kPlayerModels) {
       std::vector<const BalanceRace*> group;
       for (const BalanceRace& race : races) {
@@ -235,7 +248,12 @@ int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostr
         totals[player].push_back(&race);
         allLoaded = allLoaded && race.result.loaded;
       }
-      out << FormatBalanceLine(std::to_string(level), player, Summarize(group)) << '\n';
+      summaries[player] = Summarize(group);
+    }
+    for (PlayerModel player : kPlayerModels) {
+      out << FormatBalanceLine(std::to_string(level), player, summaries[player]);
+      if (player == PlayerModel::Expert) out << LevelFlags(summaries[PlayerModel::Idle], summaries[player]);
+      out << '\n';
     }
   }
   for (PlayerModel player : kPlayerModels) out << FormatBalanceLine({}, player, Summarize(totals[player])) << '\n';

@@ -37,6 +37,7 @@ std::vector<BalanceRace> PlayBalanceRaces(const BalanceOptions& options, std::os
 // What a group of races came to, as the report prints it.
 struct BalanceSummary {
   int races = 0, wins = 0, finishes = 0, lastPlaces = 0;
+  int nobodyFinished = 0;          // races in which neither the runner nor any rival finished
   double meanTime = 0.0;           // s, over the finished races
   double falls = 0.0;              // per race
   double margin = 0.0;             // s, over the finished races
@@ -50,8 +51,15 @@ struct BalanceSummary {
 BalanceSummary Summarize(const std::vector<const BalanceRace*>& races);
 
 // "balance level=L player=P races=N wins=W mean_time=T falls=F margin=M spread=D overtakes=O
-// moves=jump:J,... rival_moves=jump:J,..."; `level` empty for the total line.
+// nobody_finished=K moves=jump:J,... rival_moves=jump:J,..."; `level` empty for the total line.
 std::string FormatBalanceLine(const std::string& level, PlayerModel player, const BalanceSummary& summary);
+
+// What a level's races say about the level itself, from the idle and the expert runner's
+// summaries: "steering=none" when steering is worth less than a second and no place (the
+// expert's mean time within 1 s of idle's, and as many wins, finishes and last places), and
+// "expert=cannot_win" when the expert won none of its races. Empty when neither holds; the
+// flags end the level's expert line.
+std::string LevelFlags(const BalanceSummary& idle, const BalanceSummary& expert);
 
 // Plays the report and prints its lines, the totals and its wall time; 0 when every level loaded.
 int RunBalanceReport(const BalanceOptions& options, std::ostream& out, std::ostream* progress);

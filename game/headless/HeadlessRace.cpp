@@ -10,6 +10,8 @@
 #include "game/course/Ground.h"
 #include "game/headless/HeadlessSession.h"
 #include "game/headless/RaceObserver.h"
+#include "game/levels/CourseCheck.h"
+#include "game/levels/LevelCatalogue.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -43,10 +45,22 @@ MoveTally RivalMoves(const std::vector<Enemy*>& rivals) {
   return total;
 }
 
+// The course check's first line for the level, when no racer can cross its course; empty
+// otherwise, and for a level that cannot be described (its load says why).
+std::string CourseFault(int level) {
+  const LevelLoadResult described = DescribeLevel(level);
+  if (!described) return {};
+  const std::vector<std::string> faults = CheckCourse(*described.level);
+  return faults.empty() ? std::string() : described.level->name + ": " + faults.front();
+}
+
 }  // namespace
 
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
   HeadlessRaceResult result;
+  // A course no racer can cross is not raced: the race would only run out its time limit.
+  result.courseFault = CourseFault(options.level);
+  if (!result.courseFault.empty()) return result;
   Engine engine({.randomSeed = options.seed});
   if (options.watched) engine.SetRenderCallback([] {});
   UseHeadlessPlatform(engine, options.store);
@@ -112,10 +126,11 @@ std::string FormatRaceResult(int level, const HeadlessRaceResult& result) {
   std::snprintf(line, sizeof line, "result level=%d place=%d time=%.2f finished=%d/%d gold=%d saved_level=%d", level,
                 result.place, static_cast<double>(result.raceSeconds), result.rivalsFinished, result.rivals,
                 static_cast<int>(result.savedGold), static_cast<int>(result.savedLevel));
-  return line;
+  return result.nobodyFinished() ? std::string(line) + " nobody_finished" : std::string(line);
 }
 
 std::string WhyTheRaceStopped(const HeadlessRaceOptions& options, const HeadlessRaceResult& result) {
+  if (!result.courseFault.empty()) return result.courseFault;
   // A level that did not load has said why in its own line.
   if (result.finished || !result.loaded) return {};
   const float limit = options.timeLimit > 0.0f ? options.timeLimit : result.levelTimeLimit;

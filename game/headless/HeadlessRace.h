@@ -49,10 +49,14 @@ struct HeadlessRaceResult {
 
   // How the race went, for the balance report.
   MoveTally runnerMoves;
-  MoveTally rivalMoves;  // all rivals together
-  float margin = 0.0f;   // s between the first and the second over the line; with a finish only
-  float spread = 0.0f;   // s between the first and the last rival over the line
-  int overtakes = 0;     // passes of or by the runner after its first checkpoint
+  MoveTally rivalMoves;     // all rivals together
+  float margin = 0.0f;      // s between the first and the second over the line; with a finish only
+  float spread = 0.0f;      // s between the first and the last rival over the line
+  int overtakes = 0;        // passes of or by the runner after its first checkpoint, both on the course
+  std::string courseFault;  // why no racer can cross the course, when the course check found a gap
+
+  // A race that loaded and that neither the runner nor any rival finished.
+  bool nobodyFinished() const { return loaded && !finished && rivalsFinished == 0; }
 };
 
 // Plays a whole race of one build index without a window: a fresh engine with the game's build
@@ -64,7 +68,8 @@ struct HeadlessRaceResult {
 // with `options.store`, which still holds the race's writes afterwards.
 HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options);
 
-// The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L".
+// The result line "result level=N place=P time=T finished=F/R gold=G saved_level=L", with the
+// word "nobody_finished" at its end when neither the runner nor any rival reached the flag.
 std::string FormatRaceResult(int level, const HeadlessRaceResult& result);
 
 // Why a race ended without the runner at the flag ("Headless race: time limit of 30 s reached

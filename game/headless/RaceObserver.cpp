@@ -13,6 +13,13 @@ namespace {
 // units along the course one racer must lead another by before a pass counts: racers side by
 // side swap ranks with every stride and jump, which is no overtake.
 constexpr float kPassMargin = 0.5f;
+// A racer counts as off the course this long after a fall put it back at a checkpoint.
+constexpr float kRespawnSeconds = 1.0f;
+// A racer that gains less than this along the course in kStuckSeconds is stuck.
+constexpr float kStuckGain = 0.5f;  // units
+constexpr float kStuckSeconds = 1.0f;
+// A racer this far below where it last stood is falling off the course, not running it.
+constexpr float kBelowCourse = 2.0f;  // units
 
 float DistanceLeft(const Behaviour& racer) {
   const DistanceMeter* meter = racer.GetComponent<DistanceMeter>();
@@ -32,25 +39,53 @@ RaceObserver::RaceObserver(PlayerScript& runner, std::vector<Enemy*> rivals)
       rivals_(std::move(rivals)),
       finishedAt_(rivals_.size(), -1.0f),
       ahead_(rivals_.size(), 0),
-      startCheckpoint_(runner.lastCheckpoint) {}
+      rivalProgress_(rivals_.size()),
+      startCheckpoint_(runner.lastCheckpoint) {
+  runnerProgress_.groundY = runner.transform().position().y;
+  for (std::size_t i = 0; i < rivals_.size(); ++i) rivalProgress_[i].groundY = rivals_[i]->transform().position().y;
+}
+
+void RaceObserver::Watch(const Racer& racer, Progress& p, float raceSeconds) {
+  const Vector3 at = racer.transform().position();
+  if (racer.moves.falls != p.falls) {
+    p.falls = racer.moves.falls;
+    p.lastFallAt = raceSeconds;
+    p.groundY = at.y;  // back at a checkpoint
+  }
+  if (racer.grounded) p.groundY = at.y;
+  if (at.z - p.sampleZ >= kStuckGain) p.lastMovedAt = raceSeconds;
+  if (raceSeconds - p.sampleAt >= kStuckSeconds) p.sampleZ = at.z, p.sampleAt = raceSeconds;
+  const bool respawning = raceSeconds - p.lastFallAt < kRespawnSeconds;
+  const bool stuck = raceSeconds - p.lastMovedAt > kStuckSeconds * 2.0f;
+  const bool belowCourse = at.y < p.groundY - kBelowCourse;
+  p.running = !respawning && !stuck && !belowCourse;
+}
 
 void RaceObserver::AfterFrame(float raceSeconds) {
   if (!runner_) return;
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
     if (finishedAt_[i] < 0.0f && !rivals_[i]->gameObject().activeSelf()) finishedAt_[i] = raceSeconds;
+    if (finishedAt_[i] < 0.0f) Watch(*rivals_[i], rivalProgress_[i], raceSeconds);
   }
+  Watch(*runner_, runnerProgress_, raceSeconds);
   if (!pastFirstCheckpoint_ && runner_->lastCheckpoint && runner_->lastCheckpoint != startCheckpoint_) {
     pastFirstCheckpoint_ = true;
   }
   CountPasses();
 }
 
-// A pass is a change of who leads along the course by more than the margin; before the first
-// checkpoint the start's shuffle only sets who is ahead.
+// A pass is a change of who leads along the course by more than the margin, between two racers
+// running it; before the first checkpoint the start's shuffle only sets who is ahead. While
+// either is off the course (falling, back from a fall, stuck) who leads is forgotten, so the
+// order it comes back in sets who is ahead without a pass.
 void RaceObserver::CountPasses() {
   const float runnerZ = runner_->transform().position().z;
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
     if (finishedAt_[i] >= 0.0f) continue;  // over the line: it can pass nobody any more
+    if (!runnerProgress_.running || !rivalProgress_[i].running) {
+      ahead_[i] = 0;
+      continue;
+    }
     const float lead = rivals_[i]->transform().position().z - runnerZ;
     const int now = lead > kPassMargin ? 1 : lead < -kPassMargin ? -1 : 0;
     if (now == 0) continue;

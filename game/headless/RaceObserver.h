@@ -8,10 +8,11 @@ namespace ll::game {
 
 class Enemy;
 class PlayerScript;
+class Racer;
 
 // Watches a race frame by frame for the balance report: when each rival reached the flag, how
-// often the runner passed a rival or was passed after its first checkpoint, and, at the end,
-// how close the finish was.
+// often the runner passed a rival or was passed after its first checkpoint while both were
+// running the course, and, at the end, how close the finish was.
 class RaceObserver {
  public:
   RaceObserver(PlayerScript& runner, std::vector<Enemy*> rivals);
@@ -27,6 +28,19 @@ class RaceObserver {
   float RivalSpread(float raceSeconds) const;
 
  private:
+  // Whether a racer is running the course now: not falling below it, not back from a fall
+  // this last second, not stuck. A place lost to a fall or a wall is no overtake.
+  struct Progress {
+    int falls = 0;
+    float lastFallAt = -1e9f;  // s
+    float sampleZ = 0.0f;      // units along the course at `sampleAt`
+    float sampleAt = 0.0f;     // s
+    float lastMovedAt = 0.0f;  // s, when it last gained ground over a sample
+    float groundY = 0.0f;      // units, height it last stood at
+    bool running = true;
+  };
+  static void Watch(const Racer& racer, Progress& progress, float raceSeconds);
+
   float FinishTime(const Enemy& rival, std::size_t index, float raceSeconds) const;
   void CountPasses();
 
@@ -34,6 +48,8 @@ class RaceObserver {
   std::vector<Enemy*> rivals_;
   std::vector<float> finishedAt_;  // s, negative while on the course
   std::vector<int> ahead_;         // per rival: +1 ahead of the runner, -1 behind, 0 unknown
+  Progress runnerProgress_;
+  std::vector<Progress> rivalProgress_;
   Ref<GameObject> startCheckpoint_;
   bool pastFirstCheckpoint_ = false;
   int overtakes_ = 0;

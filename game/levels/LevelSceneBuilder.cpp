@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIControllers.h"
 #include "game/course/Checkpoint.h"
+#include "game/levels/CourseCheck.h"
 #include "game/course/DistanceMeter.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/progress/BuildIndices.h"
@@ -147,6 +148,8 @@ void BuildLevelSceneForIndex(Scene& scene, int buildIndex) {
     }
     return;
   }
+  // A course no racer can cross is still built, so the player sees it, but says why in the log.
+  for (const std::string& line : CheckCourse(*described.level)) Log::Error(described.level->name + ": " + line);
   RivalField field = RivalFieldFor(buildIndex);
   field.fastestPace *= described.level->rivalPace;  // a level may race a little faster or slower than the curve
   BuildLevelScene(scene, *described.level, field);

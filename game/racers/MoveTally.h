@@ -7,7 +7,7 @@ namespace ll::game {
 struct MoveTally {
   int jumps = 0;       // jumps off the ground or an edge (the auto-jump, edge walls, boosters)
   int climbs = 0;      // climbs of a front wall: the climb state began
-  int wallRuns = 0;    // times a racer in the air met a side wall
+  int wallRuns = 0;    // times a racer in the air met a side wall (not a platform's side it fell past)
   int wallJumps = 0;   // jumps pushed away from a side wall
   int wallSlides = 0;  // wall runs in which the slide held a fall back
   int hurdles = 0;     // hurdle jumps over obstacles (not the hop at the top of a climb)

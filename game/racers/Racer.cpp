@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/course/DistanceMeter.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr float kWallSlideFastest = -3.0f;  // units/s, vertical speed floor against a side wall
 constexpr float kWallSlideCeiling = 30.0f;
-constexpr float kVaultPush = 3.0f;  // N·s, whatever the racer's jump strength
+constexpr const char* kSideWallName = "SideWall";  // the name every course gives its side walls
+constexpr float kVaultPush = 3.0f;                 // N·s, whatever the racer's jump strength
 const Vector3 kAwayFromLeftWall{0.2f, 1.0f, 0.0f};
 const Vector3 kAwayFromRightWall{-0.2f, 1.0f, 0.0f};
 const int kAnimatorFinished = Animator::StringToHash("Finished");
@@ -90,11 +92,25 @@ void Racer::SenseSideWalls() {
   }
   SetAnimatorBool(animatorRightWall, onRightWall);
 
-  const bool wallRunning = !grounded && (onLeftWall || onRightWall) && RaceStarted();
+  const bool wallRunning = !grounded && (onLeftWall || onRightWall) && RaceStarted() && BesideSideWall();
   if (wallRunning && !wallRunning_) ++moves.wallRuns;
   if (slowed && wallRunning && !wallSliding_) ++moves.wallSlides;
   wallRunning_ = wallRunning;
   wallSliding_ = wallRunning && (slowed || wallSliding_);
+}
+
+// The tally's own look at what the side rays met: a wall run is against a side wall, never the
+// side of a platform the racer falls past. It changes nothing the rays decided.
+bool Racer::BesideSideWall() const {
+  const Vector3 self = transform().position();
+  return (onLeftWall && RayMeetsSideWall(self, -kRight)) || (onRightWall && RayMeetsSideWall(self, kRight));
+}
+
+bool Racer::RayMeetsSideWall(Vector3 origin, Vector3 direction) const {
+  if (!physicsWorld_) physicsWorld_ = &PhysicsWorld::Of(gameObject().scene());
+  RaycastHit hit;
+  return physicsWorld_->Raycast(origin, direction, raycastMaxDistance, environment, &hit) && hit.collider &&
+         hit.collider->gameObject().name() == kSideWallName;
 }
 
 void Racer::SetAnimatorBool(int id, bool value) {

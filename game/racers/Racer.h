@@ -67,6 +67,9 @@ class Racer : public Behaviour {
   virtual GameObject* LowerSensor() const = 0;
   void CaptureDefaults();
   void SenseSideWalls();
+  // Whether a side ray that met something met a side wall: what the wall-run tally counts.
+  bool BesideSideWall() const;
+  bool RayMeetsSideWall(Vector3 origin, Vector3 direction) const;
   bool RaceStarted() const;
   bool RaceEnded() const;
   bool RacePaused() const;

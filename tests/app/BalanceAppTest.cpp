@@ -35,6 +35,7 @@ TEST(BalanceAppTest, TheReportPrintsALinePerPlayerTheTotalsAndTheRaceCount) {
   ASSERT_EQ(lines.size(), 7u) << run.output;
   const std::string numbers =
       R"( races=1 wins=[01] mean_time=\d+\.\d\d falls=\d+\.\d\d margin=\d+\.\d\d spread=\d+\.\d\d overtakes=\d+\.\d\d)"
+      R"( nobody_finished=\d+)"
       R"( moves=jump:\d+\.\d,climb:\d+\.\d,wallrun:\d+\.\d,walljump:\d+\.\d,hurdle:\d+\.\d,slide:\d+\.\d,vault:\d+\.\d,boost:\d+\.\d)"
       R"( rival_moves=jump:\d+\.\d,climb:\d+\.\d,wallrun:\d+\.\d,walljump:\d+\.\d,hurdle:\d+\.\d,slide:\d+\.\d,vault:\d+\.\d,boost:\d+\.\d)";
   const char* players[] = {"idle", "casual", "expert"};

@@ -356,7 +356,8 @@ TEST_F(SavedProgressTest, TheHeadlessRaceLineShowsTheSavedProgressAfterTheCount)
   std::ostringstream timedOut;
   EXPECT_EQ(game::RunHeadlessRace({.level = 4, .timeLimit = 2.0f, .store = store}, timedOut), 1);
   EXPECT_NE(timedOut.str().find("place=0 "), std::string::npos) << timedOut.str();
-  EXPECT_NE(timedOut.str().find(" gold=77 saved_level=4\n"), std::string::npos) << timedOut.str();
+  // Two seconds are too few for anyone to finish, and the line says so after the progress.
+  EXPECT_NE(timedOut.str().find(" gold=77 saved_level=4 nobody_finished\n"), std::string::npos) << timedOut.str();
 
   const game::HeadlessRaceResult race = game::PlayHeadlessRace({.level = 4, .seed = 2, .store = store});
   store.reset();  // the game ends: the file is closed

@@ -127,11 +127,35 @@ TEST(BalanceSummaryTest, WinsAndTimesCountFinishesWhileFallsSpreadAndOvertakesAv
 TEST(BalanceSummaryTest, TheLinePrintsTheMeansAndTheMovesPerRaceInAFixedOrder) {
   const BalanceSummary s = SummaryOf(WinLastAndGivenUp());
   const std::string tail =
-      " races=3 wins=1 mean_time=25.50 falls=1.00 margin=1.00 spread=3.00 overtakes=1.00"
+      " races=3 wins=1 mean_time=25.50 falls=1.00 margin=1.00 spread=3.00 overtakes=1.00 nobody_finished=1"
       " moves=jump:1.0,climb:2.0,wallrun:3.0,walljump:4.0,hurdle:5.0,slide:6.0,vault:7.0,boost:8.0"
       " rival_moves=jump:5.5,climb:0.5,wallrun:1.0,walljump:1.5,hurdle:2.0,slide:2.5,vault:3.0,boost:3.5";
   EXPECT_EQ(game::FormatBalanceLine("4", PlayerModel::Casual, s), "balance level=4 player=casual" + tail);
   EXPECT_EQ(game::FormatBalanceLine("", PlayerModel::Expert, s), "balance total player=expert" + tail);
+}
+
+// A level's flags from its idle and expert summaries: steering worth less than a second and no
+// place, and an expert who wins none of its races.
+TEST(BalanceSummaryTest, ALevelIsFlaggedWhenSteeringIsWorthNothingOrTheExpertCannotWin) {
+  const auto summary = [](int wins, int finishes, double meanTime) {
+    BalanceSummary s;
+    s.races = 4, s.wins = wins, s.finishes = finishes, s.lastPlaces = 4 - wins, s.meanTime = meanTime;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    BalanceSummary idle, expert;
+    const char* flags;
+  };
+  const Case cases[] = {
+      {"steering wins places and time", summary(0, 4, 34.0), summary(4, 4, 30.0), ""},
+      {"same places, half a second faster", summary(4, 4, 30.4), summary(4, 4, 30.0), " steering=none"},
+      {"same places, two seconds faster", summary(4, 4, 32.0), summary(4, 4, 30.0), ""},
+      {"as fast, but more wins", summary(1, 4, 30.2), summary(4, 4, 30.0), ""},
+      {"nobody finishes, whoever steers", summary(0, 0, 0.0), summary(0, 0, 0.0), " steering=none expert=cannot_win"},
+      {"finishes, but never first", summary(0, 0, 0.0), summary(0, 4, 31.0), " expert=cannot_win"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::LevelFlags(c.idle, c.expert), c.flags) << c.what;
 }
 
 // No races, or races without rivals, print zeros rather than a division by nothing.
@@ -139,6 +163,7 @@ TEST(BalanceSummaryTest, ALineOfNoRacesPrintsZeros) {
   EXPECT_EQ(
       game::FormatBalanceLine("2", PlayerModel::Idle, SummaryOf({})),
       "balance level=2 player=idle races=0 wins=0 mean_time=0.00 falls=0.00 margin=0.00 spread=0.00 overtakes=0.00"
+      " nobody_finished=0"
       " moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0"
       " rival_moves=jump:0.0,climb:0.0,wallrun:0.0,walljump:0.0,hurdle:0.0,slide:0.0,vault:0.0,boost:0.0");
 }
