@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/audio/SoundManager.h"
 #include "game/course/AndroidManager.h"
+#include "game/course/ObstacleBonuses.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -13,29 +14,7 @@
 namespace ll::game {
 namespace {
 
-// A bonus to a racer's forward speed, jump strength and animation playback speed.
-struct Bonus {
-  float forward;   // units/s
-  float jump;      // N·s
-  float playback;  // animation rate factor
-};
-
-// The designers' boost values.
-namespace boost {
-// The runner earns bonuses only while slower than its start speed plus this.
-constexpr float kRunnerSpeedCap = 4.0f;  // units/s above the default
-// From this speed on (before the obstacle's bonus) the runner shows its speed trail.
-constexpr float kTrailSpeed = 5.5f;         // units/s, absolute
-constexpr int kSpeedLinesPerObstacle = 50;  // particles added to the speed lines' limit
-constexpr Bonus kRunnerStandard{0.7f, 0.5f, 0.06f};
-constexpr Bonus kRunnerBoosterAirborne{2.0f, 10.0f, 0.12f};
-constexpr Bonus kRunnerBoosterFast{3.0f, 5.0f, 0.12f};
-constexpr float kRunnerBoosterFastAbove = 2.8f;  // units/s above the default, grounded runner
-constexpr Bonus kRunnerBoosterOtherwise{0.7f, 0.5f, 0.06f};
-constexpr Bonus kRivalStandard{0.5f, 0.5f, 0.04f};
-constexpr float kRivalBoosterForward = 1.0f;  // units/s, paused or not
-constexpr Bonus kRivalBoosterAirborne{2.0f, 10.0f, 0.1f};
-}  // namespace boost
+using boost::Bonus;
 
 void Apply(Racer& racer, const Bonus& bonus) {
   racer.forwardMoveSpeed += bonus.forward;

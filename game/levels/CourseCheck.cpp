@@ -5,20 +5,15 @@
 #include <cstdio>
 #include <numeric>
 
+#include "game/course/ObstacleBonuses.h"
 #include "game/prefabs/RacerTuning.h"
 
 namespace ll::game {
 namespace {
 
-// The obstacles' bonuses as the course check counts them (the obstacles apply them): each
-// obstacle adds to speed and jump until the runner's cap, a booster taken in the air adds most.
-constexpr float kRunnerSpeedCap = 4.0f;        // units/s above the default a racer's bonuses reach
-constexpr float kStandardRunBonus = 0.7f;      // units/s per obstacle
-constexpr float kStandardJumpBonus = 0.5f;     // N·s per obstacle
-constexpr float kAirborneBoosterRun = 2.0f;    // units/s, on top of the standard bonus
-constexpr float kAirborneBoosterJump = 10.0f;  // N·s
-constexpr float kBoosterStretch = 12.0f;       // units: a booster's bonus lasts until the next climb or fall
-constexpr float kTouching = 0.05f;             // units: platforms this close meet
+// A booster's bonus lasts until the next climb or fall; this far before a gap it still counts.
+constexpr float kBoosterStretch = 12.0f;  // units
+constexpr float kTouching = 0.05f;        // units: platforms this close meet
 
 float Bottom(const CourseBox& b, int axis) { return b.center[axis] - b.size[axis] * 0.5f; }
 float Top(const CourseBox& b, int axis) { return b.center[axis] + b.size[axis] * 0.5f; }
@@ -42,11 +37,13 @@ float WallAlong(const LevelDescription& level, float from, float to) {
 
 CourseReach CourseReach::FromTuning() {
   const RacerTuning& t = kRacerTuning;
-  const int obstaclesToCap = static_cast<int>(std::ceil(kRunnerSpeedCap / kStandardRunBonus));
-  return {.fastestRun = t.forwardMoveSpeed + kRunnerSpeedCap + kStandardRunBonus,
-          .strongestJump = (t.jumpStrength + obstaclesToCap * kStandardJumpBonus) / t.mass,
-          .boosterRun = kAirborneBoosterRun + kStandardRunBonus,
-          .boosterJump = kAirborneBoosterJump / t.mass,
+  // Every obstacle adds its standard bonus until the runner's cap; one more may carry it past.
+  const boost::Bonus& standard = boost::kRunnerStandard;
+  const int obstaclesToCap = static_cast<int>(std::ceil(boost::kRunnerSpeedCap / standard.forward));
+  return {.fastestRun = t.forwardMoveSpeed + boost::kRunnerSpeedCap + standard.forward,
+          .strongestJump = (t.jumpStrength + obstaclesToCap * standard.jump) / t.mass,
+          .boosterRun = boost::kRunnerBoosterAirborne.forward + standard.forward,
+          .boosterJump = boost::kRunnerBoosterAirborne.jump / t.mass,
           .boosterStretch = kBoosterStretch,
           .climbReach = t.capsuleHeight,
           .gravity = kLevelGravity};
