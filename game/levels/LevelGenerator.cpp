@@ -28,7 +28,7 @@ struct GeneratorDesign {
   int rivals = 7;
   // Nobody has raced a generated course before its player does, so its field keeps a little
   // below the curve: every one of them can be won by a good player.
-  float rivalPace = 0.975f;
+  float rivalPace = 0.972f;
   float lightAmount = 1.1f;
 };
 constexpr GeneratorDesign kDesign{};
