@@ -28,7 +28,7 @@ struct GeneratorDesign {
   int rivals = 7;
   // Nobody has raced a generated course before its player does, so its field keeps a little
   // below the curve: every one of them can be won by a good player.
-  float rivalPace = 0.99f;
+  float rivalPace = 0.972f;
   float lightAmount = 1.1f;
 };
 constexpr GeneratorDesign kDesign{};
@@ -73,6 +73,8 @@ Color FromHue(float hue, float saturation, float value) {
 
 Section Draw(RandomStream& dice, float difficulty) {
   // Easy sections stay common; the hard ones grow with the difficulty.
+  // Boosters are rare on top of the lane booster every tenth section: the expert takes every pad
+  // and the casual player none, so each extra one widens the gap between them.
   struct Weighted {
     Section section;
     float easy, hard;
@@ -80,13 +82,13 @@ Section Draw(RandomStream& dice, float difficulty) {
   constexpr Weighted kTable[] = {
       {Section::Gap, 3, 3},
       {Section::WallRun, 0.5f, 2},
-      {Section::Booster, 2, 2.5f},
+      {Section::Booster, 0.5f, 0.5f},
       {Section::Step, 2, 1},
       {Section::Climb, 1, 2},
       {Section::Hurdle, 2, 1.5f},
       {Section::SlideBar, 1.5f, 1.5f},
       {Section::Vault, 1.5f, 1.5f},
-      {Section::SideBoosters, 1.5f, 2},
+      {Section::SideBoosters, 0.5f, 0.5f},
       {Section::Rise, 1, 1.5f},
       {Section::Drop, 1, 1},
       {Section::OffsetGap, 1.5f, 2},
