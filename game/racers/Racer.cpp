@@ -31,6 +31,8 @@ bool WonTheRace(const Racer& racer) {
   return meter && meter->positionInRace == 1;
 }
 
+bool IsSideWall(const RaycastHit& hit) { return hit.collider && hit.collider->gameObject().name() == kSideWallName; }
+
 }  // namespace
 
 void Racer::Awake() {
@@ -56,9 +58,9 @@ Vector3 Racer::SensorPosition(const GameObject* sensor) const {
   return sensor ? sensor->transform().position() : transform().position();
 }
 
-bool Racer::Ray(Vector3 origin, Vector3 direction, float length) const {
+bool Racer::Ray(Vector3 origin, Vector3 direction, float length, RaycastHit* hit) const {
   if (!physicsWorld_) physicsWorld_ = &PhysicsWorld::Of(gameObject().scene());
-  return physicsWorld_->Raycast(origin, direction, length, environment, nullptr);
+  return physicsWorld_->Raycast(origin, direction, length, environment, hit);
 }
 
 void Racer::Update() {
@@ -78,39 +80,28 @@ void Racer::Update() {
 void Racer::SenseSideWalls() {
   const Vector3 self = transform().position();
   bool slowed = false;
-  onLeftWall = Ray(self, -kRight, raycastMaxDistance);
+  RaycastHit left, right;  // what the rays met, for the wall-run tally
+  onLeftWall = Ray(self, -kRight, raycastMaxDistance, &left);
   if (onLeftWall) {
     if (!grounded) slowed = ClampVerticalVelocity();
     forceDirection = kAwayFromLeftWall;
   }
   SetAnimatorBool(animatorLeftWall, onLeftWall);
 
-  onRightWall = Ray(self, kRight, raycastMaxDistance);
+  onRightWall = Ray(self, kRight, raycastMaxDistance, &right);
   if (onRightWall) {
     if (!grounded) slowed = ClampVerticalVelocity() || slowed;
     forceDirection = kAwayFromRightWall;
   }
   SetAnimatorBool(animatorRightWall, onRightWall);
 
-  const bool wallRunning = !grounded && (onLeftWall || onRightWall) && RaceStarted() && BesideSideWall();
+  // The tally counts a run against a side wall, never the side of a platform the racer falls past.
+  const bool besideSideWall = (onLeftWall && IsSideWall(left)) || (onRightWall && IsSideWall(right));
+  const bool wallRunning = !grounded && (onLeftWall || onRightWall) && RaceStarted() && besideSideWall;
   if (wallRunning && !wallRunning_) ++moves.wallRuns;
   if (slowed && wallRunning && !wallSliding_) ++moves.wallSlides;
   wallRunning_ = wallRunning;
   wallSliding_ = wallRunning && (slowed || wallSliding_);
-}
-
-// The tally's own look at what the side rays met: a wall run is against a side wall, never the
-// side of a platform the racer falls past. It changes nothing the rays decided.
-bool Racer::BesideSideWall() const {
-  const Vector3 self = transform().position();
-  return (onLeftWall && RayMeetsSideWall(self, -kRight)) || (onRightWall && RayMeetsSideWall(self, kRight));
-}
-
-bool Racer::RayMeetsSideWall(Vector3 origin, Vector3 direction) const {
-  if (!physicsWorld_) physicsWorld_ = &PhysicsWorld::Of(gameObject().scene());
-  RaycastHit hit;
-  return physicsWorld_->Raycast(origin, direction, raycastMaxDistance, environment, &hit) && hit.collider &&
-         hit.collider->gameObject().name() == kSideWallName;
 }
 
 void Racer::SetAnimatorBool(int id, bool value) {

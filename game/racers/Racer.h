@@ -8,6 +8,7 @@ namespace ll {
 class Animator;
 class ParticleSystem;
 class PhysicsWorld;
+struct RaycastHit;
 class Rigidbody;
 }  // namespace ll
 
@@ -67,14 +68,11 @@ class Racer : public Behaviour {
   virtual GameObject* LowerSensor() const = 0;
   void CaptureDefaults();
   void SenseSideWalls();
-  // Whether a side ray that met something met a side wall: what the wall-run tally counts.
-  bool BesideSideWall() const;
-  bool RayMeetsSideWall(Vector3 origin, Vector3 direction) const;
   bool RaceStarted() const;
   bool RaceEnded() const;
   bool RacePaused() const;
   Vector3 SensorPosition(const GameObject* sensor) const;
-  bool Ray(Vector3 origin, Vector3 direction, float length) const;
+  bool Ray(Vector3 origin, Vector3 direction, float length, RaycastHit* hit = nullptr) const;
   void SetAnimatorBool(int id, bool value);
   void FireTrigger(const char* name);
   void SetPlaybackSpeed(float speed);
