@@ -14,9 +14,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/UsableCores.h"
 
 namespace ll::game {
 namespace {
@@ -59,7 +59,7 @@ std::vector<BalanceRace> Jobs(const BalanceOptions& options) {
 }
 
 int WorkerCount(const BalanceOptions& options, std::size_t jobs) {
-  int workers = options.workers > 0 ? options.workers : static_cast<int>(std::thread::hardware_concurrency());
+  const int workers = options.workers > 0 ? options.workers : UsableCores();
   return std::clamp(workers, 1, static_cast<int>(std::max<std::size_t>(jobs, 1)));
 }
 

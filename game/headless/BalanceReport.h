@@ -16,7 +16,7 @@ struct BalanceOptions {
   int firstLevel = kFirstLevelBuildIndex;  // build indices, both included
   int lastLevel = kLastAuthoredBuildIndex;
   int seeds = 20;            // seeds 1..seeds per level and player
-  int workers = 0;           // processes racing side by side; 0: one per core
+  int workers = 0;           // processes racing side by side; 0: one per core the process may use
   bool progressBar = false;  // draw a progress bar on the error stream while racing
 };
 
