@@ -3,13 +3,17 @@
 // is written anew. `ledgeline-lay --generated N` prints the course generated for build index N.
 // `ledgeline-lay --check [FILE…]` names every gap no racer can cross in the level files given,
 // or in every authored level when none is given.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/levels/CourseCheck.h"
 #include "game/levels/CourseRecipe.h"
@@ -41,22 +45,31 @@ int CheckLevels(int count, char** files) {
   return allRaceable ? 0 : 1;
 }
 
-}  // namespace
+// The build index --generated names: any level's, written in plain digits.
+std::optional<int> GeneratedIndex(std::string_view text) {
+  int index = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, index);
+  if (error != std::errc{} || stop != end || index < ll::game::kTrainingBuildIndex) return std::nullopt;
+  return index;
+}
 
-int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--check") return CheckLevels(argc - 2, argv + 2);
-  if (argc == 3 && std::string(argv[1]) == "--generated") {
-    std::printf("%s", ll::game::WriteLevel(ll::game::GenerateLevel(std::atoi(argv[2]))).c_str());
-    return 0;
-  }
-  if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: %s LEVELS_DIRECTORY (holding recipes.txt) | --generated BUILD_INDEX | --check [FILE...]\n",
-                 argv[0]);
+int PrintGenerated(std::string_view text) {
+  const std::optional<int> index = GeneratedIndex(text);
+  if (!index) {
+    std::fprintf(stderr, "--generated: '%.*s' is not a build index from %d to %d\n", static_cast<int>(text.size()),
+                 text.data(), ll::game::kTrainingBuildIndex, std::numeric_limits<int>::max());
     return 2;
   }
-  const std::filesystem::path directory = argv[1];
-  std::ifstream in(directory / "recipes.txt");
+  std::printf("%s", ll::game::WriteLevel(ll::game::GenerateLevel(*index)).c_str());
+  return 0;
+}
+
+// Lays every level the recipes in `directory` name. Every recipe is read and laid before the
+// first file is written, so a fault anywhere in the recipes leaves every level file as it was.
+int LayRecipes(const std::filesystem::path& directory) {
+  const std::filesystem::path recipesFile = directory / "recipes.txt";
+  std::ifstream in(recipesFile);
   if (!in) {
     std::fprintf(stderr, "%s: no recipes.txt to read\n", directory.c_str());
     return 1;
@@ -64,25 +77,43 @@ int main(int argc, char** argv) {
   std::ostringstream text;
   text << in.rdbuf();
   std::string error;
-  const auto recipes = ll::game::ParseRecipes(text.str(), error);
+  const std::vector<ll::game::LevelRecipe> recipes = ll::game::ParseRecipes(text.str(), error);
   if (!error.empty()) {
-    std::fprintf(stderr, "recipes.txt: %s\n", error.c_str());
+    std::fprintf(stderr, "%s %s\n", recipesFile.c_str(), error.c_str());
     return 1;
   }
+  std::vector<std::pair<ll::game::LevelRecipe, ll::game::LevelDescription>> laid;
   for (const ll::game::LevelRecipe& recipe : recipes) {
-    const ll::game::LevelLoadResult level = ll::game::LevelFromRecipe(recipe);
+    ll::game::LevelLoadResult level = ll::game::LevelFromRecipe(recipe);
     if (!level) {
-      std::fprintf(stderr, "%s\n", level.error.c_str());
+      std::fprintf(stderr, "%s %s\n", recipesFile.c_str(), level.error.c_str());
       return 1;
     }
+    laid.emplace_back(recipe, std::move(*level.level));
+  }
+  for (const auto& [recipe, level] : laid) {
     std::ofstream out(directory / recipe.file);
-    out << ll::game::WriteLevel(*level.level);
+    out << ll::game::WriteLevel(level);
     if (!out) {
       std::fprintf(stderr, "%s: could not be written\n", (directory / recipe.file).c_str());
       return 1;
     }
     std::printf("%s: %s, %.0f s limit\n", recipe.file.c_str(), recipe.name.c_str(),
-                static_cast<double>(level.level->timeLimit));
+                static_cast<double>(level.timeLimit));
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--check") return CheckLevels(argc - 2, argv + 2);
+  if (argc == 3 && std::string(argv[1]) == "--generated") return PrintGenerated(argv[2]);
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr,
+                 "usage: %s LEVELS_DIRECTORY (holding recipes.txt) | --generated BUILD_INDEX | --check [FILE...]\n",
+                 argv[0]);
+    return 2;
+  }
+  return LayRecipes(argv[1]);
 }

@@ -1,11 +1,20 @@
 #include "game/levels/CourseRecipe.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelLimits.h"
+#include "game/progress/BuildIndices.h"
+#include "game/progress/SavedProgress.h"
 
 namespace ll::game {
 namespace {
@@ -14,20 +23,42 @@ constexpr float kStartRun = 10.0f;  // units every course runs before its first 
 const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Flint", "Gale", "Hex",
                                    "Iris", "Jinx",  "Kite",  "Lynx", "Mako", "Nova",  "Onyx", "Pixel"};
 
-// "3.5,-1" into {3.5, -1}; false when a number does not parse.
+// The whole of `text` as a finite number, or nothing: strtof would take "1e30x" for 1e30, and
+// "inf", "0x10" or a number past a float's range would lay a course no loader reads.
+std::optional<float> Finite(std::string_view text) {
+  float value = 0.0f;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The whole of `text` as a whole number from `least` to `most`, or nothing.
+std::optional<int> Whole(std::string_view text, int least, int most) {
+  int value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || value < least || value > most) return std::nullopt;
+  return value;
+}
+
+// "3.5,-1" into {3.5, -1}; false when a number does not parse or lies beyond any course.
 bool Numbers(std::string_view text, std::vector<float>& out) {
   out.clear();
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    const std::string part(text.substr(0, comma));
-    char* end = nullptr;
-    const float value = std::strtof(part.c_str(), &end);
-    if (part.empty() || end != part.c_str() + part.size()) return false;
-    out.push_back(value);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
+  if (text.empty()) return true;
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::optional<float> value = Finite(text.substr(from, comma - from));
+    if (!value || std::abs(*value) > kLargestCoordinate) return false;
+    out.push_back(*value);
+    if (comma == std::string_view::npos) return true;
+    from = comma + 1;
   }
-  return true;
+}
+
+// A hint's number names one of the tutorial's panels.
+bool IsTutorialNo(float number) {
+  return number >= 0.0f && number <= static_cast<float>(kLastTutorialNo) && number == std::floor(number);
 }
 
 float Arg(const std::vector<float>& args, std::size_t i, float otherwise = 0.0f) {
@@ -87,7 +118,7 @@ bool LaySection(CoursePlanner& course, char kind, const std::vector<float>& a) {
       course.SideBoosters(a[0]);
       return true;
     case 'T':
-      if (!needs(2, 3)) return false;
+      if (!needs(2, 3) || !IsTutorialNo(a[0])) return false;
       course.Hint(static_cast<int>(a[0]), a[1], Arg(a, 2));
       return true;
     default: return false;
@@ -114,6 +145,61 @@ std::string LaySections(CoursePlanner& planner, std::string_view sections) {
   return {};
 }
 
+namespace {
+
+// A file the tool may write: a plain name in the levels folder, so a recipe can neither reach
+// outside it ("../x.json", "/etc/x.json") nor overwrite the recipes or anything but a level.
+bool IsPlainLevelFileName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".json";
+  const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; };
+  return name.size() > kSuffix.size() && name.front() != '.' && name.ends_with(kSuffix) &&
+         std::all_of(name.begin(), name.end(), plain);
+}
+
+std::string Range(float least, float most) {
+  std::ostringstream text;
+  text << least << " to " << most;
+  return text.str();
+}
+
+// Reads the seven fields of one recipe line into `r`; the first field it cannot take and why.
+std::string ReadRecipeFields(const std::vector<std::string>& fields, LevelRecipe& r) {
+  r.file = fields[0];
+  if (!IsPlainLevelFileName(r.file)) {
+    return "file: " + QuotedForLog(r.file) +
+           " is not a plain file name ending .json (letters, digits, '-', '_' and '.', in the levels folder)";
+  }
+  const std::optional<int> index = Whole(fields[1], kTrainingBuildIndex, INT_MAX);
+  if (!index) {
+    return "build index: " + QuotedForLog(fields[1]) + " is not a whole number from " +
+           std::to_string(kTrainingBuildIndex) + " to " + std::to_string(INT_MAX);
+  }
+  r.buildIndex = *index;
+  r.name = fields[2];
+  if (r.name.empty()) return "name: is empty";
+  const std::optional<int> rivals = Whole(fields[3], 0, static_cast<int>(kMostRivals));
+  if (!rivals) {
+    return "rivals: " + QuotedForLog(fields[3]) + " is not a whole number from 0 to " + std::to_string(kMostRivals);
+  }
+  r.rivals = *rivals;
+  const std::optional<float> pace = Finite(fields[4]);
+  if (!pace || *pace < kSlowestRivalPace || *pace > kFastestRivalPace) {
+    return "pace: " + QuotedForLog(fields[4]) + " is not a number from " + Range(kSlowestRivalPace, kFastestRivalPace);
+  }
+  r.rivalPace = *pace;
+  const std::optional<float> light = Finite(fields[5]);
+  if (!light || *light < 0.0f || *light > kLargestLight) {
+    return "light: " + QuotedForLog(fields[5]) + " is not a number from " + Range(0.0f, kLargestLight);
+  }
+  r.lightAmount = *light;
+  r.sections = fields[6];
+  return {};
+}
+
+std::string AtLine(int line, const std::string& what) { return "line " + std::to_string(line) + ", " + what; }
+
+}  // namespace
+
 LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe) {
   LevelDescription level;
   level.name = recipe.name;
@@ -125,16 +211,23 @@ LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe) {
   course.Start(recipe.rivals, kStartRun);
   LevelLoadResult result;
   if (std::string error = LaySections(course, recipe.sections); !error.empty()) {
-    result.error = "Recipe of " + recipe.file + ": " + error;
+    result.error = AtLine(recipe.line, "sections: " + error);
     return result;
   }
   course.Finish();
+  // The level file must load as the game will load it: a run of 0 units or one a million long
+  // lays a course past the loader's limits, which would only fail when the level is raced.
+  if (const LevelLoadResult loaded = ParseLevel(WriteLevel(level), recipe.file); !loaded) {
+    result.error = AtLine(recipe.line, "sections: lay a level the game would refuse (" + loaded.error + ")");
+    return result;
+  }
   result.level = std::move(level);
   return result;
 }
 
 std::vector<LevelRecipe> ParseRecipes(std::string_view text, std::string& error) {
   std::vector<LevelRecipe> recipes;
+  std::map<std::string, int> lineOfFile;
   std::istringstream lines{std::string(text)};
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -144,25 +237,24 @@ std::vector<LevelRecipe> ParseRecipes(std::string_view text, std::string& error)
     std::vector<std::string> fields;
     std::istringstream parts(trimmed);
     for (std::string field; std::getline(parts, field, '|');) fields.push_back(Trimmed(field));
+    if (trimmed.back() == '|') fields.emplace_back();  // getline drops an empty last field
     LevelRecipe r;
-    char* end = nullptr;
-    if (fields.size() == 7) {
-      r.file = fields[0];
-      r.buildIndex = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-      r.name = fields[2];
-      r.rivals = static_cast<int>(std::strtol(fields[3].c_str(), &end, 10));
-      r.rivalPace = std::strtof(fields[4].c_str(), &end);
-      r.lightAmount = std::strtof(fields[5].c_str(), &end);
-      r.sections = fields[6];
+    r.line = number;
+    std::string problem = fields.size() == 7
+                              ? ReadRecipeFields(fields, r)
+                              : "fields: " + std::to_string(fields.size()) +
+                                    " found, not 'file | index | name | rivals | pace | light | sections'";
+    if (problem.empty()) {
+      const auto [earlier, first] = lineOfFile.emplace(r.file, number);
+      if (!first) problem = "file: " + r.file + " is laid by line " + std::to_string(earlier->second) + " already";
     }
-    if (fields.size() != 7 || r.file.empty() || r.buildIndex < 1 || r.rivals < 0 || r.rivalPace <= 0.0f ||
-        r.lightAmount <= 0.0f) {
-      error =
-          "recipe line " + std::to_string(number) + " is not 'file | index | name | rivals | pace | light | sections'";
-      return recipes;
+    if (!problem.empty()) {
+      error = AtLine(number, problem);
+      return {};
     }
     recipes.push_back(std::move(r));
   }
+  if (recipes.empty()) error = "holds no recipe ('file | index | name | rivals | pace | light | sections')";
   return recipes;
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "game/levels/LevelLimits.h"
 #include "game/progress/SavedProgress.h"
 
 namespace ll::game {
@@ -17,13 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-// Limits that catch typos and damaged files; no sensible course comes near them.
-constexpr float kLargestCoordinate = 100000.0f;  // units
-constexpr float kLargestLight = 8.0f;
-constexpr float kSlowestRivalPace = 0.5f, kFastestRivalPace = 1.5f;  // shares of the curve's pace
-constexpr float kLongestTimeLimit = 3600.0f;                         // s
-constexpr int kLastTutorialNo = 6;
-constexpr std::size_t kMostRivals = 32;
 // A few hundred pieces make a long course; thousands would only come from a damaged or generated-
 // wild file, and every piece costs the physics and the renderer at load and every frame.
 constexpr std::size_t kMostEntries = 1000;      // in any one list

@@ -61,7 +61,11 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
   const Case sections[] = {{"R6 Q3 R6", "'Q3'"}, {"G3,0,0,0,1", "'G3,0,0,0,1'"},
                            {"Rx", "'Rx'"},       {"W10", "'W10'"},
                            {"C2", "'C2'"},       {"K", "'K'"},
-                           {"T1", "'T1'"},       {"T1,6,3,2", "'T1,6,3,2'"}};
+                           {"T1", "'T1'"},       {"T1,6,3,2", "'T1,6,3,2'"},
+                           {"T7,6", "'T7,6'"},   {"T-1,6", "'T-1,6'"},
+                           {"R0x10", "'R0x10'"}, {"Rinf", "'Rinf'"},
+                           {"R1e30", "'R1e30'"}, {"G3,", "'G3,'"},
+                           {"R+6", "'R+6'"}};
   for (const Case& c : sections) {
     LevelDescription level;
     game::CoursePlanner course(level);
@@ -72,11 +76,12 @@ TEST(CourseRecipeTest, ABadSectionOrLineSaysWhichOne) {
   std::string error;
   const auto recipes =
       game::ParseRecipes("# a note\nok.json | 2 | Fine | 3 | 1 | 1 | R6\nbad.json | 3 | Short\n", error);
-  EXPECT_EQ(recipes.size(), 1u);
-  EXPECT_NE(error.find("recipe line 3"), std::string::npos) << error;
-  const game::LevelLoadResult unknown = game::LevelFromRecipe({.file = "x.json", .buildIndex = 2, .sections = "Z"});
+  EXPECT_TRUE(recipes.empty()) << "a tool handed the sound lines would lay part of the file";
+  EXPECT_EQ(error.rfind("line 3, fields:", 0), 0u) << error;
+  const game::LevelLoadResult unknown =
+      game::LevelFromRecipe({.file = "x.json", .line = 7, .buildIndex = 2, .name = "X", .sections = "Z"});
   EXPECT_FALSE(unknown);
-  EXPECT_NE(unknown.error.find("Recipe of x.json: section 'Z'"), std::string::npos) << unknown.error;
+  EXPECT_EQ(unknown.error.rfind("line 7, sections: section 'Z'", 0), 0u) << unknown.error;
 }
 
 // A hint zone stands on the platform under the cursor, the design's volume height tall or as tall
