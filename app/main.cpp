@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/KeyValueStore.h"
 #include "engine/prefs/SettingsFile.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -43,29 +46,19 @@ namespace {
 // the keyboard or a wrapped number, and the run would look like a hang.
 constexpr long kMostFrames = 10'000'000;
 
-// A whole number as the command line has always read it (decimal, 0x hex or 0 octal), or nothing
-// when the text is none or does not fit in T. strtoull alone reads "-1" as 2^64-1 and clamps
-// 2^64 to 2^64-1, so a seed would silently be another one.
+// A whole number in plain decimal digits, or nothing when the text is none or does not fit in T.
+// Nothing else is taken: no sign, space or '+', and no leading zero, which strtol reads as octal
+// ("010" is 8); no count, seed or size ever needs one.
 template <typename T>
 std::optional<T> ReadWholeNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  const char* const begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  if constexpr (std::is_unsigned_v<T>) {
-    // An unsigned reading takes a minus sign and wraps; a valid text has none anywhere.
-    if (text.find('-') != std::string::npos) return std::nullopt;
-    const unsigned long long value = std::strtoull(begin, &end, 0);
-    if (errno == ERANGE || end != begin + text.size() || value > std::numeric_limits<T>::max()) return std::nullopt;
-    return static_cast<T>(value);
-  } else {
-    const long long value = std::strtoll(begin, &end, 0);
-    if (errno == ERANGE || end != begin + text.size() || value < std::numeric_limits<T>::min() ||
-        value > std::numeric_limits<T>::max()) {
-      return std::nullopt;
-    }
-    return static_cast<T>(value);
-  }
+  const bool digitsOnly =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  if (!digitsOnly || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  T value{};
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
 }
 
 // Takes a whole number from `least` to `most` and hands it on in decimal. CLI11's NonNegativeNumber
@@ -258,6 +251,8 @@ class ObjectHider {
 
 // `--press NAME`: the first frame after the first scene started presses these interface buttons
 // in order, so a screenshot can show a window that opens from a button (the character window).
+// A name no button has ends the run at once, and the run fails: a picture of a window that never
+// opened, or a test that pressed nothing, would pass for what was asked.
 class ButtonPresser {
  public:
   explicit ButtonPresser(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -266,14 +261,34 @@ class ButtonPresser {
     if (done_) return;
     done_ = true;
     for (const std::string& name : names_) {
-      if (!ll::UIEventSystem::PressButton(name)) ll::Log::Error("No button named '" + name + "' to press");
+      if (ll::UIEventSystem::PressButton(name)) continue;
+      ll::Log::Error("No button named '" + name + "' to press");
+      missed_ = true;
+      ll::Application::Quit();
+      return;
     }
   }
+  bool missed() const { return missed_; }
 
  private:
   std::vector<std::string> names_;
   bool done_ = false;
+  bool missed_ = false;
 };
+
+// Why no picture can be written at `file`, or empty when it can. Asked before the run, so a
+// mistyped folder costs no minutes of frames for a picture that is never kept.
+std::string WhyNoPictureCanBeWrittenAt(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return "there is no folder " + folder.string() + " to write the picture in";
+  if (fs::is_directory(file, error)) return file.string() + " is a folder, not a picture file";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in the folder " + folder.string() + " (" + std::strerror(errno) + ")";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -281,22 +296,29 @@ int main(int argc, char** argv) {
   CLI::App app{"Ledgeline: a parkour racing game"};
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Number of frames to run")->transform(WholeNumberFrom(0L, kMostFrames));
+  const CLI::Option* frames = app.add_option("--frames", options.frames, "Number of frames to run")
+                                  ->transform(WholeNumberFrom(0L, kMostFrames));
   app.add_option("--seed", options.seed, "Seed of the game's random choices")
       ->transform(WholeNumberFrom(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()));
-  app.add_option("--data-dir", options.dataDir, "Directory of the saved progress (default: the user's data directory)")
-      ->check(NotEmpty("directory (leave --data-dir out for the user's data directory)"));
-  app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
-      ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
+  const CLI::Option* dataDir = app.add_option("--data-dir", options.dataDir,
+                                              "Directory of the saved progress (default: the user's data directory)")
+                                   ->check(NotEmpty("directory (leave --data-dir out for the user's data directory)"));
+  const CLI::Option* level =
+      app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
+          ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
   app.add_option("--player", options.player, "With --headless: who steers the runner (idle, casual or expert)")
       ->check(CLI::IsMember({"idle", "casual", "expert"}));
-  app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
-      ->transform(WholeNumberFrom(0, kMostAutoplayRaces));
+  const CLI::Option* autoplay =
+      app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
+          ->transform(WholeNumberFrom(0, kMostAutoplayRaces));
   app.add_flag("--balance", options.balance, "Race levels x seeds x players without a window and report the balance");
-  app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13")->check(LevelRange());
-  app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
-      ->transform(WholeNumberFrom(1, 10000));
+  const CLI::Option* levels =
+      app.add_option("--levels", options.levels, "Build indices of the balance report, such as 2-13")
+          ->check(LevelRange());
+  const CLI::Option* seeds =
+      app.add_option("--seeds", options.seeds, "Seeds per level and player in the balance report")
+          ->transform(WholeNumberFrom(1, 10000));
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs --frames)")
       ->check(NotEmpty("file"));
@@ -318,8 +340,44 @@ int main(int argc, char** argv) {
       throw CLI::ValidationError("--window", std::string("a window size needs the window, and ") +
                                                  (options.headless ? "--headless" : "--balance") + " runs without one");
     }
+    if (!presses.empty() && (options.headless || options.balance)) {
+      throw CLI::ValidationError("--press", std::string("pressing a button needs the window, and ") +
+                                                (options.headless ? "--headless" : "--balance") + " runs without one");
+    }
     if (options.headless && options.level == ll::game::kMainMenuBuildIndex) {
       throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");
+    }
+    const auto given = [](const CLI::Option* option) { return option->count() > 0; };
+    if (options.balance) {
+      if (given(autoplay)) {
+        throw CLI::ValidationError("--autoplay", "the balance report races levels of its own, not an autoplay session");
+      }
+      if (given(level))
+        throw CLI::ValidationError("--level", "the balance report races the build indices --levels names");
+      if (given(dataDir)) {
+        throw CLI::ValidationError(
+            "--data-dir", "the balance report keeps no saved progress: each of its races keeps its own in memory");
+      }
+    } else {
+      if (given(levels))
+        throw CLI::ValidationError("--levels", "only the balance report (--balance) races a range of levels");
+      if (given(seeds))
+        throw CLI::ValidationError("--seeds", "only the balance report (--balance) races seeds per level");
+    }
+    if (given(autoplay) && given(level)) {
+      throw CLI::ValidationError("--level", "an autoplay session starts at the main menu and plays the saved level on");
+    }
+    if (given(autoplay) && given(frames)) {
+      throw CLI::ValidationError("--frames", "an autoplay session plays every race to its end");
+    }
+    if (options.autopilot && !options.player.empty() && options.player != "expert") {
+      throw CLI::ValidationError("--player", "--autopilot seats the expert at the stick, and --player " +
+                                                 options.player + " seats another player");
+    }
+    if (!screenshot.empty()) {
+      if (const std::string why = WhyNoPictureCanBeWrittenAt(screenshot); !why.empty()) {
+        throw CLI::ValidationError("--screenshot", why);
+      }
     }
   });
   CLI11_PARSE(app, argc, argv);
@@ -360,14 +418,15 @@ int main(int argc, char** argv) {
   // However the loop ends (the window closed, the menu's quit, the last of --frames), the game's
   // engine goes before RunDesktop returns, and with it the saved progress it alone held: closed,
   // its last writes on the disk. (The browser's loop never returns; it ends the game the same way.)
-  return ll::RunDesktop({.screenshotPath = screenshot,
-                         .frames = options.frames,
-                         .seed = options.seed,
-                         .startScene = options.level,
-                         .windowWidth = windowWidth,
-                         .windowHeight = windowHeight,
-                         .openSavedProgress = [options] { return OpenSavedProgress(options); },
-                         .openSettings = [options] { return OpenSettings(options); },
-                         .afterFrame = afterFrame},
-                        ll::game::InstallBuildList);
+  const int exitCode = ll::RunDesktop({.screenshotPath = screenshot,
+                                       .frames = options.frames,
+                                       .seed = options.seed,
+                                       .startScene = options.level,
+                                       .windowWidth = windowWidth,
+                                       .windowHeight = windowHeight,
+                                       .openSavedProgress = [options] { return OpenSavedProgress(options); },
+                                       .openSettings = [options] { return OpenSettings(options); },
+                                       .afterFrame = afterFrame},
+                                      ll::game::InstallBuildList);
+  return presser->missed() ? 1 : exitCode;
 }

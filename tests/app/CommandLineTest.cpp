@@ -126,11 +126,32 @@ std::vector<BadCommandLine> BadCommandLines() {
       {"--window 0x540 --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
       {"--window 960x540x2 --frames 1 --data-dir {tmp}/data", "--window", "960x540x2"},
       {"--headless --window 960x540 --frames 1 --data-dir {tmp}/data", "--window", "--headless"},
+      {"--window ' 960x540' --frames 1 --data-dir {tmp}/data", "--window", "160 to 7680"},
+      {"--window +960x+540 --frames 1 --data-dir {tmp}/data", "--window", "+960x+540"},
+      // A leading zero once made an octal number of it: 010 frames were 8.
+      {"--headless --frames 010 --data-dir {tmp}/data", "--frames", "'010'"},
+      {"--headless --level 2 --autopilot --seed 0x10 --data-dir {tmp}/data", "--seed", "'0x10'"},
+      {"--headless --level 02 --autopilot --data-dir {tmp}/data", "--level", "'02'"},
+      // Options another mode of the game reads, which this one would silently drop.
+      {"--headless --balance --autoplay 2 --levels 2 --seeds 1", "--autoplay", "balance report"},
+      {"--headless --balance --level 2 --levels 2 --seeds 1", "--level", "--levels"},
+      {"--headless --balance --levels 2 --seeds 1 --data-dir {tmp}/data", "--data-dir", "balance report"},
+      {"--headless --level 2 --autopilot --levels 2 --data-dir {tmp}/data", "--levels", "--balance"},
+      {"--headless --level 2 --autopilot --seeds 3 --data-dir {tmp}/data", "--seeds", "--balance"},
+      {"--headless --autoplay 2 --level 2 --data-dir {tmp}/data", "--level", "main menu"},
+      {"--headless --autoplay 2 --frames 100 --data-dir {tmp}/data", "--frames", "autoplay"},
+      {"--headless --level 2 --press StartButton --data-dir {tmp}/data", "--press", "--headless"},
+      {"--headless --level 2 --player idle --autopilot --data-dir {tmp}/data", "--player", "--autopilot"},
+      // A picture that has nowhere to go is refused before the frames are run for it.
+      {"--screenshot {tmp}/missing/shot.png --frames 1 --data-dir {tmp}/data", "--screenshot", "{tmp}/missing"},
+      {"--screenshot {tmp}/file/shot.png --frames 1 --data-dir {tmp}/data", "--screenshot", "{tmp}/file"},
   };
   // The superuser writes in any directory, so only another account can meet a locked one.
   if (::geteuid() != 0) {
     cases.push_back(
         {"--headless --level 2 --autopilot --seed 3 --data-dir {tmp}/locked", "--data-dir", "{tmp}/locked"});
+    cases.push_back(
+        {"--screenshot {tmp}/locked/shot.png --frames 1 --data-dir {tmp}/data", "--screenshot", "{tmp}/locked"});
   }
   return cases;
 }
@@ -170,6 +191,7 @@ TEST(CommandLineTest, ValidCommandLinesStillRunAndKeepTheirProgressInTheDataDire
        R"(result level=2 place=[1-9]\d* time=\d+\.\d\d finished=\d+/\d+ gold=\d+ saved_level=\d+\n)"},
       {"--headless --frames 1 --seed 0 --data-dir {tmp}/data", "ran 1 frames\n"},
       {"--headless --frames 1 --seed 18446744073709551615 --data-dir {tmp}/data", "ran 1 frames\n"},
+      {"--headless --frames 0 --player expert --autopilot --data-dir {tmp}/data", "ran 0 frames\n"},
   };
   for (const Valid& run : valid) {
     SCOPED_TRACE(run.arguments);
@@ -220,6 +242,21 @@ TEST(CommandLineTest, LevelZeroOpensTheMainMenuInTheWindow) {
   }
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("--level"), std::string::npos) << run.err;
+}
+
+// A button that is nowhere to be pressed fails the run at once: no picture of a window that never
+// opened, and a non-zero exit for the script that asked for it.
+TEST(CommandLineTest, APressOfAButtonThatIsNowhereFailsTheRun) {
+  const Scratch scratch;
+  const Launch run =
+      scratch.RunGame("--press NoSuchButton --screenshot {tmp}/shot.png --frames 30 --data-dir {tmp}/data");
+  if (run.err.find("No display available") != std::string::npos ||
+      run.err.find("No OpenGL ES 3.0 context") != std::string::npos) {
+    GTEST_SKIP() << "no GL ES context on this machine: " << run.err;
+  }
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("No button named 'NoSuchButton' to press"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(scratch.screenshot()));
 }
 
 // A switch flipped in the window is kept in the settings file: in --data-dir when one is given,
