@@ -329,55 +329,40 @@ int main(int argc, char** argv) {
   std::string windowSize;
   app.add_option("--window", windowSize, "Open the window this many points wide and high, such as 960x540")
       ->check(WindowSize());
-  // Options that are each fine alone but ask together for what no run does.
+  // Options that are each fine alone but ask together for what no run does, or that the mode asked
+  // for would silently drop.
   app.callback([&] {
-    if (!screenshot.empty() && (options.headless || options.balance)) {
-      throw CLI::ValidationError("--screenshot", std::string("a screenshot needs the window, and ") +
-                                                     (options.headless ? "--headless" : "--balance") +
-                                                     " runs without one");
-    }
-    if (!windowSize.empty() && (options.headless || options.balance)) {
-      throw CLI::ValidationError("--window", std::string("a window size needs the window, and ") +
-                                                 (options.headless ? "--headless" : "--balance") + " runs without one");
-    }
-    if (!presses.empty() && (options.headless || options.balance)) {
-      throw CLI::ValidationError("--press", std::string("pressing a button needs the window, and ") +
-                                                (options.headless ? "--headless" : "--balance") + " runs without one");
-    }
-    if (options.headless && options.level == ll::game::kMainMenuBuildIndex) {
-      throw CLI::ValidationError("--level", "0 is the main menu, not a race; the levels start at 1");
-    }
+    const auto refuseWhen = [](bool refused, const char* option, const std::string& why) {
+      if (refused) throw CLI::ValidationError(option, why);
+    };
     const auto given = [](const CLI::Option* option) { return option->count() > 0; };
-    if (options.balance) {
-      if (given(autoplay)) {
-        throw CLI::ValidationError("--autoplay", "the balance report races levels of its own, not an autoplay session");
-      }
-      if (given(level))
-        throw CLI::ValidationError("--level", "the balance report races the build indices --levels names");
-      if (given(dataDir)) {
-        throw CLI::ValidationError(
-            "--data-dir", "the balance report keeps no saved progress: each of its races keeps its own in memory");
-      }
-    } else {
-      if (given(levels))
-        throw CLI::ValidationError("--levels", "only the balance report (--balance) races a range of levels");
-      if (given(seeds))
-        throw CLI::ValidationError("--seeds", "only the balance report (--balance) races seeds per level");
-    }
-    if (given(autoplay) && given(level)) {
-      throw CLI::ValidationError("--level", "an autoplay session starts at the main menu and plays the saved level on");
-    }
-    if (given(autoplay) && given(frames)) {
-      throw CLI::ValidationError("--frames", "an autoplay session plays every race to its end");
-    }
-    if (options.autopilot && !options.player.empty() && options.player != "expert") {
-      throw CLI::ValidationError("--player", "--autopilot seats the expert at the stick, and --player " +
-                                                 options.player + " seats another player");
-    }
+    const std::string windowless = options.headless ? "--headless" : "--balance";
+    const bool noWindow = options.headless || options.balance;
+    refuseWhen(noWindow && !screenshot.empty(), "--screenshot",
+               "a screenshot needs the window, and " + windowless + " runs without one");
+    refuseWhen(noWindow && !windowSize.empty(), "--window",
+               "a window size needs the window, and " + windowless + " runs without one");
+    refuseWhen(noWindow && !presses.empty(), "--press",
+               "pressing a button needs the window, and " + windowless + " runs without one");
+    refuseWhen(options.headless && options.level == ll::game::kMainMenuBuildIndex, "--level",
+               "0 is the main menu, not a race; the levels start at 1");
+    refuseWhen(options.balance && given(autoplay), "--autoplay",
+               "the balance report races levels of its own, not an autoplay session");
+    refuseWhen(options.balance && given(level), "--level", "the balance report races the build indices --levels names");
+    refuseWhen(options.balance && given(dataDir), "--data-dir",
+               "the balance report keeps no saved progress: each of its races keeps its own in memory");
+    refuseWhen(!options.balance && given(levels), "--levels",
+               "only the balance report (--balance) races a range of levels");
+    refuseWhen(!options.balance && given(seeds), "--seeds",
+               "only the balance report (--balance) races seeds per level");
+    refuseWhen(given(autoplay) && given(level), "--level",
+               "an autoplay session starts at the main menu and plays the saved level on");
+    refuseWhen(given(autoplay) && given(frames), "--frames", "an autoplay session plays every race to its end");
+    refuseWhen(options.autopilot && !options.player.empty() && options.player != "expert", "--player",
+               "--autopilot seats the expert at the stick, and --player " + options.player + " seats another player");
     if (!screenshot.empty()) {
-      if (const std::string why = WhyNoPictureCanBeWrittenAt(screenshot); !why.empty()) {
-        throw CLI::ValidationError("--screenshot", why);
-      }
+      const std::string why = WhyNoPictureCanBeWrittenAt(screenshot);
+      refuseWhen(!why.empty(), "--screenshot", why);
     }
   });
   CLI11_PARSE(app, argc, argv);

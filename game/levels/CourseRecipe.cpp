@@ -132,21 +132,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-}  // namespace
-
-std::string LaySections(CoursePlanner& planner, std::string_view sections) {
-  std::istringstream words{std::string(sections)};
-  std::vector<float> args;
-  for (std::string word; words >> word;) {
-    if (!Numbers(std::string_view(word).substr(1), args) || !LaySection(planner, word[0], args)) {
-      return "section '" + word + "' is not one the planner lays";
-    }
-  }
-  return {};
-}
-
-namespace {
-
 // A file the tool may write: a plain name in the levels folder, so a recipe can neither reach
 // outside it ("../x.json", "/etc/x.json") nor overwrite the recipes or anything but a level.
 bool IsPlainLevelFileName(std::string_view name) {
@@ -200,6 +185,17 @@ std::string AtLine(int line, const std::string& what) { return "line " + std::to
 
 }  // namespace
 
+std::string LaySections(CoursePlanner& planner, std::string_view sections) {
+  std::istringstream words{std::string(sections)};
+  std::vector<float> args;
+  for (std::string word; words >> word;) {
+    if (!Numbers(std::string_view(word).substr(1), args) || !LaySection(planner, word[0], args)) {
+      return "section '" + word + "' is not one the planner lays";
+    }
+  }
+  return {};
+}
+
 LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe) {
   LevelDescription level;
   level.name = recipe.name;
@@ -215,8 +211,8 @@ LevelLoadResult LevelFromRecipe(const LevelRecipe& recipe) {
     return result;
   }
   course.Finish();
-  // The level file must load as the game will load it: a run of 0 units or one a million long
-  // lays a course past the loader's limits, which would only fail when the level is raced.
+  // The level file must load as the game will load it: sections that each lie within a course's
+  // limits can still add up past them, which would only fail when the level is raced.
   if (const LevelLoadResult loaded = ParseLevel(WriteLevel(level), recipe.file); !loaded) {
     result.error = AtLine(recipe.line, "sections: lay a level the game would refuse (" + loaded.error + ")");
     return result;
