@@ -29,6 +29,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/KeyValueStore.h"
+#include "engine/prefs/SaveLock.h"
 #include "engine/prefs/SettingsFile.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UIEventSystem.h"
@@ -189,13 +190,28 @@ std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
   return {};
 }
 
-// The saved progress lives in `--data-dir`, else in the user's data directory. The run's engine
-// plays with it; the file closes when the last holder lets go of it.
-std::shared_ptr<ll::KeyValueStore> OpenSavedProgress(const Options& options) {
-  const std::filesystem::path directory =
-      options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
-  return ll::DataDirectory::OpenStore(directory);
+// The saved progress lives in `--data-dir`, else in the user's data directory (empty when the
+// machine names none).
+std::filesystem::path SavedProgressDirectory(const Options& options) {
+  return options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
 }
+
+// The run's engine plays with the saved progress; the file closes when the last holder lets go of it.
+std::shared_ptr<ll::KeyValueStore> OpenSavedProgress(const Options& options) {
+  return ll::DataDirectory::OpenStore(SavedProgressDirectory(options));
+}
+
+#if !defined(__EMSCRIPTEN__)
+// A second game on a save that a running one holds quits before it reads a coin: the two would
+// each add their races' coins to the balance they read, and one of them would lose its coins.
+int RefuseSecondGame(const ll::SaveLock& lock, bool windowed) {
+  std::string message = "Ledgeline is already running with this progress";
+  if (lock.holder() > 0) message += " (process " + std::to_string(lock.holder()) + ")";
+  std::cerr << message << std::endl;
+  if (windowed) ll::ShowMessageBeforeQuitting("Ledgeline", message);
+  return 1;
+}
+#endif
 
 // The player's settings live in `--data-dir` too (a run given one leaves the user's own files
 // alone), else where desktop programs keep their settings. Headless runs neither sound nor vibrate:
@@ -375,6 +391,14 @@ int main(int argc, char** argv) {
       return app.exit(CLI::ValidationError("--data-dir", why));
     }
   }
+#if !defined(__EMSCRIPTEN__)
+  // Held until the game ends; a browser tab keeps its progress in the browser's own storage.
+  std::optional<ll::SaveLock> saveLock;
+  if (const std::filesystem::path directory = SavedProgressDirectory(options); !directory.empty()) {
+    saveLock.emplace(ll::SaveLock::Take(directory));
+    if (saveLock->state() == ll::SaveLock::State::HeldElsewhere) return RefuseSecondGame(*saveLock, !options.headless);
+  }
+#endif
   if (options.headless) {
     std::shared_ptr<ll::KeyValueStore> store = OpenSavedProgress(options);
     if (options.autoplay >= 0) {

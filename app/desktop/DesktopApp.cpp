@@ -286,4 +286,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(SceneMana
   return game->exitCode();
 }
 
+void ShowMessageBeforeQuitting(const std::string& title, const std::string& message) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 }  // namespace ll

@@ -38,4 +38,9 @@ struct DesktopOptions {
 // Returns the process exit code (1 when no window could be opened).
 int RunDesktop(const DesktopOptions& options, const std::function<void(SceneManager&)>& installScenes);
 
+// Tells the player why the game quits before its window opens, in a box of the desktop's own, and
+// returns once the player has closed it. A desktop that shows no such box (no display) shows
+// nothing: the caller has printed the message already.
+void ShowMessageBeforeQuitting(const std::string& title, const std::string& message);
+
 }  // namespace ll

@@ -30,6 +30,8 @@ constexpr int kBusyTimeoutMs = 250;
 // the text "12" stays text, so a type mismatch is visible on read.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+// The table that kCreateTable makes, as CheckLayout describes a prefs table.
+constexpr std::string_view kOurLayout = "key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL STRICT WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -342,6 +344,24 @@ std::optional<OpenError> CheckHeader(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
+// A prefs table that the game did not make (kCreateTable) is not written into. Its columns would
+// change the game's values (a TEXT column keeps a balance as text, a NUMERIC one turns the text
+// "12" into a number), refuse every write (a column of its own that must hold something) or keep
+// values that some other program reads; so its file is moved aside like a damaged one.
+std::optional<OpenError> CheckLayout(sqlite3* db) {
+  constexpr const char* kDescribe =
+      "SELECT (SELECT group_concat(column, ', ') FROM (SELECT name || ' ' || type ||"
+      " CASE WHEN pk THEN ' PRIMARY KEY' ELSE '' END || CASE WHEN \"notnull\" THEN ' NOT NULL' ELSE '' END ||"
+      " CASE WHEN hidden THEN ' HIDDEN' ELSE '' END AS column FROM pragma_table_xinfo('prefs') ORDER BY cid))"
+      " || CASE WHEN strict THEN ' STRICT' ELSE '' END || CASE WHEN wr THEN ' WITHOUT ROWID' ELSE '' END"
+      " FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'";
+  std::string layout;
+  const int code = Run(db, kDescribe, &layout);
+  if (code != SQLITE_OK) return ErrorOf(db, code);
+  if (layout == kOurLayout) return std::nullopt;
+  return OpenError{OpenFailure::Damaged, "a prefs table of another layout: " + OneLine(layout)};
+}
+
 // Only reads: the file is not changed until it is known to be a sound store.
 std::optional<OpenError> CheckExisting(sqlite3* db) {
   if (auto damage = CheckIntegrity(db)) return damage;
@@ -357,13 +377,7 @@ std::optional<OpenError> CheckExisting(sqlite3* db) {
     if (!other.empty()) return OpenError{OpenFailure::Damaged, "a database of another program"};
     return std::nullopt;
   }
-  for (const char* sql : {kSelect, kUpsert}) {
-    sqlite3_stmt* raw = nullptr;
-    code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle check(raw);
-    if (code != SQLITE_OK) return OpenError{OpenFailure::Damaged, "unexpected layout: " + OneLine(sqlite3_errmsg(db))};
-  }
-  return std::nullopt;
+  return CheckLayout(db);
 }
 
 StatementHandle PrepareCached(sqlite3* db, const char* sql, int& code) {

@@ -35,7 +35,8 @@ enum class SqliteSync {
 // transaction that has left the game before the call returns.
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens the file, creating it when absent. A damaged file, or another program's database, is
+  // Opens the file, creating it when absent. A damaged file, another program's database, or a
+  // prefs table that the store did not make (its columns would change or refuse the values) is
   // moved aside with its -wal/-shm companions (never deleted) and an empty store starts in a
   // fresh file, with one error line. A sound file that cannot be written is read as it is and
   // nothing is saved (SqliteSync::ReadOnly), with one error line. Null, with one error line,

@@ -141,7 +141,7 @@ Routine MainMenu::InitializeUI() {
   const std::vector<Ref<ChangeAnimator>> roster = allModels;
   for (std::size_t index = 0; index < roster.size(); ++index) {
     if (const Ref<ChangeAnimator>& entry = roster[index]) {
-      if (PlayerPrefs::GetString(entry->gameObject().name()) == kUnlockedValue) {
+      if (savedUnlocks_.IsUnlocked(entry->gameObject().name())) {
         entry->AlreadyUnlocked();
       } else {
         entry->LockThisCharacter();
@@ -257,7 +257,7 @@ void MainMenu::SelectCharacter(ModelIDs id, ChangeAnimator& entry) {
   if (!PlayerPrefs::HasKey(key)) {
     PlayerPrefs::SetString(key, kSeenLockedValue);
     SetShown(unlockButton, true);
-  } else if (PlayerPrefs::GetString(key) == kUnlockedValue) {
+  } else if (savedUnlocks_.IsUnlocked(key)) {
     PlayerPrefs::SetInt(kChosenCharacterKey, static_cast<std::int32_t>(id));
     SetShown(unlockButton, false);
     RefreshRosterCards();
@@ -427,7 +427,7 @@ int MainMenu::ChosenCharacter() const {
   return kFirstStartCharacter;
 }
 
-bool MainMenu::IsOwned(ModelIDs id) const { return PlayerPrefs::GetString(UnlockKeyOf(id)) == kUnlockedValue; }
+bool MainMenu::IsOwned(ModelIDs id) { return savedUnlocks_.IsUnlocked(UnlockKeyOf(id)); }
 
 void MainMenu::RefreshRosterCard(std::size_t index, int chosen) {
   if (index >= rosterCards.size() || !rosterCards[index]) return;

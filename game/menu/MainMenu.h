@@ -11,6 +11,7 @@
 #include "game/characters/CharacterRoster.h"
 #include "game/progress/SavedBalance.h"
 #include "game/progress/SavedProgress.h"
+#include "game/progress/SavedUnlocks.h"
 
 namespace ll {
 class Animator;
@@ -140,7 +141,7 @@ class MainMenu : public Behaviour {
   void RefreshPlayLevelInfo();
   void RefreshRosterCard(std::size_t index, int chosen);
   void RefreshRosterCards();
-  bool IsOwned(ModelIDs id) const;
+  bool IsOwned(ModelIDs id);
   int ChosenCharacter() const;
   void OpenWindow(const Ref<GameObject>& window);
   void CloseWindow(const Ref<GameObject>& window);
@@ -153,9 +154,10 @@ class MainMenu : public Behaviour {
   std::int32_t SavedGold();
 
   std::int32_t coinsForRewardedAd = kRewardedAdCoins;
-  SavedBalance savedGold_;    // a damaged saved balance is reported once per menu
-  LoggedOnce savedLevelLog_;  // and so is a saved level Play cannot load
-  int toastShows_ = 0;        // confirmations shown so far; only the last one hides the toast
+  SavedBalance savedGold_;     // a damaged saved balance is reported once per menu
+  LoggedOnce savedLevelLog_;   // and so is a saved level Play cannot load
+  SavedUnlocks savedUnlocks_;  // and each unlock entry that holds what the game never writes
+  int toastShows_ = 0;         // confirmations shown so far; only the last one hides the toast
 };
 
 }  // namespace ll::game

@@ -55,6 +55,21 @@ SavedValue ReadSavedLevel() {
   return {*saved.number, {}};
 }
 
+SavedUnlock ReadSavedUnlock(std::string_view key) {
+  const KeyValueStore& store = PlayerPrefs::store();
+  const std::string locked =
+      ", not \"" + std::string(kUnlockedValue) + "\" or \"" + kSeenLockedValue + "\"; the character counts as locked";
+  if (const std::optional<std::string> text = store.GetString(key)) {
+    if (*text == kUnlockedValue) return {true, {}};
+    if (*text == kSeenLockedValue) return {false, {}};
+    return {false, SavedEntryForLog(key) + " holds " + QuotedForLog(*text) + locked};
+  }
+  if (const std::optional<std::int32_t> number = store.GetInt(key)) {
+    return {false, SavedEntryForLog(key) + " holds the number " + std::to_string(*number) + locked};
+  }
+  return {false, {}};  // never selected, or an entry the store cannot read (the store has said so)
+}
+
 SavedValue LevelAfterWin(std::int32_t level) {
   if (level < kLastBuildIndex) return {level + 1, {}};
   return {kLastBuildIndex, SavedEntryForLog(kLevelKey) + " " + std::to_string(level) +

@@ -37,6 +37,16 @@ SavedValue ReadSavedGold();
 // holds text.
 SavedValue ReadSavedLevel();
 
+// Whether a character's unlock entry says it was bought: exactly "True", in full and in these
+// letters. `problem` says why an entry that holds what the game never writes there (other text, a
+// number) counts as locked; "False" (seen in the roster, still locked) and no entry at all have
+// none.
+struct SavedUnlock {
+  bool unlocked = false;
+  std::string problem;
+};
+SavedUnlock ReadSavedUnlock(std::string_view key);
+
 // The level a win moves `level` on to: the next one, held at the last build index there is.
 SavedValue LevelAfterWin(std::int32_t level);
 

@@ -251,13 +251,44 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamageTest, ::testing::ValuesIn(kDama
 struct ForeignDatabase {
   const char* name;
   const char* sql;
+  const char* why;  // what the log line says of it
 };
 
+constexpr const char* kAnotherProgram = "a database of another program";
+constexpr const char* kAnotherLayout = "a prefs table of another layout: ";
+
+// A prefs table the game did not make may take every statement the game sends it and still keep
+// other values than the game wrote.
 const ForeignDatabase kForeignDatabases[] = {
-    {"OurTableInAnotherLayout", "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)"},
-    {"AnotherProgramsTables", "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')"},
-    {"AnotherProgramsEmptyTable", "CREATE TABLE settings (key TEXT)"},
-    {"OnlyAView", "CREATE VIEW answer AS SELECT 42"},
+    {"OurTableInAnotherLayout", "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)",
+     kAnotherLayout},
+    {"AnotherProgramsTables", "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')",
+     kAnotherProgram},
+    {"AnotherProgramsEmptyTable", "CREATE TABLE settings (key TEXT)", kAnotherProgram},
+    {"OnlyAView", "CREATE VIEW answer AS SELECT 42", kAnotherProgram},
+    // Every number written would come back as text.
+    {"ValuesKeptAsText",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('Gold', '150')",
+     "a prefs table of another layout: key TEXT PRIMARY KEY, value TEXT"},
+    // Not STRICT: the text "12" would come back as a number.
+    {"ValuesTurnedIntoNumbers",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) WITHOUT ROWID;"
+     "INSERT INTO prefs VALUES ('Gold', 150)",
+     "a prefs table of another layout: key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL WITHOUT ROWID"},
+    // Every write would be refused.
+    {"AColumnThatMustHoldSomething",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL, owner TEXT NOT NULL) STRICT, WITHOUT "
+     "ROWID;"
+     "INSERT INTO prefs VALUES ('Gold', 150, 'me')",
+     kAnotherLayout},
+    {"AColumnOfItsOwn",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL, owner TEXT) STRICT, WITHOUT ROWID;"
+     "INSERT INTO prefs VALUES ('Gold', 150, 'me')",
+     kAnotherLayout},
+    {"Rowids",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT;"
+     "INSERT INTO prefs VALUES ('Gold', 150)",
+     kAnotherLayout},
 };
 
 class SqliteStoreForeignTest : public SqliteStoreTest, public ::testing::WithParamInterface<ForeignDatabase> {};
@@ -269,10 +300,19 @@ TEST_P(SqliteStoreForeignTest, IsMovedAsideUntouched) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(ErrorLines(log), 1);
+  EXPECT_NE(FirstErrorLine(log).find(std::string("damaged (") + GetParam().why), std::string::npos)
+      << FirstErrorLine(log);
   ASSERT_EQ(DamagedCopies().size(), 1u);
   EXPECT_EQ(ReadBytes(DamagedCopies()[0]), original);
+  EXPECT_FALSE(store->HasKey("Gold"));
   store->SetInt("Gold", 3);
-  EXPECT_EQ(store->GetInt("Gold"), 3);
+  store->SetString("LevelProgression", "12");
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Gold"), 3);
+  EXPECT_EQ(reopened->GetString("LevelProgression"), "12");
+  EXPECT_EQ(ErrorLines(log), 1);
+  EXPECT_EQ(ReadBytes(DamagedCopies()[0]), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreForeignTest, ::testing::ValuesIn(kForeignDatabases),

@@ -442,20 +442,53 @@ TEST_F(MainMenuTest, ARewardOnABalanceAtTheTopOfTheRangeStaysThere) {
   EXPECT_EQ(CoinCounter(), std::to_string(kTop));
 }
 
-class MainMenuLockedWordTest : public MainMenuTest, public ::testing::WithParamInterface<const char*> {};
+// An unlock entry as an edited or damaged save may hold it, and the lines it is worth: "False" is
+// the game's own word for a character seen in the roster and still locked.
+struct LockedEntry {
+  const char* name;
+  StoredEntry stored;
+  int errorLines;
+  friend void PrintTo(const LockedEntry& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST_P(MainMenuLockedWordTest, AnythingButTrueReadsAsLocked) {
-  PlayerPrefs::SetString("Baseball", GetParam());
+const LockedEntry kLockedEntries[] = {
+    {"SeenLocked", std::string("False"), 0}, {"LowerCase", std::string("true"), 1},
+    {"UpperCase", std::string("TRUE"), 1},   {"TrailingSpace", std::string("True "), 1},
+    {"Empty", std::string(""), 1},           {"Garbage", std::string("garbage"), 1},
+    {"Number", std::int32_t{5}, 1},          {"NumberOne", std::int32_t{1}, 1},
+};
+
+class MainMenuLockedEntryTest : public MainMenuTest,
+                                public ::testing::WithParamInterface<std::tuple<ModelIDs, LockedEntry>> {
+ protected:
+  ModelIDs character() const { return std::get<0>(GetParam()); }
+  const LockedEntry& entry() const { return std::get<1>(GetParam()); }
+};
+
+// Anything but "True" reads as locked, for the goalkeeper of the first start too; the menu reads
+// the entry as it draws the roster and at each selection, and reports it once.
+TEST_P(MainMenuLockedEntryTest, ReadsAsLockedStaysAsItIsAndIsReportedOnce) {
+  const std::string key(game::CharacterOf(character()).unlockKey);
+  SaveEntry(key.c_str(), entry().stored);
   OpenMenuAndDrawRoster();
-  EXPECT_TRUE(ShowsLock(ModelIDs::baseball));
-  EXPECT_FALSE(ShowsBanner(ModelIDs::baseball));
-  Select(ModelIDs::baseball);
+  EXPECT_TRUE(ShowsLock(character()));
+  EXPECT_FALSE(ShowsBanner(character()));
+  Select(character());
+  Select(character());
   EXPECT_TRUE(UnlockButtonShown());
-  EXPECT_EQ(PlayerPrefs::GetString("Baseball"), GetParam());
+  EXPECT_EQ(HeldEntry(key.c_str()), entry().stored);
   EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 7);
+  EXPECT_EQ(ErrorLines(log), entry().errorLines);
+  EXPECT_EQ(ErrorLines(log, "Saved \"" + key + "\" holds "), entry().errorLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, MainMenuLockedWordTest, ::testing::Values("true", "False", "", "TRUE", "True "));
+INSTANTIATE_TEST_SUITE_P(Entries, MainMenuLockedEntryTest,
+                         ::testing::Combine(::testing::Values(ModelIDs::baseball, ModelIDs::goalkeeper),
+                                            ::testing::ValuesIn(kLockedEntries)),
+                         [](const auto& param) {
+                           return std::string(game::CharacterOf(std::get<0>(param.param)).unlockKey) +
+                                  std::get<1>(param.param).name;
+                         });
 
 // Where QuitGame is called from.
 enum class QuitFrom {
