@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, GameAfterAKilledOneAppTest,
 // refuse it.
 TEST(BalanceReportBesideAGameAppTest, RunsWhileAGameHoldsTheSave) {
   TempDirectory home;
-  const fs::path save = home / "save";
-  GameOnTheSave game({"--data-dir", save.string()}, {});
-  ASSERT_TRUE(game.WaitUntilItHolds(save));
-  const GameRun report =
-      RunGame("--headless --balance --levels 2 --seeds 1 --data-dir " + save.string(), GameLog::Dropped);
+  const std::string dataHome = "XDG_DATA_HOME=" + (home / "data").string();
+  GameOnTheSave game({}, {dataHome});
+  ASSERT_TRUE(game.WaitUntilItHolds(home / "data" / "ledgeline"));
+  const GameRun report = RunProgram("env " + dataHome + " " + LEDGELINE_APP_PATH,
+                                    "--headless --balance --levels 2 --seeds 1", GameLog::Dropped);
   EXPECT_EQ(report.exitCode, 0);
   EXPECT_NE(report.output.find("balance level=2 player=expert"), std::string::npos) << report.output;
   EXPECT_TRUE(game.Running());
