@@ -323,8 +323,8 @@ int main(int argc, char** argv) {
       app.add_option("--level", options.level, "Open this build index; with --headless, play a whole race of it")
           ->transform(WholeNumberFrom(0, std::numeric_limits<int>::max()));
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot steer the runner");
-  app.add_option("--player", options.player, "With --headless: who steers the runner (idle, casual or expert)")
-      ->check(CLI::IsMember({"idle", "casual", "expert"}));
+  app.add_option("--player", options.player, "With --headless: who steers the runner (idle, novice, casual or expert)")
+      ->check(CLI::IsMember({"idle", "novice", "casual", "expert"}));
   const CLI::Option* autoplay =
       app.add_option("--autoplay", options.autoplay, "With --headless, play this many races from the main menu on")
           ->transform(WholeNumberFrom(0, kMostAutoplayRaces));

@@ -31,6 +31,7 @@ Engine::Engine(EngineSettings settings) : previous_(tCurrent) {
   tCurrent = this;
   time_.fixedDeltaTime = settings.fixedDeltaTime;
   time_.maximumDeltaTime = settings.maximumDeltaTime;
+  randomSeed_ = settings.randomSeed;
   Random::InitState(settings.randomSeed);
 }
 

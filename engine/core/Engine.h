@@ -91,6 +91,9 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
+  // The seed `Random` started from: systems with a private generator seed theirs from it, so a
+  // seeded run replays them too without drawing from the game's sequence.
+  std::uint64_t randomSeed() const { return randomSeed_; }
   // Fraction of a fixed step that the accumulator holds: how far drawing interpolates.
   float interpolationAlpha() const;
 
@@ -150,6 +153,7 @@ class Engine {
   std::vector<std::function<void()>> posted_;
   std::function<void()> render_;
   Engine* previous_ = nullptr;
+  std::uint64_t randomSeed_ = 1;
 };
 
 template <class T>

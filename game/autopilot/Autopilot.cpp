@@ -3,29 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Screen.h"
 #include "game/course/GameLayers.h"
 #include "game/course/Obstacles.h"
 #include "game/prefabs/RacerTuning.h"
+#include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
 
 namespace ll::game {
 namespace {
 
-constexpr float kRayStartAboveFeet = 6.0f;  // units: above the tallest wall a racer climbs
-constexpr float kDeepestDrop = 6.0f;        // units below the feet still worth landing on
-constexpr float kDeadZone = 0.08f;          // units off the line that need no correction
-constexpr float kPastTheEnd = 0.25f;        // units past a box's far end where the next ray looks
-constexpr float kHighestLanding = 1.2f;     // units above the feet: higher tops are walls, not floors
-constexpr float kStayOnBoard = 0.5f;        // units inside a platform's side the runner keeps to
-constexpr float kLaneStep = 0.5f;           // units between rays searching for an open lane
-constexpr float kIntoTheLane = 0.9f;        // units past a lane's edge the runner aims for
-constexpr float kNewLine = 0.5f;            // units between two plans that make a new line to aim for
+constexpr float kRayStartAboveFeet = 6.0f;                   // units: above the tallest wall a racer climbs
+constexpr float kDeepestDrop = 6.0f;                         // units below the feet still worth landing on
+constexpr float kDeadZone = 0.08f;                           // units off the line that need no correction
+constexpr float kPastTheEnd = 0.25f;                         // units past a box's far end where the next ray looks
+constexpr float kHighestLanding = 1.2f;                      // units above the feet: higher tops are walls, not floors
+constexpr float kStayOnBoard = 0.5f;                         // units inside a platform's side the runner keeps to
+constexpr float kLaneStep = 0.5f;                            // units between rays searching for an open lane
+constexpr float kIntoTheLane = 0.9f;                         // units past a lane's edge the runner aims for
+constexpr float kNewLine = 0.5f;                             // units between two plans that make a new line to aim for
+constexpr float kRivalAhead = 3.0f;                          // units ahead within which a rival stands in the way
+constexpr float kRivalClearance = 0.9f;                      // units between a rival's middle and a line that passes it
+constexpr float kPhoneAspect = 9.0f / 16.0f;                 // width / height of the picture when no screen is set
+constexpr std::uint64_t kPrivateStream = 0x6e6f76696365ull;  // keeps the private draws apart from the game's
 
 }  // namespace
 
@@ -72,9 +80,42 @@ float Autopilot::WithAimError(float line) {
   if (!aimed_ || std::fabs(line - aimedFor_) > kNewLine) {
     aimed_ = true;
     aimedFor_ = line;
-    aimOffset_ = Random::Range(-skill.aimError, skill.aimError);
+    aimOffset_ = Draw(skill.aimError);
   }
   return line + aimOffset_;
+}
+
+float Autopilot::Draw(float spread) {
+  if (!skill.drawsPrivately) return Random::Range(-spread, spread);
+  if (!drawn_) {
+    drawn_ = true;
+    random_.Seed(Engine::Current().randomSeed() ^ kPrivateStream);
+  }
+  return random_.Range(-spread, spread);
+}
+
+bool Autopilot::Sees(const Vector3& point) const {
+  if (skill.sightDistance <= 0.0f) return true;
+  const Camera* camera = Camera::main();
+  if (!camera) return glm::length(point - runner->transform().position()) <= skill.sightDistance;
+  if (glm::length(point - camera->transform().position()) > skill.sightDistance) return false;
+  const float aspect =
+      Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : kPhoneAspect;
+  const glm::vec4 clip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(point, 1.0f);
+  return clip.w > 0.0f && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w;
+}
+
+float Autopilot::AroundRivals(float line) const {
+  const Vector3 self = runner->transform().position();
+  for (const Enemy* rival : gameObject().scene().FindObjectsOfType<Enemy>()) {
+    const Vector3 r = rival->transform().position();
+    const float ahead = r.z - self.z;
+    if (ahead <= 0.0f || ahead > kRivalAhead || std::fabs(r.x - line) >= kRivalClearance) continue;
+    if (std::fabs(r.y - self.y) > kHighestLanding || !Sees(r)) continue;
+    // Pass it on the side the line already leans to.
+    return r.x + (line >= r.x ? kRivalClearance : -kRivalClearance);
+  }
+  return line;
 }
 
 // The course box under (x, z) within reach of the runner's feet. Course boxes stand unrotated, so
@@ -83,11 +124,10 @@ bool Autopilot::SurfaceAt(float x, float z, float feetY, Surface& surface) const
   RaycastHit hit;
   const Vector3 origin{x, feetY + kRayStartAboveFeet, z};
   surface.wall = false;
+  surface.unseen = !Sees({x, feetY, z});
+  if (surface.unseen) return false;
   if (!Physics::Raycast(origin, -kUp, hit, kRayStartAboveFeet + kDeepestDrop, kEnvironmentMask)) return false;
   surface.top = hit.point.y;
-  // The top of a side wall or of a wall still to be climbed is no floor to line up on.
-  surface.wall = surface.top > feetY + kHighestLanding;
-  if (surface.wall) return false;
   surface.left = surface.right = x;
   surface.farZ = z;
   if (const auto* box = dynamic_cast<const BoxCollider*>(hit.collider)) {
@@ -99,7 +139,9 @@ bool Autopilot::SurfaceAt(float x, float z, float feetY, Surface& surface) const
     surface.right = middle.x + half.x;
     surface.farZ = middle.z + half.z;
   }
-  return true;
+  // The top of a side wall or of a wall still to be climbed is no floor to line up on.
+  surface.wall = surface.top > feetY + kHighestLanding;
+  return !surface.wall;
 }
 
 // The middle of the surface across the course at `z` nearest the runner's line.
@@ -110,7 +152,7 @@ bool Autopilot::MiddleOfSurfaceAt(float z, float feetY, float& middle) const {
   for (int k = 0; k <= steps; ++k) {
     for (float sign : {1.0f, -1.0f}) {
       if (SurfaceAt(x0 + sign * static_cast<float>(k) * lateralSpacing, z, feetY, surface)) {
-        middle = (surface.left + surface.right) * 0.5f;
+        middle = (surface.left + surface.right) * 0.5f + edgeOffset_;
         return true;
       }
       if (k == 0) break;
@@ -174,7 +216,7 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
     const float farEnd = booster.middle.z + booster.half.z - position.z;
     const bool onThisLevel =
         booster.middle.y - booster.half.y <= feetY + kHighestLanding && booster.middle.y + booster.half.y >= feetY;
-    if (farEnd < 0.5f || nearEnd >= nearest || !onThisLevel) continue;
+    if (farEnd < 0.5f || nearEnd >= nearest || !onThisLevel || !Sees(booster.middle)) continue;
     // The nearest point of the booster's width, a little inside its edge.
     const float margin = std::min(boosterMargin, booster.half.x);
     line =
@@ -187,18 +229,28 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
 }
 
 void Autopilot::Plan() {
+  if (skill.edgeError > 0.0f && !drawn_) edgeOffset_ = Draw(skill.edgeError);
+  PlanLine();
+  if (skill.avoidsRivals) targetX_ = AroundRivals(targetX_);
+}
+
+void Autopilot::PlanLine() {
   const bool wasHuggingTheWall = hugsWall_;
   hugsWall_ = false;
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
   Surface surface;
-  // Walk ahead along the current line box by box: where does the surface stop, and where does it
-  // resume?
-  float gapStart = -1.0f, landing = -1.0f, wallAhead = -1.0f;
+  // Walk ahead along the current line: where does the surface stop, where does it resume, and
+  // what stands on it? The walk steps along a platform rather than over it, so a wall block on the
+  // platform ahead is seen, and looks just past each platform's end, so a gap is seen where it
+  // starts.
+  float gapStart = -1.0f, landing = -1.0f, wallAhead = -1.0f, wallEndZ = 0.0f;
   for (float d = sampleSpacing; d <= lookAhead;) {
     const bool found = SurfaceAt(p.x, p.z + d, feetY, surface);
+    if (surface.unseen) break;              // the plan covers what the player sees
     if (surface.wall && gapStart < 0.0f) {  // a wall to climb comes first: no gap to plan for
       wallAhead = d;
+      wallEndZ = surface.farZ;
       break;
     }
     if (!found && gapStart < 0.0f) gapStart = d;
@@ -206,14 +258,19 @@ void Autopilot::Plan() {
       landing = d;
       break;
     }
-    d = found ? std::max(d + sampleSpacing * 0.25f, surface.farZ - p.z + kPastTheEnd) : d + sampleSpacing;
+    const float pastThisBox = surface.farZ - p.z + kPastTheEnd;
+    d = found ? std::max(d + sampleSpacing * 0.25f, std::min(d + sampleSpacing, pastThisBox)) : d + sampleSpacing;
   }
   float middle = p.x;
   // A climb costs time and every boost: the open lane beside a wall block is the faster line.
   if (skill.findsOpenLanes && wallAhead > 0.0f && OpenLaneBeside(wallAhead, feetY, middle)) {
     targetX_ = middle;
+    laneUntilZ_ = wallEndZ + kPastTheEnd;
     return;
   }
+  // In the lane the block stands beside the line, not on it: keep to the lane until it is passed,
+  // or the middle of the platform would steer into the block's side.
+  if (p.z < laneUntilZ_) return;
   const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
   if (overGap && landing > 0.0f) {  // in flight toward a landing on this line: hold it
     hugsWall_ = wasHuggingTheWall;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Random.h"
 
 namespace ll {
 class FloatingJoystick;
@@ -22,10 +23,27 @@ struct PilotSkill {
   bool takesBoosters = true;     // steers over boosters and side boosters off its line
   float aimError = 0.0f;         // units: how far off its chosen line a new line may settle
   bool findsOpenLanes = true;    // steers past a wall block through the lane left open beside it
+  float sightDistance = 0.0f;    // units from the camera it sees; 0: it reads the whole course, seen or not
+  float edgeError = 0.0f;        // units: how far off it judges where a surface's middle is, drawn once a race
+  bool avoidsRivals = false;     // steers around a rival standing in its way
+  // Its misjudgements come from a generator of its own, seeded from the race's seed, so the
+  // rivals' random choices are the same whether it plays or not.
+  bool drawsPrivately = false;
 
   static PilotSkill Expert() { return {}; }
   static PilotSkill Casual() {
     return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f, .findsOpenLanes = false};
+  }
+  // A player new to the game: it sees only what the camera shows, reacts late and misjudges edges.
+  static PilotSkill Novice() {
+    return {.reactionSeconds = 0.35f,
+            .takesBoosters = false,
+            .aimError = 1.4f,
+            .findsOpenLanes = false,
+            .sightDistance = 16.0f,
+            .edgeError = 1.4f,
+            .avoidsRivals = true,
+            .drawsPrivately = true};
   }
 };
 
@@ -62,14 +80,20 @@ class Autopilot : public Behaviour {
   // player's stick follows it `skill.reactionSeconds` later.
   float targetX() const { return targetX_; }
 
+  // The point is in the camera's view and within the skill's sight distance (everywhere when the
+  // skill reads the whole course).
+  bool Sees(const Vector3& point) const;
+
  private:
   struct Surface {
     float top = 0.0f;                 // units, world Y
     float left = 0.0f, right = 0.0f;  // units, world X of its sides
     float farZ = 0.0f;                // units, world Z where it ends ahead
     bool wall = false;                // the ray met a top too high to be a floor
+    bool unseen = false;              // the player does not see the spot
   };
   void Plan();
+  void PlanLine();
   // The planned line the stick follows now: the newest one old enough for the player's reaction.
   float LineSteeredNow();
   float WithAimError(float line);
@@ -87,6 +111,9 @@ class Autopilot : public Behaviour {
     Vector3 half;    // units, half extents
   };
   const std::vector<Booster>& Boosters() const;
+  float Draw(float spread);
+  // A line that keeps clear of a rival standing on `line` a little ahead.
+  float AroundRivals(float line) const;
 
   float targetX_ = 0.0f;
   int framesToPlan_ = 0;
@@ -96,11 +123,15 @@ class Autopilot : public Behaviour {
   };
   std::deque<PlannedLine> seen_;  // plans still within the reaction time, oldest first
   float steeredX_ = 0.0f;
-  bool steering_ = false;                                 // a line has come due
-  bool aimed_ = false;                                    // an aim error has been drawn
-  float aimedFor_ = 0.0f;                                 // the line the aim error was drawn for
-  float aimOffset_ = 0.0f;                                // units
-  bool hugsWall_ = false;                                 // the plan runs along a side wall: no room for aiming off
+  bool steering_ = false;   // a line has come due
+  bool aimed_ = false;      // an aim error has been drawn
+  float aimedFor_ = 0.0f;   // the line the aim error was drawn for
+  float aimOffset_ = 0.0f;  // units
+  bool drawn_ = false;      // the private generator is seeded and the edge error drawn
+  RandomStream random_;
+  float edgeOffset_ = 0.0f;   // units
+  float laneUntilZ_ = -1e9f;  // units, world Z: the open lane taken beside a wall block ends here
+  bool hugsWall_ = false;     // the plan runs along a side wall: no room for aiming off
   mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
 };
 

@@ -7,6 +7,7 @@ namespace ll::game {
 const char* PlayerModelName(PlayerModel model) {
   switch (model) {
     case PlayerModel::Idle: return "idle";
+    case PlayerModel::Novice: return "novice";
     case PlayerModel::Casual: return "casual";
     case PlayerModel::Expert: return "expert";
   }
@@ -23,6 +24,7 @@ std::optional<PlayerModel> PlayerModelNamed(std::string_view name) {
 void SeatPlayer(PlayerModel model, Scene& scene, PlayerScript& runner) {
   switch (model) {
     case PlayerModel::Idle: return;
+    case PlayerModel::Novice: Autopilot::TakeOver(scene, runner, PilotSkill::Novice()); return;
     case PlayerModel::Casual: Autopilot::TakeOver(scene, runner, PilotSkill::Casual()); return;
     case PlayerModel::Expert: Autopilot::TakeOver(scene, runner, PilotSkill::Expert()); return;
   }

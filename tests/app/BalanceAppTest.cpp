@@ -32,21 +32,21 @@ TEST(BalanceAppTest, TheReportPrintsALinePerPlayerTheTotalsAndTheRaceCount) {
   const GameRun run = RunGame("--headless --balance --levels 2 --seeds 1", GameLog::Dropped);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
-  ASSERT_EQ(lines.size(), 7u) << run.output;
+  ASSERT_EQ(lines.size(), 9u) << run.output;
   const std::string numbers =
       R"( races=1 wins=[01] mean_time=\d+\.\d\d falls=\d+\.\d\d margin=\d+\.\d\d spread=\d+\.\d\d overtakes=\d+\.\d\d)"
       R"( nobody_finished=\d+)"
       R"( moves=jump:\d+\.\d,climb:\d+\.\d,wallrun:\d+\.\d,walljump:\d+\.\d,hurdle:\d+\.\d,slide:\d+\.\d,vault:\d+\.\d,boost:\d+\.\d)"
       R"( rival_moves=jump:\d+\.\d,climb:\d+\.\d,wallrun:\d+\.\d,walljump:\d+\.\d,hurdle:\d+\.\d,slide:\d+\.\d,vault:\d+\.\d,boost:\d+\.\d)";
-  const char* players[] = {"idle", "casual", "expert"};
-  for (int i = 0; i < 3; ++i) {
+  const char* players[] = {"idle", "novice", "casual", "expert"};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(std::regex_match(lines[i], std::regex(std::string("balance level=2 player=") + players[i] + numbers)))
         << lines[i];
     // One level: each player's total is that player's only line.
-    EXPECT_EQ(lines[i + 3], std::regex_replace(lines[i], std::regex("^balance level=2 "), "balance total "))
-        << lines[i + 3];
+    EXPECT_EQ(lines[i + 4], std::regex_replace(lines[i], std::regex("^balance level=2 "), "balance total "))
+        << lines[i + 4];
   }
-  EXPECT_TRUE(std::regex_match(lines[6], std::regex(R"(balance races=3 wall_time=\d+\.\ds)"))) << lines[6];
+  EXPECT_TRUE(std::regex_match(lines[8], std::regex(R"(balance races=4 wall_time=\d+\.\ds)"))) << lines[8];
 }
 
 // Every race is seeded, so the report is the same from run to run but for its wall time.
@@ -57,7 +57,7 @@ TEST(BalanceAppTest, TheSameReportTwice) {
   const GameRun first = RunGame("--headless --balance --levels 2-3 --seeds 1", GameLog::Dropped);
   const GameRun second = RunGame("--headless --balance --levels 2-3 --seeds 1", GameLog::Dropped);
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_EQ(Lines(first.output).size(), 10u) << first.output;  // 2 levels × 3 players, 3 totals, the count
+  EXPECT_EQ(Lines(first.output).size(), 13u) << first.output;  // 2 levels × 4 players, 4 totals, the count
   EXPECT_EQ(withoutWallTime(first.output), withoutWallTime(second.output));
 }
 

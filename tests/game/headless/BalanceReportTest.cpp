@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -212,7 +213,7 @@ TEST_F(BalanceRacesTest, WorkersRaceEveryLevelPlayerAndSeedAsOneProcessWould) {
   constexpr int kLevel = 2;
   const std::vector<BalanceRace> races =
       game::PlayBalanceRaces({.firstLevel = kLevel, .lastLevel = kLevel, .seeds = 2, .workers = 2});
-  ASSERT_EQ(races.size(), 6u);
+  ASSERT_EQ(races.size(), 2u * std::size(game::kPlayerModels));
   for (std::size_t i = 0; i < races.size(); ++i) {
     const BalanceRace& race = races[i];
     SCOPED_TRACE("race " + std::to_string(i));
@@ -252,13 +253,16 @@ TEST_F(BalanceRacesTest, AReportOverASceneWithoutARacePrintsEveryLineAndFails) {
   std::vector<std::string> lines;
   std::istringstream text(out.str());
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 7u) << out.str();
-  for (std::size_t i = 0; i < 3; ++i) {
+  constexpr std::size_t kPlayers = std::size(game::kPlayerModels);
+  ASSERT_EQ(lines.size(), 2 * kPlayers + 1) << out.str();
+  for (std::size_t i = 0; i < kPlayers; ++i) {
     const std::string player = game::PlayerModelName(game::kPlayerModels[i]);
     EXPECT_TRUE(StartsWith(lines[i], "balance level=0 player=" + player + " races=1 wins=0 ")) << lines[i];
-    EXPECT_TRUE(StartsWith(lines[i + 3], "balance total player=" + player + " races=1 wins=0 ")) << lines[i + 3];
+    EXPECT_TRUE(StartsWith(lines[i + kPlayers], "balance total player=" + player + " races=1 wins=0 "))
+        << lines[i + kPlayers];
   }
-  EXPECT_TRUE(StartsWith(lines[6], "balance races=3 wall_time=")) << lines[6];
+  EXPECT_TRUE(StartsWith(lines[2 * kPlayers], "balance races=" + std::to_string(kPlayers) + " wall_time="))
+      << lines[2 * kPlayers];
 }
 
 }  // namespace
