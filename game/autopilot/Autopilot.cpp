@@ -29,6 +29,7 @@ constexpr float kHighestLanding = 1.2f;                      // units above the 
 constexpr float kStayOnBoard = 0.5f;                         // units inside a platform's side the runner keeps to
 constexpr float kLaneStep = 0.5f;                            // units between rays searching for an open lane
 constexpr float kIntoTheLane = 0.9f;                         // units past a lane's edge the runner aims for
+constexpr float kLaneLevel = 0.3f;                           // units above or below the feet an open lane's floor lies
 constexpr float kNewLine = 0.5f;                             // units between two plans that make a new line to aim for
 constexpr float kRivalAhead = 3.0f;                          // units ahead within which a rival stands in the way
 constexpr float kRivalClearance = 0.9f;                      // units between a rival's middle and a line that passes it
@@ -177,6 +178,22 @@ bool Autopilot::SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& s
   return best < 1e9f;
 }
 
+// A wall block standing on the platform between `fromAhead` and `toAhead` units ahead, with an
+// open lane beside it: where its face is and where it ends.
+bool Autopilot::WallBlockAlong(const Vector3& p, float fromAhead, float toAhead, float feetY, float& faceAhead,
+                               float& endZ) const {
+  Surface surface;
+  float line = 0.0f;
+  for (float d = fromAhead + sampleSpacing; d < toAhead - kPastTheEnd && d <= lookAhead; d += sampleSpacing) {
+    if (SurfaceAt(p.x, p.z + d, feetY, surface) || !surface.wall) continue;
+    if (!OpenLaneBeside(d, feetY, line)) return false;
+    faceAhead = d;
+    endZ = surface.farZ;
+    return true;
+  }
+  return false;
+}
+
 bool Autopilot::OpenLaneBeside(float ahead, float feetY, float& line) const {
   const Vector3 p = runner->transform().position();
   const float z = p.z + ahead + kPastTheEnd;
@@ -185,8 +202,13 @@ bool Autopilot::OpenLaneBeside(float ahead, float feetY, float& line) const {
   for (int k = 1; k <= steps; ++k) {
     for (float sign : {1.0f, -1.0f}) {
       const float x = p.x + sign * static_cast<float>(k) * kLaneStep;
-      if (SurfaceAt(x, z, feetY, surface)) {
+      // The lane is floor at the runner's level: the ground below, or what stands past the ends
+      // of a bar overhead, is no lane.
+      if (SurfaceAt(x, z, feetY, surface) && std::fabs(surface.top - feetY) < kLaneLevel) {
         line = x + sign * kIntoTheLane;
+        if (surface.right - surface.left > 2.0f * kStayOnBoard) {
+          line = std::clamp(line, surface.left + kStayOnBoard, surface.right - kStayOnBoard);
+        }
         return true;
       }
     }
@@ -240,10 +262,8 @@ void Autopilot::PlanLine() {
   const Vector3 p = runner->transform().position();
   const float feetY = p.y - kRacerTuning.capsuleHeight * 0.5f;
   Surface surface;
-  // Walk ahead along the current line: where does the surface stop, where does it resume, and
-  // what stands on it? The walk steps along a platform rather than over it, so a wall block on the
-  // platform ahead is seen, and looks just past each platform's end, so a gap is seen where it
-  // starts.
+  // Walk ahead along the current line box by box: where does the surface stop, where does it
+  // resume, and does a wall block with an open lane beside it stand on the way?
   float gapStart = -1.0f, landing = -1.0f, wallAhead = -1.0f, wallEndZ = 0.0f;
   for (float d = sampleSpacing; d <= lookAhead;) {
     const bool found = SurfaceAt(p.x, p.z + d, feetY, surface);
@@ -259,7 +279,8 @@ void Autopilot::PlanLine() {
       break;
     }
     const float pastThisBox = surface.farZ - p.z + kPastTheEnd;
-    d = found ? std::max(d + sampleSpacing * 0.25f, std::min(d + sampleSpacing, pastThisBox)) : d + sampleSpacing;
+    if (found && skill.findsOpenLanes && WallBlockAlong(p, d, pastThisBox, feetY, wallAhead, wallEndZ)) break;
+    d = found ? std::max(d + sampleSpacing * 0.25f, pastThisBox) : d + sampleSpacing;
   }
   float middle = p.x;
   // A climb costs time and every boost: the open lane beside a wall block is the faster line.

@@ -100,6 +100,8 @@ class Autopilot : public Behaviour {
   bool SurfaceAt(float x, float z, float feetY, Surface& surface) const;
   bool MiddleOfSurfaceAt(float z, float feetY, float& middle) const;
   bool SideWallAlong(float fromZ, float toZ, float& wallFaceX, float& side) const;
+  bool WallBlockAlong(const Vector3& p, float fromAhead, float toAhead, float feetY, float& faceAhead,
+                      float& endZ) const;
   // A line past the wall block `ahead` units on through the floor beside it, if there is one.
   bool OpenLaneBeside(float ahead, float feetY, float& line) const;
   // The line through the nearest booster ahead on the runner's level and how far ahead it
