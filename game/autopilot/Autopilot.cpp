@@ -81,7 +81,7 @@ float Autopilot::WithAimError(float line) {
   if (!aimed_ || std::fabs(line - aimedFor_) > kNewLine) {
     aimed_ = true;
     aimedFor_ = line;
-    aimOffset_ = Draw(skill.aimError);
+    aimOffset_ = Draw(skill.aimError * misjudging_);
   }
   return line + aimOffset_;
 }
@@ -250,8 +250,29 @@ bool Autopilot::BoosterLineAhead(const Vector3& position, float feetY, float& li
   return found;
 }
 
+// Put back at a checkpoint, the runner starts afresh: a line held over the gap it fell into, or
+// the lane of a block behind it, would steer it off the same edge again. A player who learns
+// judges more carefully from then on.
+void Autopilot::StartAgainAfterAFall() {
+  if (runner->moves.falls == fallsSeen_) return;
+  fallsSeen_ = runner->moves.falls;
+  seen_.clear();
+  steering_ = false;
+  targetX_ = runner->transform().position().x;
+  laneUntilZ_ = -1e9f;
+  hugsWall_ = false;
+  aimed_ = false;
+  misjudging_ *= skill.learnsFromFalls;
+  if (skill.edgeError > 0.0f) edgeOffset_ = Draw(skill.edgeError * misjudging_);
+}
+
 void Autopilot::Plan() {
-  if (skill.edgeError > 0.0f && !drawn_) edgeOffset_ = Draw(skill.edgeError);
+  if (!judged_) {  // one player's misjudgements, drawn once a race
+    judged_ = true;
+    if (skill.carefulness > 0.0f) misjudging_ = 1.0f + Draw(skill.carefulness);
+    if (skill.edgeError > 0.0f) edgeOffset_ = Draw(skill.edgeError * misjudging_);
+  }
+  StartAgainAfterAFall();
   PlanLine();
   if (skill.avoidsRivals) targetX_ = AroundRivals(targetX_);
 }
@@ -287,11 +308,15 @@ void Autopilot::PlanLine() {
   if (skill.findsOpenLanes && wallAhead > 0.0f && OpenLaneBeside(wallAhead, feetY, middle)) {
     targetX_ = middle;
     laneUntilZ_ = wallEndZ + kPastTheEnd;
+    hugsWall_ = true;
     return;
   }
   // In the lane the block stands beside the line, not on it: keep to the lane until it is passed,
   // or the middle of the platform would steer into the block's side.
-  if (p.z < laneUntilZ_) return;
+  if (p.z < laneUntilZ_) {
+    hugsWall_ = true;
+    return;
+  }
   const bool overGap = !SurfaceAt(p.x, p.z, feetY, surface);
   if (overGap && landing > 0.0f) {  // in flight toward a landing on this line: hold it
     hugsWall_ = wasHuggingTheWall;

@@ -17,7 +17,8 @@ class PlayerScript;
 
 // How well a player steers: the expert sees the course at once and takes every booster; an
 // attentive new player reacts a quarter of a second late, settles near rather than on the
-// middle of a surface and keeps to its line past the boosters beside it.
+// middle of a surface and keeps to its line past the boosters beside it. Both see a wall block
+// on their line and take the lane beside it.
 struct PilotSkill {
   float reactionSeconds = 0.0f;  // s from reading the course to the stick following it
   bool takesBoosters = true;     // steers over boosters and side boosters off its line
@@ -25,23 +26,25 @@ struct PilotSkill {
   bool findsOpenLanes = true;    // steers past a wall block through the lane left open beside it
   float sightDistance = 0.0f;    // units from the camera it sees; 0: it reads the whole course, seen or not
   float edgeError = 0.0f;        // units: how far off it judges where a surface's middle is, drawn once a race
+  float learnsFromFalls = 1.0f;  // share of its misjudgements kept after each fall: below 1 it learns
+  float carefulness = 0.0f;      // 0..1: how much more or less than the others one player misjudges, drawn a race
   bool avoidsRivals = false;     // steers around a rival standing in its way
   // Its misjudgements come from a generator of its own, seeded from the race's seed, so the
   // rivals' random choices are the same whether it plays or not.
   bool drawsPrivately = false;
 
   static PilotSkill Expert() { return {}; }
-  static PilotSkill Casual() {
-    return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f, .findsOpenLanes = false};
-  }
-  // A player new to the game: it sees only what the camera shows, reacts late and misjudges edges.
+  static PilotSkill Casual() { return {.reactionSeconds = 0.25f, .takesBoosters = false, .aimError = 0.6f}; }
+  // A player new to the game: it sees only what the camera shows, reacts late and misjudges edges;
+  // some new players misjudge more than others, and each fall makes one more careful.
   static PilotSkill Novice() {
     return {.reactionSeconds = 0.35f,
             .takesBoosters = false,
-            .aimError = 1.4f,
-            .findsOpenLanes = false,
-            .sightDistance = 16.0f,
-            .edgeError = 1.4f,
+            .aimError = 2.1f,
+            .sightDistance = 22.0f,
+            .edgeError = 2.4f,
+            .learnsFromFalls = 0.45f,
+            .carefulness = 0.7f,
             .avoidsRivals = true,
             .drawsPrivately = true};
   }
@@ -114,6 +117,7 @@ class Autopilot : public Behaviour {
   };
   const std::vector<Booster>& Boosters() const;
   float Draw(float spread);
+  void StartAgainAfterAFall();
   // A line that keeps clear of a rival standing on `line` a little ahead.
   float AroundRivals(float line) const;
 
@@ -132,8 +136,11 @@ class Autopilot : public Behaviour {
   bool drawn_ = false;      // the private generator is seeded and the edge error drawn
   RandomStream random_;
   float edgeOffset_ = 0.0f;   // units
+  bool judged_ = false;       // this player's misjudgements are drawn
+  float misjudging_ = 1.0f;   // share of the skill's errors it makes: its carefulness, then what falls taught it
+  int fallsSeen_ = 0;         // the runner's falls when it last planned
   float laneUntilZ_ = -1e9f;  // units, world Z: the open lane taken beside a wall block ends here
-  bool hugsWall_ = false;     // the plan runs along a side wall: no room for aiming off
+  bool hugsWall_ = false;     // the plan runs along a side wall or past a wall block: no room for aiming off
   mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
 };
 

@@ -68,6 +68,23 @@ TEST_P(ContestTest, IdleLosesExpertWinsAndEveryPromisedMoveHappens) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ContestTest, ::testing::Values(4, 5, 7, 8, 9, 10, 12, 13));
 
+// A new player falls now and then on the long level with two wall runs, is put back at its
+// checkpoint and always reaches the flag: no line held from before a fall sends it off the same
+// edge again and again.
+TEST_F(ContestTest, ANoviceWhoFallsIsPutBackAndAlwaysFinishes) {
+  int falls = 0;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    game::HeadlessRaceOptions options = game::BalanceRaceOptions(12, seed, game::PlayerModel::Novice);
+    options.stopWhenDecided = false;  // raced to the flag even behind the whole field
+    const game::HeadlessRaceResult novice = game::PlayHeadlessRace(options);
+    ASSERT_TRUE(novice.loaded);
+    EXPECT_TRUE(novice.finished) << "seed " << seed << ": stuck after " << novice.runnerMoves.falls << " falls";
+    EXPECT_LE(novice.runnerMoves.falls, 4) << "seed " << seed;
+    falls += novice.runnerMoves.falls;
+  }
+  EXPECT_GT(falls, 0) << "no novice fell: the race shows nothing of getting back on course";
+}
+
 // The same seed plays the same race for every player, move for move.
 TEST_F(ContestTest, EveryPlayerRacesTheSameWayForTheSameSeed) {
   for (game::PlayerModel player : game::kPlayerModels) {
