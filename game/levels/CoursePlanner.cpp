@@ -77,8 +77,9 @@ void CoursePlanner::WallRunGap(float width, float side, float landingWidth) {
   const float wallX = face + side * design_.sideWallThickness * 0.5f;
   const float wallLength = width + 4.0f;
   const float wallBase = top_ - design_.sideWallHeight * 0.5f;
-  level_.sideWalls.push_back({{wallX, wallBase + design_.sideWallHeight * 0.5f, gapStart + width * 0.5f},
-                              {design_.sideWallThickness, design_.sideWallHeight, wallLength}});
+  const float wallHeight = design_.sideWallRise + design_.sideWallHeight * 0.5f;
+  level_.sideWalls.push_back({{wallX, wallBase + wallHeight * 0.5f, gapStart + width * 0.5f},
+                              {design_.sideWallThickness, wallHeight, wallLength}});
   FallVolumeBeside(level_.sideWalls.back(), side);
   // The second jump: leaving this volume in mid-air sets off a jump like a platform's edge does.
   const float reach = std::max(width * design_.midAirJumpShare, width - design_.secondJumpReach);

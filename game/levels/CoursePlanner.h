@@ -29,6 +29,7 @@ struct CourseDesign {
   float boosterDepth = 1.0f;                       // units
   float sideBoosterWidth = 2.0f;                   // units
   float sideWallHeight = 7.0f;                     // units, from below the top
+  float sideWallRise = 6.0f;                       // units above the run-up's top: higher than any jump, so no racer stands on it
   float sideWallThickness = 0.5f;                  // units
   float midAirJumpShare = 0.45f;                   // of a wall-run gap covered by the mid-air edge wall, at least
   float secondJumpReach = 4.5f;                    // units the jump off the mid-air edge wall must still cover:
