@@ -2,11 +2,14 @@
 // assets/levels/recipes.txt and run `ledgeline-lay assets/levels`; every level file named there
 // is written anew. `ledgeline-lay --generated N` prints the course generated for build index N.
 // `ledgeline-lay --check [FILE…]` names every gap no racer can cross in the level files given,
-// or in every authored level when none is given.
+// or in every authored level when none is given. `ledgeline-lay --pace-generated DIRECTORY
+// [FIRST-LAST]` races the expert over the generated levels (14-1000 unless given) and writes the
+// field pace each needs into DIRECTORY/generated-paces.txt.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/headless/PaceCalibration.h"
 #include "game/levels/CourseCheck.h"
 #include "game/levels/CourseRecipe.h"
 #include "game/levels/LevelCatalogue.h"
@@ -104,14 +108,62 @@ int LayRecipes(const std::filesystem::path& directory) {
   return 0;
 }
 
+// "FIRST-LAST": generated build indices, the first past the authored levels at the lowest.
+bool ReadGeneratedRange(std::string_view text, ll::game::PaceMeasureOptions& options) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return false;
+  const std::optional<int> first = GeneratedIndex(text.substr(0, dash));
+  const std::optional<int> last = GeneratedIndex(text.substr(dash + 1));
+  if (!first || !last || *first <= ll::game::kLastAuthoredBuildIndex || *last < *first) return false;
+  options.firstLevel = *first;
+  options.lastLevel = *last;
+  return true;
+}
+
+int PaceGenerated(const std::filesystem::path& directory, std::optional<std::string_view> range) {
+  ll::game::PaceMeasureOptions options;
+  if (range && !ReadGeneratedRange(*range, options)) {
+    std::fprintf(stderr, "--pace-generated: '%.*s' is not a range of generated build indices, such as %d-1000\n",
+                 static_cast<int>(range->size()), range->data(), ll::game::kLastAuthoredBuildIndex + 1);
+    return 2;
+  }
+  if (!std::filesystem::is_directory(directory)) {
+    std::fprintf(stderr, "--pace-generated: %s is not a folder\n", directory.c_str());
+    return 2;
+  }
+  const std::filesystem::path file = directory / ll::game::kGeneratedPacesFile;
+  // Levels outside the range keep the paces measured before.
+  ll::game::PaceTable paces;
+  if (std::ifstream in(file); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string faults;
+    paces = ll::game::ParsePaceTable(text.str(), file.string(), faults);
+    if (!faults.empty()) std::fprintf(stderr, "%s", faults.c_str());
+  }
+  for (const auto& [level, pace] : ll::game::MeasureGeneratedPaces(options, &std::cerr)) paces[level] = pace;
+  std::ofstream out(file);
+  out << ll::game::WritePaceTable(paces);
+  if (!out) {
+    std::fprintf(stderr, "%s: could not be written\n", file.c_str());
+    return 1;
+  }
+  std::printf("%s: %d to %d measured\n", file.c_str(), options.firstLevel, options.lastLevel);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--pace-generated") {
+    return PaceGenerated(argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : std::nullopt);
+  }
   if (argc >= 2 && std::string(argv[1]) == "--check") return CheckLevels(argc - 2, argv + 2);
   if (argc == 3 && std::string(argv[1]) == "--generated") return PrintGenerated(argv[2]);
   if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr,
-                 "usage: %s LEVELS_DIRECTORY (holding recipes.txt) | --generated BUILD_INDEX | --check [FILE...]\n",
+                 "usage: %s LEVELS_DIRECTORY (holding recipes.txt) | --generated BUILD_INDEX | --check [FILE...] |\n"
+                 "       --pace-generated LEVELS_DIRECTORY [FIRST-LAST]\n",
                  argv[0]);
     return 2;
   }

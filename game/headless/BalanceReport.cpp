@@ -30,7 +30,8 @@ std::array<int*, 10> Fields(MoveTally& m) {
 std::string Encode(std::size_t job, HeadlessRaceResult r) {
   std::ostringstream line;
   line << std::setprecision(9) << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds
-       << ' ' << r.margin << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' ' << r.rivalsFinished;
+       << ' ' << r.margin << ' ' << r.lead << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' '
+       << r.rivalsFinished;
   for (int* f : Fields(r.runnerMoves)) line << ' ' << *f;
   for (int* f : Fields(r.rivalMoves)) line << ' ' << *f;
   line << '\n';
@@ -39,7 +40,7 @@ std::string Encode(std::size_t job, HeadlessRaceResult r) {
 
 bool Decode(const std::string& text, std::size_t& job, HeadlessRaceResult& r) {
   std::istringstream line(text);
-  line >> job >> r.loaded >> r.finished >> r.place >> r.raceSeconds >> r.margin >> r.spread >> r.overtakes >>
+  line >> job >> r.loaded >> r.finished >> r.place >> r.raceSeconds >> r.margin >> r.lead >> r.spread >> r.overtakes >>
       r.rivals >> r.rivalsFinished;
   for (int* f : Fields(r.runnerMoves)) line >> *f;
   for (int* f : Fields(r.rivalMoves)) line >> *f;
@@ -50,8 +51,11 @@ std::vector<BalanceRace> Jobs(const BalanceOptions& options) {
   std::vector<BalanceRace> jobs;
   for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
     for (PlayerModel player : kPlayerModels) {
-      for (int seed = 1; seed <= options.seeds; ++seed) {
-        jobs.push_back({level, static_cast<std::uint64_t>(seed), player, {}});
+      if (!options.players.empty() &&
+          std::find(options.players.begin(), options.players.end(), player) == options.players.end())
+        continue;
+      for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
+        jobs.push_back({level, static_cast<std::uint64_t>(seed), player, options.toTheFlag, {}});
       }
     }
   }
@@ -68,7 +72,9 @@ int WorkerCount(const BalanceOptions& options, std::size_t jobs) {
   Log::SetConsoleEnabled(false);  // every race's engine keeps its progress in memory of its own
   for (std::size_t j = first; j < jobs.size(); j += stride) {
     const BalanceRace& job = jobs[j];
-    const std::string line = Encode(j, PlayHeadlessRace(BalanceRaceOptions(job.level, job.seed, job.player)));
+    HeadlessRaceOptions race = BalanceRaceOptions(job.level, job.seed, job.player);
+    race.stopWhenDecided = !job.toTheFlag;
+    const std::string line = Encode(j, PlayHeadlessRace(race));
     for (std::size_t written = 0; written < line.size();) {
       const ssize_t n = write(out, line.data() + written, line.size() - written);
       if (n < 0 && errno == EINTR) continue;

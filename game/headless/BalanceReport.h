@@ -15,15 +15,19 @@ namespace ll::game {
 struct BalanceOptions {
   int firstLevel = kFirstLevelBuildIndex;  // build indices, both included
   int lastLevel = kLastAuthoredBuildIndex;
-  int seeds = 20;            // seeds 1..seeds per level and player
-  int workers = 0;           // processes racing side by side; 0: one per core the process may use
-  bool progressBar = false;  // draw a progress bar on the error stream while racing
+  int seeds = 20;  // seeds per level and player: firstSeed and up
+  int firstSeed = 1;
+  int workers = 0;                   // processes racing side by side; 0: one per core the process may use
+  bool progressBar = false;          // draw a progress bar on the error stream while racing
+  std::vector<PlayerModel> players;  // who races; empty: every player model
+  bool toTheFlag = false;            // race on behind the whole field until the runner finishes
 };
 
 struct BalanceRace {
   int level = 0;
   std::uint64_t seed = 1;
   PlayerModel player = PlayerModel::Expert;
+  bool toTheFlag = false;  // not stopped once only last place is left
   HeadlessRaceResult result;
 };
 

@@ -100,6 +100,7 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
       result.rivalsFinished = CountFinishedRivals(rivals);
       result.place = PlaceAtFinish(*runner, result.rivalsFinished);
       result.margin = observer.WinningMargin(result.raceSeconds);
+      result.lead = observer.LeadOverTheField(result.raceSeconds);
       result.spread = observer.RivalSpread(result.raceSeconds);
       break;
     }

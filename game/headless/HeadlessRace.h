@@ -51,6 +51,7 @@ struct HeadlessRaceResult {
   MoveTally runnerMoves;
   MoveTally rivalMoves;     // all rivals together
   float margin = 0.0f;      // s between the first and the second over the line; with a finish only
+  float lead = 0.0f;        // s the runner finished before the first rival, below 0 after it; with a finish only
   float spread = 0.0f;      // s between the first and the last rival over the line
   int overtakes = 0;        // passes of or by the runner after its first checkpoint, both on the course
   std::string courseFault;  // why no racer can cross the course, when the course check found a gap

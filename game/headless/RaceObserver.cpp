@@ -106,6 +106,12 @@ float RaceObserver::WinningMargin(float raceSeconds) const {
   return times[1] - times[0];
 }
 
+float RaceObserver::LeadOverTheField(float raceSeconds) const {
+  float first = 1e30f;
+  for (std::size_t i = 0; i < rivals_.size(); ++i) first = std::min(first, FinishTime(*rivals_[i], i, raceSeconds));
+  return rivals_.empty() ? 0.0f : first - raceSeconds;
+}
+
 float RaceObserver::RivalSpread(float raceSeconds) const {
   if (rivals_.empty()) return 0.0f;
   float first = 1e30f, last = -1e30f;

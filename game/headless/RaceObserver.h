@@ -24,6 +24,8 @@ class RaceObserver {
   // s between the first and the second racer over the flag: finished racers by the time they
   // finished, the others by their distance left at their own speed. Call once the runner is in.
   float WinningMargin(float raceSeconds) const;
+  // s from the runner's finish at `raceSeconds` to the first rival's, below 0 when a rival was first.
+  float LeadOverTheField(float raceSeconds) const;
   // s between the first and the last rival over the flag, counted the same way.
   float RivalSpread(float raceSeconds) const;
 

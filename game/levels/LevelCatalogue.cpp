@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/levels/GeneratedPaces.h"
 #include "game/levels/LevelGenerator.h"
 
 namespace ll::game {
@@ -23,6 +24,7 @@ LevelLoadResult DescribeLevel(int buildIndex) {
   const std::string file = LevelFileName(buildIndex);
   if (file.empty()) {
     result.level = GenerateLevel(buildIndex);
+    if (const std::optional<float> pace = MeasuredPace(buildIndex)) result.level->rivalPace = *pace;
     return result;
   }
   const std::filesystem::path directory = FindLevelsDirectory();

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/GeneratedPaces.h"
 #include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelGenerator.h"
 #include "tests/app/GameRun.h"
 
 namespace ll::test {
@@ -84,6 +86,10 @@ const BadLay kBadLays[] = {
     {kSound, "--generated abc", "--generated: 'abc' is not a build index", 2},
     {kSound, "--generated -1", "--generated: '-1' is not a build index", 2},
     {kSound, "--generated 99999999999", "--generated: '99999999999' is not a build index", 2},
+    {kSound, "--pace-generated /no-such-ledgeline-folder 5-20", "'5-20' is not a range of generated build indices", 2},
+    {kSound, "--pace-generated /no-such-ledgeline-folder 20-14", "'20-14' is not a range of generated", 2},
+    {kSound, "--pace-generated /no-such-ledgeline-folder 14-x", "'14-x' is not a range of generated", 2},
+    {kSound, "--pace-generated /no-such-ledgeline-folder", "/no-such-ledgeline-folder is not a folder", 2},
 };
 
 std::string FileText(const std::filesystem::path& path) {
@@ -136,6 +142,29 @@ TEST(LayCheckAppTest, SoundRecipesLayEveryFileTheyName) {
     const game::LevelLoadResult laid = game::LoadLevelFile(levels / file);
     EXPECT_TRUE(laid) << laid.error;
   }
+  fs::remove_all(levels);
+}
+
+// Measuring one generated level's field adds its pace to the table and keeps the paces measured
+// before for other levels; a damaged line of the old table is named and dropped.
+TEST(LayCheckAppTest, PaceGeneratedMeasuresTheRangeAndKeepsTheRestOfTheTable) {
+  namespace fs = std::filesystem;
+  const fs::path levels = fs::temp_directory_path() / ("ledgeline-lay-paces-" + std::to_string(getpid()));
+  fs::remove_all(levels);
+  fs::create_directories(levels);
+  std::ofstream(levels / "generated-paces.txt") << "# measured before\n40 1.050\n41 fast\n";
+
+  const GameRun run = RunLay("--pace-generated " + levels.string() + " 14-14");
+
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("generated-paces.txt line 3: not a build index and a pace"), std::string::npos)
+      << run.output;
+  std::string faults;
+  const game::PaceTable paces = game::ParsePaceTable(FileText(levels / "generated-paces.txt"), "table", faults);
+  EXPECT_EQ(faults, "");
+  ASSERT_EQ(paces.size(), 2u);
+  EXPECT_FLOAT_EQ(paces.at(40), 1.05f);
+  EXPECT_NE(paces.at(14), game::GenerateLevel(14).rivalPace) << "the field's pace was never measured";
   fs::remove_all(levels);
 }
 

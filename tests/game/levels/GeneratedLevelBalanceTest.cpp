@@ -37,7 +37,7 @@ TEST(GeneratedLevelBalanceTest, TheExpertWinsEverySampledLevelByACloseMargin) {
   std::nth_element(margins.begin(), margins.begin() + margins.size() / 2, margins.end());
   const float median = margins[margins.size() / 2];
   EXPECT_GE(median, 0.5f);
-  EXPECT_LE(median, 4.0f);
+  EXPECT_LE(median, 3.5f);
 }
 
 }  // namespace
