@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/FiniteNumber.h"
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLimits.h"
@@ -25,13 +26,7 @@ const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Fl
 
 // The whole of `text` as a finite number, or nothing: strtof would take "1e30x" for 1e30, and
 // "inf", "0x10" or a number past a float's range would lay a course no loader reads.
-std::optional<float> Finite(std::string_view text) {
-  float value = 0.0f;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<float> Finite(std::string_view text) { return FiniteNumber(text); }
 
 // The whole of `text` as a whole number from `least` to `most`, or nothing.
 std::optional<int> Whole(std::string_view text, int least, int most) {
