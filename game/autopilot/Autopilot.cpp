@@ -95,20 +95,31 @@ float Autopilot::Draw(float spread) {
   return random_.Range(-spread, spread);
 }
 
-bool Autopilot::Sees(const Vector3& point) const {
-  if (skill.sightDistance <= 0.0f) return true;
+Autopilot::View Autopilot::LookThroughTheCamera() const {
   const Camera* camera = Camera::main();
-  if (!camera) return glm::length(point - runner->transform().position()) <= skill.sightDistance;
-  if (glm::length(point - camera->transform().position()) > skill.sightDistance) return false;
+  if (!camera) return {.eye = runner->transform().position(), .throughCamera = false};
   const float aspect =
       Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : kPhoneAspect;
-  const glm::vec4 clip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(point, 1.0f);
+  return {.eye = camera->transform().position(),
+          .viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix(),
+          .throughCamera = true};
+}
+
+bool Autopilot::Sees(const Vector3& point) const {
+  if (skill.sightDistance <= 0.0f) return true;
+  // A plan looks through the camera as it stands when the plan begins: finding the camera and its
+  // matrices for every ray would cost more than the rays.
+  const View view = view_ ? *view_ : LookThroughTheCamera();
+  if (glm::length(point - view.eye) > skill.sightDistance) return false;
+  if (!view.throughCamera) return true;
+  const glm::vec4 clip = view.viewProjection * glm::vec4(point, 1.0f);
   return clip.w > 0.0f && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w;
 }
 
 float Autopilot::AroundRivals(float line) const {
   const Vector3 self = runner->transform().position();
-  for (const Enemy* rival : gameObject().scene().FindObjectsOfType<Enemy>()) {
+  if (!rivals_) rivals_ = gameObject().scene().FindObjectsOfType<Enemy>();  // the field never changes in a race
+  for (const Enemy* rival : *rivals_) {
     const Vector3 r = rival->transform().position();
     const float ahead = r.z - self.z;
     if (ahead <= 0.0f || ahead > kRivalAhead || std::fabs(r.x - line) >= kRivalClearance) continue;
@@ -273,8 +284,10 @@ void Autopilot::Plan() {
     if (skill.edgeError > 0.0f) edgeOffset_ = Draw(skill.edgeError * misjudging_);
   }
   StartAgainAfterAFall();
+  if (skill.sightDistance > 0.0f) view_ = LookThroughTheCamera();
   PlanLine();
   if (skill.avoidsRivals) targetX_ = AroundRivals(targetX_);
+  view_.reset();
 }
 
 void Autopilot::PlanLine() {

@@ -13,6 +13,7 @@ class FloatingJoystick;
 
 namespace ll::game {
 
+class Enemy;
 class PlayerScript;
 
 // How well a player steers: the expert sees the course at once and takes every booster; an
@@ -116,6 +117,13 @@ class Autopilot : public Behaviour {
     Vector3 half;    // units, half extents
   };
   const std::vector<Booster>& Boosters() const;
+  // Where the player looks from, and through which picture.
+  struct View {
+    Vector3 eye{0.0f};
+    glm::mat4 viewProjection{1.0f};
+    bool throughCamera = false;  // false: no camera, so it sees all round within its sight
+  };
+  View LookThroughTheCamera() const;
   float Draw(float spread);
   void StartAgainAfterAFall();
   // A line that keeps clear of a rival standing on `line` a little ahead.
@@ -142,6 +150,8 @@ class Autopilot : public Behaviour {
   float laneUntilZ_ = -1e9f;  // units, world Z: the open lane taken beside a wall block ends here
   bool hugsWall_ = false;     // the plan runs along a side wall or past a wall block: no room for aiming off
   mutable std::optional<std::vector<Booster>> boosters_;  // found at the first plan: they never move
+  mutable std::optional<std::vector<Enemy*>> rivals_;     // found at the first look for them
+  std::optional<View> view_;                              // while a plan is made
 };
 
 }  // namespace ll::game
