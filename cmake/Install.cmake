@@ -49,21 +49,23 @@ set(CPACK_PACKAGE_NAME ledgeline)
 set(CPACK_PACKAGE_VENDOR "The Ledgeline developers")
 set(CPACK_PACKAGE_CONTACT "${LEDGELINE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "parkour racing game against computer rivals")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "parkour racing game against computer rivals
- Your runner sprints along a course of platforms, walls and obstacles by
- itself; you only steer left and right. Climbs, wall runs, jumps, hurdles,
- slides and vaults happen on their own when the course asks for them, and
- computer rivals race with the same moves. Win to move on a level, earn
- coins and unlock seventeen characters.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The summary above is the first line; this is the rest of the package's description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Your runner sprints along a course of platforms, walls and obstacles by
+itself; you only steer left and right. Climbs, wall runs, jumps, hurdles,
+slides and vaults happen on their own when the course asks for them, and
+computer rivals race with the same moves. Win to move on a level, earn
+coins and unlock seventeen characters.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEDGELINE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ledgeline.example/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not libraries, so dpkg-shlibdeps cannot see them: the font every text is drawn with, and the
-# program that opens the privacy page in a browser.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# What dpkg-shlibdeps cannot see: the font every text is drawn with, and EGL, which SDL opens at
+# run time to make the window's GLES context; the program that opens the privacy page in a browser
+# is only recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
