@@ -443,12 +443,13 @@ std::filesystem::path FindLevelsDirectory() {
     if (std::filesystem::is_directory(levels, ec)) return levels;
   }
   // An installed game plays the courses installed with it, wherever it is started from.
-  if (const std::filesystem::path self = ExecutableDirectory(); !self.empty()) {
+  const std::filesystem::path self = ExecutableDirectory();
+  if (!self.empty()) {
     const std::filesystem::path installed = self / build_settings::kAssetsFromExecutable / "levels";
     if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
   }
   if (auto found = SearchUpwards(std::filesystem::current_path(ec)); !found.empty()) return found;
-  return SearchUpwards(ExecutableDirectory());
+  return SearchUpwards(self);
 }
 
 }  // namespace ll::game

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BuildSettings.h"
@@ -19,6 +20,20 @@ using ll::test::GameRun;
 using ll::test::RunProgram;
 
 const std::string kAppId = LEDGELINE_APP_ID;
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+// A PNG's width and height, read from its header (big-endian, after the signature and the
+// header chunk's length and type); zero when the file is no PNG.
+std::pair<unsigned, unsigned> PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char bytes[24] = {};
+  if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes) || std::string(bytes + 1, bytes + 4) != "PNG")
+    return {0, 0};
+  const auto word = [&](int at) {
+    return unsigned(bytes[at]) << 24 | unsigned(bytes[at + 1]) << 16 | unsigned(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  return {word(16), word(20)};
+}
 
 // The build's install rules run into a prefix of the test's own, as a player or a package would.
 class InstallAppTest : public ::testing::Test {
@@ -71,7 +86,7 @@ TEST_F(InstallAppTest, TheInstallHoldsTheGameItsCoursesAndItsDesktopFiles) {
       "share/doc/ledgeline/changelog.gz",
       "share/ledgeline/levels/generated-paces.txt",
   };
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+  for (int size : kIconSizes) {
     const std::string side = std::to_string(size);
     expected.insert("share/icons/hicolor/" + side + "x" + side + "/apps/" + kAppId + ".png");
   }
@@ -82,6 +97,15 @@ TEST_F(InstallAppTest, TheInstallHoldsTheGameItsCoursesAndItsDesktopFiles) {
   }
   EXPECT_EQ(InstalledFiles(), expected);
   EXPECT_NE(fs::status(prefix() / "bin" / "ledgeline").permissions() & fs::perms::others_exec, fs::perms::none);
+}
+
+// Each bitmap is as large as its folder says: icon themes pick the file by the folder's name.
+TEST_F(InstallAppTest, EachIconIsTheSizeItsFolderNames) {
+  for (int size : kIconSizes) {
+    const std::string side = std::to_string(size);
+    const fs::path icon = prefix() / "share/icons/hicolor" / (side + "x" + side) / "apps" / (kAppId + ".png");
+    EXPECT_EQ(PngSize(icon), std::make_pair(unsigned(size), unsigned(size))) << icon;
+  }
 }
 
 // Which courses the installed game races: a damaged copy shows which file it read.
