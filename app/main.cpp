@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "app/desktop/DesktopApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -310,6 +311,8 @@ std::string WhyNoPictureCanBeWrittenAt(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Ledgeline: a parkour racing game"};
+  app.set_version_flag("--version", std::string("Ledgeline ") + ll::build_settings::kVersion,
+                       "Print the game's version and exit");
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window");
   const CLI::Option* frames = app.add_option("--frames", options.frames, "Number of frames to run")

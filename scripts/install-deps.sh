@@ -18,6 +18,11 @@ if [[ "${LEDGELINE_WITH_FUZZ_TOOLS:-0}" == 1 ]]; then
   # itself); llvm-14 brings llvm-symbolizer, which puts file and line into a crash's stack.
   packages+=(clang libclang-rt-14-dev llvm-14)
 fi
+if [[ "${LEDGELINE_WITH_PACKAGE_TOOLS:-0}" == 1 ]]; then
+  # scripts/package.sh: dpkg-shlibdeps (dpkg-dev, with file to tell the programs among the files)
+  # names the libraries the package needs; lintian, appstreamcli and desktop-file-validate check it.
+  packages+=(dpkg-dev file lintian appstream desktop-file-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,5 +34,18 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt (an unattended upgrade, a second script) may hold the package manager: wait for it
+# up to ten minutes rather than fail. The lock timeout makes install wait for dpkg's lock; update
+# takes the package lists' lock, so it is tried again while that one is held.
+lock_wait_seconds=600
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds")
+for ((waited = 0; ; waited += 10)); do
+  if update_log=$("${apt_get[@]}" update -qq 2>&1); then break; fi
+  if ! grep -q "Could not get lock" <<<"$update_log" || ((waited >= lock_wait_seconds)); then
+    echo "$update_log" >&2
+    exit 1
+  fi
+  echo "Waiting for another package manager to finish…" >&2
+  sleep 10
+done
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "BuildSettings.h"
 #include "game/levels/LevelLimits.h"
 #include "game/progress/SavedProgress.h"
 
@@ -441,8 +442,14 @@ std::filesystem::path FindLevelsDirectory() {
     const std::filesystem::path levels = std::filesystem::path(override) / "levels";
     if (std::filesystem::is_directory(levels, ec)) return levels;
   }
+  // An installed game plays the courses installed with it, wherever it is started from.
+  const std::filesystem::path self = ExecutableDirectory();
+  if (!self.empty()) {
+    const std::filesystem::path installed = self / build_settings::kAssetsFromExecutable / "levels";
+    if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+  }
   if (auto found = SearchUpwards(std::filesystem::current_path(ec)); !found.empty()) return found;
-  return SearchUpwards(ExecutableDirectory());
+  return SearchUpwards(self);
 }
 
 }  // namespace ll::game

@@ -25,9 +25,10 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
 // The same format written back, so authoring tools and tests can produce level files.
 std::string WriteLevel(const LevelDescription& level);
 
-// Where the level files live: $LEDGELINE_ASSETS/levels when set, else the first `assets/levels`
-// found in the current directory, the executable's directory or one of their parents. Empty when
-// none is found.
+// Where the level files live: $LEDGELINE_ASSETS/levels when set, else the installed courses beside
+// the executable (`<its folder>/../share/ledgeline/levels`), else the first `assets/levels` found in
+// the current directory, the executable's directory or one of their parents (a source tree and
+// its build folders). Empty when none is found.
 std::filesystem::path FindLevelsDirectory();
 
 }  // namespace ll::game
