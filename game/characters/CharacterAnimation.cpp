@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/racers/Moves.h"
+
 namespace ll::game {
 namespace {
 
@@ -44,59 +46,62 @@ void AddRacerStates(AnimatorController::Builder& b) {
 // After the finish the racers still on the course show how their race went. A racer caught in
 // the air keeps its airborne pose rather than bowing its head in mid-air.
 void AddFinish(AnimatorController::Builder& b) {
-  b.AddAnyStateTransition("Victory").When("Finished", Mode::If).When("Won", Mode::If).Blend(kSoft);
+  b.AddAnyStateTransition("Victory").When(anim::kFinished, Mode::If).When(anim::kWon, Mode::If).Blend(kSoft);
   b.AddAnyStateTransition("Defeat")
-      .When("Finished", Mode::If)
-      .When("Won", Mode::IfNot)
-      .When("Grounded", Mode::If)
+      .When(anim::kFinished, Mode::If)
+      .When(anim::kWon, Mode::IfNot)
+      .When(anim::kGrounded, Mode::If)
       .Blend(kSoft);
 }
 
 // Moves fired by the racer's routines come from anywhere, until the finish.
 void AddMoves(AnimatorController::Builder& b) {
   auto move = [&b](const char* state) -> AnimatorController::TransitionBuilder& {
-    return b.AddAnyStateTransition(state).When("Finished", Mode::IfNot);
+    return b.AddAnyStateTransition(state).When(anim::kFinished, Mode::IfNot);
   };
-  move("Jump").When("Jump", Mode::If).Blend(kSnap);
-  move("HurdleJump").When("JumpOverObstacles", Mode::If).Blend(kSnap);
-  move("Vault").When("Vault", Mode::If).Blend(kSnap);
-  move("Slide").When("Slide", Mode::If).Blend(kSnap);
-  move("Climb").When("FrontWall", Mode::If).Blend(kQuick);
-  move("WallRunLeft").When("LeftWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
-  move("WallRunRight").When("RightWall", Mode::If).When("Grounded", Mode::IfNot).Blend(kQuick);
+  move("Jump").When(anim::kJump, Mode::If).Blend(kSnap);
+  move("HurdleJump").When(anim::kJumpOverObstacles, Mode::If).Blend(kSnap);
+  move("Vault").When(anim::kVault, Mode::If).Blend(kSnap);
+  move("Slide").When(anim::kSlide, Mode::If).Blend(kSnap);
+  move("Climb").When(anim::kFrontWall, Mode::If).Blend(kQuick);
+  move("WallRunLeft").When(anim::kLeftWall, Mode::If).When(anim::kGrounded, Mode::IfNot).Blend(kQuick);
+  move("WallRunRight").When(anim::kRightWall, Mode::If).When(anim::kGrounded, Mode::IfNot).Blend(kQuick);
 }
 
 // Every way back to the ground goes through the landing crouch.
 void AddLandings(AnimatorController::Builder& b) {
   for (const MoveClip& jump : {kJump, kHurdleJump}) {
-    b.AddTransition(jump.name, "Land").When("Grounded", Mode::If).ExitTime(kTakeOffSeconds / jump.length).Blend(kSnap);
+    b.AddTransition(jump.name, "Land")
+        .When(anim::kGrounded, Mode::If)
+        .ExitTime(kTakeOffSeconds / jump.length)
+        .Blend(kSnap);
     b.AddTransition(jump.name, "Fall").ExitTime(1.0f).Blend(kSoft);
   }
   // The vault plays through: its racer rides over the top of the block, grounded on it.
-  b.AddTransition(kVault.name, "Land").When("Grounded", Mode::If).ExitTime(1.0f).Blend(kSnap);
+  b.AddTransition(kVault.name, "Land").When(anim::kGrounded, Mode::If).ExitTime(1.0f).Blend(kSnap);
   b.AddTransition(kVault.name, "Fall").ExitTime(1.0f).Blend(kSoft);
-  b.AddTransition("Fall", "Land").When("Grounded", Mode::If).Blend(kSnap);
-  b.AddTransition("Land", "Run").When("CanRun", Mode::If).ExitTime(1.0f).Blend(kQuick);
-  b.AddTransition("Land", "Idle").When("CanRun", Mode::IfNot).ExitTime(1.0f).Blend(kSoft);
+  b.AddTransition("Fall", "Land").When(anim::kGrounded, Mode::If).Blend(kSnap);
+  b.AddTransition("Land", "Run").When(anim::kCanRun, Mode::If).ExitTime(1.0f).Blend(kQuick);
+  b.AddTransition("Land", "Idle").When(anim::kCanRun, Mode::IfNot).ExitTime(1.0f).Blend(kSoft);
 }
 
 void AddRunning(AnimatorController::Builder& b) {
-  b.AddTransition("Idle", "Run").When("CanRun", Mode::If).Blend(kSoft);
-  b.AddTransition("Run", "Idle").When("CanRun", Mode::IfNot).Blend(kSoft);
-  b.AddTransition("Run", "Fall").When("Grounded", Mode::IfNot).Blend(kSoft);
+  b.AddTransition("Idle", "Run").When(anim::kCanRun, Mode::If).Blend(kSoft);
+  b.AddTransition("Run", "Idle").When(anim::kCanRun, Mode::IfNot).Blend(kSoft);
+  b.AddTransition("Run", "Fall").When(anim::kGrounded, Mode::IfNot).Blend(kSoft);
   b.AddTransition("Slide", "Run").ExitTime(1.0f).Blend(kQuick);
-  b.AddTransition("Climb", "Fall").When("FrontWall", Mode::IfNot).Blend(kQuick);
-  b.AddTransition("WallRunLeft", "Fall").When("LeftWall", Mode::IfNot).Blend(kQuick);
-  b.AddTransition("WallRunRight", "Fall").When("RightWall", Mode::IfNot).Blend(kQuick);
-  b.AddTransition("WallRunLeft", "Run").When("Grounded", Mode::If).Blend(kQuick);
-  b.AddTransition("WallRunRight", "Run").When("Grounded", Mode::If).Blend(kQuick);
+  b.AddTransition("Climb", "Fall").When(anim::kFrontWall, Mode::IfNot).Blend(kQuick);
+  b.AddTransition("WallRunLeft", "Fall").When(anim::kLeftWall, Mode::IfNot).Blend(kQuick);
+  b.AddTransition("WallRunRight", "Fall").When(anim::kRightWall, Mode::IfNot).Blend(kQuick);
+  b.AddTransition("WallRunLeft", "Run").When(anim::kGrounded, Mode::If).Blend(kQuick);
+  b.AddTransition("WallRunRight", "Run").When(anim::kGrounded, Mode::If).Blend(kQuick);
 }
 
 std::shared_ptr<const AnimatorController> BuildRacer() {
   AnimatorController::Builder b("Racer");
-  b.AddBool("Grounded").AddBool("LeftWall").AddBool("RightWall").AddBool("FrontWall");
-  b.AddBool("CanRun").AddBool("NotMainMenu").AddBool("Finished").AddBool("Won");
-  b.AddTrigger("Jump").AddTrigger("Slide").AddTrigger("JumpOverObstacles").AddTrigger("Vault");
+  b.AddBool(anim::kGrounded).AddBool(anim::kLeftWall).AddBool(anim::kRightWall).AddBool(anim::kFrontWall);
+  b.AddBool(anim::kCanRun).AddBool(anim::kNotMainMenu).AddBool(anim::kFinished).AddBool(anim::kWon);
+  b.AddTrigger(anim::kJump).AddTrigger(anim::kSlide).AddTrigger(anim::kJumpOverObstacles).AddTrigger(anim::kVault);
   AddRacerStates(b);
   // Any-state transitions are tried in this order: the finish first, then the moves.
   AddFinish(b);
@@ -108,7 +113,7 @@ std::shared_ptr<const AnimatorController> BuildRacer() {
 
 std::shared_ptr<const AnimatorController> BuildMenu() {
   AnimatorController::Builder b("Menu");
-  b.AddInt("AnimationID").AddTrigger("Selected").AddBool("NotMainMenu");
+  b.AddInt("AnimationID").AddTrigger("Selected").AddBool(anim::kNotMainMenu);
   b.AddState("MenuIdle", {.length = 2.0f});
   for (int dance = 0; dance < kMenuDanceCount; ++dance) {
     const std::string name = "Dance" + std::to_string(dance);
