@@ -13,7 +13,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Screen.h"
 #include "game/course/GameLayers.h"
-#include "game/course/Obstacles.h"
+#include "game/course/ObstacleKinds.h"
 #include "game/prefabs/RacerTuning.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -231,8 +231,7 @@ const std::vector<Autopilot::Booster>& Autopilot::Boosters() const {
   if (boosters_) return *boosters_;
   boosters_.emplace();
   for (const Obstacles* obstacle : gameObject().scene().FindObjectsOfType<Obstacles>()) {
-    using Kind = Obstacles::ObstaclesTypes;
-    if (obstacle->obstaclesType != Kind::Booster && obstacle->obstaclesType != Kind::SideBooster) continue;
+    if (!ObstacleKindOf(obstacle->obstaclesType).booster) continue;
     const auto* box = obstacle->gameObject().GetComponent<BoxCollider>();
     if (!box) continue;
     const Transform& t = box->transform();

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progress/BuildIndices.h"
+#include "game/racers/Moves.h"
 
 namespace ll::game {
 
@@ -24,7 +25,7 @@ void ChangeAnimator::Start() {
   if (textCost) textCost->text = "$" + std::to_string(costToUnlock);
   if (!currentAnimator) return;
   if (SceneManager::GetActiveScene().buildIndex() != kMainMenuBuildIndex) {
-    currentAnimator->SetBool("NotMainMenu", true);
+    currentAnimator->SetBool(anim::kNotMainMenu, true);
   } else {
     // Installing a controller starts it afresh; a figure made with the menu controller already
     // keeps the trigger ("Selected") that the menu set on it when it was put on display.

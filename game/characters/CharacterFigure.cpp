@@ -1,5 +1,7 @@
 #include "game/characters/CharacterFigure.h"
 
+#include "game/characters/CharacterAnimation.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -208,7 +210,7 @@ std::shared_ptr<const AnimationClip> RunCycle(const char* name, Bank bank) {
 void Add(FigureClips& clips, std::shared_ptr<const AnimationClip> clip) { clips[clip->name()] = std::move(clip); }
 
 void AddRunningClips(FigureClips& clips) {
-  Add(clips, ClipBuilder("Idle", true, 4)
+  Add(clips, ClipBuilder(clip::kIdle, true, 4)
                  .Swing("Spine", {0, 3, 0, -1})
                  .Turn("ShoulderL", {{0, 0, -8}, {0, 0, -10}, {0, 0, -8}, {0, 0, -6}})
                  .Turn("ShoulderR", {{0, 0, 8}, {0, 0, 10}, {0, 0, 8}, {0, 0, 6}})
@@ -216,15 +218,15 @@ void AddRunningClips(FigureClips& clips) {
                  .Swing("ElbowR", {-10, -12, -10, -8})
                  .Lift({0, 0.03f, 0, -0.01f})
                  .Build());
-  Add(clips, RunCycle("Run", {}));
+  Add(clips, RunCycle(clip::kRun, {}));
   // Banked into the wall beside it, some 26 degrees at the shoulders.
-  Add(clips, RunCycle("WallRunLeft", {.hips = 10, .spine = 16}));
-  Add(clips, RunCycle("WallRunRight", {.hips = -10, .spine = -16}));
+  Add(clips, RunCycle(clip::kWallRunLeft, {.hips = 10, .spine = 16}));
+  Add(clips, RunCycle(clip::kWallRunRight, {.hips = -10, .spine = -16}));
 }
 
 void AddAirborneClips(FigureClips& clips) {
   // Push off, tuck (knees to the chest, arms reaching forward and up), open up for the landing.
-  Add(clips, ClipBuilder("Jump", false, 4)
+  Add(clips, ClipBuilder(clip::kJump, false, 4)
                  .Swing("Spine", {5, 15, 12, 8})
                  .Turn("HipL", {{-50, 0, -5}, {-105, 0, -18}, {-100, 0, -20}, {-55, 0, -8}})
                  .Swing("KneeL", {30, 115, 110, 45})
@@ -236,7 +238,7 @@ void AddAirborneClips(FigureClips& clips) {
                  .HoldOn(1)
                  .Build());
   // Lead leg straight over the bar, trail leg folded out to the side.
-  Add(clips, ClipBuilder("HurdleJump", false, 3)
+  Add(clips, ClipBuilder(clip::kHurdleJump, false, 3)
                  .Swing("Spine", {20, 30, 15})
                  .Swing("HipL", {-60, -95, -50})
                  .Swing("KneeL", {30, 5, 30})
@@ -247,7 +249,7 @@ void AddAirborneClips(FigureClips& clips) {
                  .HoldOn(1)
                  .Build());
   // Still tucked and reaching, knees up, arms flailing a little.
-  Add(clips, ClipBuilder("Fall", true, 2)
+  Add(clips, ClipBuilder(clip::kFall, true, 2)
                  .Swing("Spine", {10, 12})
                  .Turn("HipL", {{-100, 0, -15}, {-92, 0, -18}})
                  .Swing("KneeL", {95, 105})
@@ -260,7 +262,7 @@ void AddAirborneClips(FigureClips& clips) {
                  .Lift({0.2f, 0.25f})
                  .Build());
   // The touch-down: a deep crouch that springs back up into the run.
-  Add(clips, ClipBuilder("Land", false, 2)
+  Add(clips, ClipBuilder(clip::kLand, false, 2)
                  .Swing("Spine", {35, 15})
                  .Both("HipL", "HipR", {{-80, 0, -10}, {-40, 0, -6}})
                  .Both("KneeL", "KneeR", {{115, 0, 0}, {60, 0, 0}})
@@ -273,7 +275,7 @@ void AddAirborneClips(FigureClips& clips) {
 void AddObstacleClips(FigureClips& clips) {
   // Down low on the hips: the left leg out in front, the right folded under, the torso back and
   // the right hand trailing on the floor.
-  Add(clips, ClipBuilder("Slide", false, 3)
+  Add(clips, ClipBuilder(clip::kSlide, false, 3)
                  .Swing("Spine", {-20, -40, -25})
                  .Swing("HipL", {-60, -75, -60})
                  .Swing("KneeL", {15, 5, 20})
@@ -288,7 +290,7 @@ void AddObstacleClips(FigureClips& clips) {
                  .Build());
   // A side vault: reach, the left arm planted straight down on the block, both legs kicked out
   // to the right over it with the right arm up for balance, then down to the landing.
-  Add(clips, ClipBuilder("Vault", false, 5)
+  Add(clips, ClipBuilder(clip::kVault, false, 5)
                  .Turn("Hips", {{0, 0, 0}, {5, 0, 20}, {10, 0, 50}, {5, 0, 60}, {0, 0, 10}})
                  .Turn("Spine", {{20, 0, 0}, {25, 0, -15}, {20, 0, -35}, {15, 0, -40}, {15, 0, 0}})
                  .Turn("HipL", {{-35, 0, 0}, {-60, 0, 10}, {-80, 0, 15}, {-85, 0, 20}, {-40, 0, 5}})
@@ -304,7 +306,7 @@ void AddObstacleClips(FigureClips& clips) {
                  .Build());
   // Both hands up on the edge, pulling in turn, while the legs push off the wall in turn: one
   // knee drawn up and out, the other leg straight.
-  Add(clips, ClipBuilder("Climb", true, 2)
+  Add(clips, ClipBuilder(clip::kClimb, true, 2)
                  .Swing("Spine", {5, 5})
                  .Turn("ShoulderL", {{-175, 0, -10}, {-150, 0, -15}})
                  .Swing("ElbowL", {-20, -60})
@@ -320,7 +322,7 @@ void AddObstacleClips(FigureClips& clips) {
 
 void AddFinishClips(FigureClips& clips) {
   // The winner: both fists up in a V, chest out, chin up.
-  Add(clips, ClipBuilder("Victory", true, 2)
+  Add(clips, ClipBuilder(clip::kVictory, true, 2)
                  .Swing("Spine", {-8, -10})
                  .Swing("Head", {-15, -20})
                  .Both("ShoulderL", "ShoulderR", {{0, 0, -155}, {0, 0, -165}})
@@ -329,7 +331,7 @@ void AddFinishClips(FigureClips& clips) {
                  .Lift({0.0f, 0.15f})
                  .Build());
   // The others: bent over, hands on the knees, head hanging.
-  Add(clips, ClipBuilder("Defeat", true, 2)
+  Add(clips, ClipBuilder(clip::kDefeat, true, 2)
                  .Swing("Spine", {45, 48})
                  .Swing("Head", {25, 30})
                  .Both("HipL", "HipR", {{-40, 0, -6}, {-40, 0, -6}})
@@ -341,7 +343,7 @@ void AddFinishClips(FigureClips& clips) {
 }
 
 void AddMenuClips(FigureClips& clips) {
-  Add(clips, ClipBuilder("MenuIdle", true, 4)
+  Add(clips, ClipBuilder(clip::kMenuIdle, true, 4)
                  .Swing("Spine", {0, 2, 0, -1})
                  .Turn("ShoulderL", {{0, 0, -6}, {0, 0, -9}, {0, 0, -6}, {0, 0, -4}})
                  .Turn("ShoulderR", {{0, 0, 6}, {0, 0, 9}, {0, 0, 6}, {0, 0, 4}})
@@ -375,7 +377,7 @@ void AddMenuClips(FigureClips& clips) {
                  .Swing("KneeL", {0, 20, 0, 20})
                  .Swing("KneeR", {20, 0, 20, 0})
                  .Build());
-  Add(clips, ClipBuilder("Cheer", false, 4)
+  Add(clips, ClipBuilder(clip::kCheer, false, 4)
                  .Turn("ShoulderL", {{0, 0, -40}, {0, 0, -170}, {0, 0, -150}, {0, 0, -170}})
                  .Turn("ShoulderR", {{0, 0, 40}, {0, 0, 170}, {0, 0, 150}, {0, 0, 170}})
                  .Swing("KneeL", {40, 0, 30, 0})

@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/course/AndroidManager.h"
 #include "game/course/ObstacleBonuses.h"
+#include "game/course/ObstacleKinds.h"
 #include "game/race/GameManager.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
@@ -27,15 +28,11 @@ bool RacePaused() { return GameManager::Instance && GameManager::Instance->gameP
 }  // namespace
 
 std::optional<Obstacles::ObstaclesTypes> Obstacles::TypeFromNumber(int number) {
-  if (number < static_cast<int>(ObstaclesTypes::JumpOver) || number > static_cast<int>(ObstaclesTypes::Vaultable)) {
-    return std::nullopt;
-  }
-  return static_cast<ObstaclesTypes>(number);
+  if (number < 0 || number >= static_cast<int>(kObstacleKinds.size())) return std::nullopt;
+  return kObstacleKinds[static_cast<std::size_t>(number)].type;
 }
 
-bool Obstacles::IsBooster() const {
-  return obstaclesType == ObstaclesTypes::Booster || obstaclesType == ObstaclesTypes::SideBooster;
-}
+bool Obstacles::IsBooster() const { return ObstacleKindOf(obstaclesType).booster; }
 
 void Obstacles::Start() { player = FindObjectOfType<PlayerScript>(); }
 

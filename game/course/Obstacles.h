@@ -18,7 +18,7 @@ class Obstacles : public Behaviour {
   Ref<PlayerScript> player;                                 // the scene's runner, looked up at scene start
   ObstaclesTypes obstaclesType = ObstaclesTypes::JumpOver;  // what it asks of a racer (scene-set)
 
-  // The kind a level file's number names; empty for a number outside 0..4.
+  // The kind a number names; empty for a number no kind has.
   static std::optional<ObstaclesTypes> TypeFromNumber(int number);
 
   void Start() override;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,19 +20,14 @@
 namespace ll::game {
 namespace {
 
-std::array<int*, 10> Fields(MoveTally& m) {
-  return {&m.jumps,   &m.climbs, &m.wallRuns, &m.wallJumps, &m.wallSlides,
-          &m.hurdles, &m.slides, &m.vaults,   &m.boosts,    &m.falls};
-}
-
 // One race's outcome as a line of numbers, from a worker to the report.
 std::string Encode(std::size_t job, HeadlessRaceResult r) {
   std::ostringstream line;
   line << std::setprecision(9) << job << ' ' << r.loaded << ' ' << r.finished << ' ' << r.place << ' ' << r.raceSeconds
        << ' ' << r.margin << ' ' << r.lead << ' ' << r.spread << ' ' << r.overtakes << ' ' << r.rivals << ' '
        << r.rivalsFinished;
-  for (int* f : Fields(r.runnerMoves)) line << ' ' << *f;
-  for (int* f : Fields(r.rivalMoves)) line << ' ' << *f;
+  for (const MoveInfo& move : kMoves) line << ' ' << r.runnerMoves.*move.count;
+  for (const MoveInfo& move : kMoves) line << ' ' << r.rivalMoves.*move.count;
   line << '\n';
   return line.str();
 }
@@ -42,8 +36,8 @@ bool Decode(const std::string& text, std::size_t& job, HeadlessRaceResult& r) {
   std::istringstream line(text);
   line >> job >> r.loaded >> r.finished >> r.place >> r.raceSeconds >> r.margin >> r.lead >> r.spread >> r.overtakes >>
       r.rivals >> r.rivalsFinished;
-  for (int* f : Fields(r.runnerMoves)) line >> *f;
-  for (int* f : Fields(r.rivalMoves)) line >> *f;
+  for (const MoveInfo& move : kMoves) line >> r.runnerMoves.*move.count;
+  for (const MoveInfo& move : kMoves) line >> r.rivalMoves.*move.count;
   return !line.fail();
 }
 
@@ -138,14 +132,16 @@ std::size_t Collect(std::vector<Worker>& workers, std::vector<BalanceRace>& jobs
   return done;
 }
 
+// "jump:15.3,climb:2.0,…": each reported move's mean count per race.
 std::string MovesText(const MoveTally& total, double per) {
-  MoveTally m = total;
-  const auto mean = [per](int count) { return per > 0 ? count / per : 0.0; };
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "jump:%.1f,climb:%.1f,wallrun:%.1f,walljump:%.1f,hurdle:%.1f,slide:%.1f,vault:%.1f,boost:%.1f",
-                mean(m.jumps), mean(m.climbs), mean(m.wallRuns), mean(m.wallJumps), mean(m.hurdles), mean(m.slides),
-                mean(m.vaults), mean(m.boosts));
+  std::string text;
+  for (const MoveInfo& move : kMoves) {
+    if (!move.reportName) continue;
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "%.1f", per > 0 ? total.*move.count / per : 0.0);
+    if (!text.empty()) text += ',';
+    text += std::string(move.reportName) + ':' + mean;
+  }
   return text;
 }
 

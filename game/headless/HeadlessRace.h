@@ -8,7 +8,7 @@
 #include "engine/prefs/KeyValueStore.h"
 #include "game/autopilot/PlayerModel.h"
 #include "game/progress/BuildIndices.h"
-#include "game/racers/MoveTally.h"
+#include "game/racers/Moves.h"
 
 namespace ll {
 class Scene;

@@ -20,7 +20,8 @@ float Top(const CourseBox& b, int axis) { return b.center[axis] + b.size[axis] *
 
 bool BoosterBefore(const LevelDescription& level, float gapZ, float stretch) {
   return std::any_of(level.obstacles.begin(), level.obstacles.end(), [&](const ObstaclePlacement& o) {
-    return o.kind == ObstacleKind::Booster && Top(o.volume, 2) >= gapZ - stretch && Bottom(o.volume, 2) <= gapZ;
+    return o.kind == Obstacles::ObstaclesTypes::Booster && Top(o.volume, 2) >= gapZ - stretch &&
+           Bottom(o.volume, 2) <= gapZ;
   });
 }
 

@@ -5,6 +5,8 @@
 
 namespace ll::game {
 
+using Kind = Obstacles::ObstaclesTypes;
+
 CoursePlanner::CoursePlanner(LevelDescription& level, CourseDesign design) : level_(level), design_(design) {}
 
 void CoursePlanner::OpenPlatform(float startZ) {
@@ -123,7 +125,7 @@ void CoursePlanner::BoosterGap(float width, float rise, float lane) {
   const float padWidth = lane != 0.0f ? design_.laneWidth : Width();
   const float padX = x_ + lane * (Width() - padWidth) * 0.5f;
   level_.obstacles.push_back(
-      {ObstacleKind::Booster, {{padX, VolumeCenterY(), pad}, {padWidth, design_.volumeHeight, design_.boosterDepth}}});
+      {Kind::Booster, {{padX, VolumeCenterY(), pad}, {padWidth, design_.volumeHeight, design_.boosterDepth}}});
   if (lane != 0.0f) EdgeWallAtEnd();  // the jump for everyone off the pad
   ClosePlatform();
   top_ += rise;
@@ -164,7 +166,7 @@ void CoursePlanner::Climb(float height) {
 }
 
 // A block to get over, `height` by `depth`, with the volume that asks for the move just before it.
-void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) {
+void CoursePlanner::BlockObstacle(Kind kind, float height, float depth) {
   KeepACheckpointNear();
   const float block = z_ + 3.0f;
   const float lead = design_.obstacleLeadIn;
@@ -174,25 +176,25 @@ void CoursePlanner::BlockObstacle(ObstacleKind kind, float height, float depth) 
   z_ = block + 6.0f;
 }
 
-void CoursePlanner::Hurdle() { BlockObstacle(ObstacleKind::JumpOver, design_.hurdleHeight, design_.hurdleDepth); }
+void CoursePlanner::Hurdle() { BlockObstacle(Kind::JumpOver, design_.hurdleHeight, design_.hurdleDepth); }
 
 void CoursePlanner::SlideBar() {
   KeepACheckpointNear();
   const float bar = z_ + 3.0f;
   level_.obstacles.push_back(
-      {ObstacleKind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
+      {Kind::GoUnder, {{x_, VolumeCenterY(), bar - 1.0f}, {Width(), design_.volumeHeight, 1.0f}}});
   level_.obstacleBlocks.push_back({{x_, top_ + design_.barClearance + design_.barThickness * 0.5f, bar + 0.15f},
                                    {Width(), design_.barThickness, 0.3f}});
   z_ = bar + 5.0f;
 }
 
-void CoursePlanner::Vault() { BlockObstacle(ObstacleKind::Vaultable, design_.vaultHeight, design_.vaultDepth); }
+void CoursePlanner::Vault() { BlockObstacle(Kind::Vaultable, design_.vaultHeight, design_.vaultDepth); }
 
 void CoursePlanner::SideBoosters(float length) {
   KeepACheckpointNear();
   const float lane = Width() * 0.5f - design_.sideBoosterWidth * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
-    level_.obstacles.push_back({ObstacleKind::SideBooster,
+    level_.obstacles.push_back({Kind::SideBooster,
                                 {{x_ + side * lane, VolumeCenterY(), z_ + 1.0f + length * 0.5f},
                                  {design_.sideBoosterWidth, design_.volumeHeight, length}}});
   }

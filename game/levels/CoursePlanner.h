@@ -29,15 +29,15 @@ struct CourseDesign {
   float boosterDepth = 1.0f;                       // units
   float sideBoosterWidth = 2.0f;                   // units
   float sideWallHeight = 7.0f;                     // units, from below the top
-  float sideWallRise = 6.0f;                       // units above the run-up's top: higher than any jump, so no racer stands on it
-  float sideWallThickness = 0.5f;                  // units
-  float midAirJumpShare = 0.45f;                   // of a wall-run gap covered by the mid-air edge wall, at least
-  float secondJumpReach = 4.5f;                    // units the jump off the mid-air edge wall must still cover:
-                                                   // on long gaps it comes late, so the slide down the wall shows
-  float runUpGap = 2.5f, runUpLength = 4.0f;       // units, the run-up beside a wall-run wall
-  float runUpWidth = 5.0f;                         // units: wide enough to reach from the middle
-  float respawnRunUp = 3.0f;                       // units between a checkpoint and the gap it guards
-  float wallRunTargetLength = 3.0f;                // units, the rivals' target inside the wall
+  float sideWallRise = 6.0f;       // units above the run-up's top: higher than any jump, so no racer stands on it
+  float sideWallThickness = 0.5f;  // units
+  float midAirJumpShare = 0.45f;   // of a wall-run gap covered by the mid-air edge wall, at least
+  float secondJumpReach = 4.5f;    // units the jump off the mid-air edge wall must still cover:
+                                   // on long gaps it comes late, so the slide down the wall shows
+  float runUpGap = 2.5f, runUpLength = 4.0f;  // units, the run-up beside a wall-run wall
+  float runUpWidth = 5.0f;                    // units: wide enough to reach from the middle
+  float respawnRunUp = 3.0f;                  // units between a checkpoint and the gap it guards
+  float wallRunTargetLength = 3.0f;           // units, the rivals' target inside the wall
   // A racer off the course beside a side wall, short of its near end, would meet that end head-on and
   // climb onto the wall. A fall volume there and over the wall's top takes it back to its checkpoint.
   float racerRadius = 0.3f;     // units: the volume starts this far past the wall's face, out of reach
@@ -89,7 +89,7 @@ class CoursePlanner {
   void Hurdle();
   void SlideBar();
   void Vault();
-  void BlockObstacle(ObstacleKind kind, float height, float depth);
+  void BlockObstacle(Obstacles::ObstaclesTypes kind, float height, float depth);
   // Speed pads on both side lanes.
   void SideBoosters(float length);
   void Checkpoint();

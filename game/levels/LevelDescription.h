@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "game/course/Obstacles.h"
 
 namespace ll::game {
 
@@ -13,12 +14,9 @@ struct CourseBox {
   Vector3 size{1.0f};    // units, full edge lengths
 };
 
-// The obstacle kinds a course can hold, named as the level files name them.
-enum class ObstacleKind { JumpOver, GoUnder, Booster, SideBooster, Vaultable };
-
 struct ObstaclePlacement {
-  ObstacleKind kind = ObstacleKind::JumpOver;
-  CourseBox volume;  // the trigger volume racers run through
+  Obstacles::ObstaclesTypes kind = Obstacles::ObstaclesTypes::JumpOver;  // its row in kObstacleKinds
+  CourseBox volume;                                                      // the trigger volume racers run through
 };
 
 struct CheckpointPlacement {
@@ -69,7 +67,5 @@ struct LevelDescription {
   FinishPlacement finish;
   std::vector<TutorialZonePlacement> tutorialZones;
 };
-
-const char* ObstacleKindName(ObstacleKind kind);
 
 }  // namespace ll::game

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
+#include "game/course/ObstacleKinds.h"
 #include "game/levels/LevelLimits.h"
 #include "game/progress/SavedProgress.h"
 
@@ -155,13 +157,10 @@ std::vector<CourseBox> ReadBoxes(const Reader& level, const char* name) {
   return boxes;
 }
 
-ObstacleKind ReadKind(const Reader& r) {
+Obstacles::ObstaclesTypes ReadKind(const Reader& r) {
   const std::string name = r.String();
-  for (ObstacleKind k : {ObstacleKind::JumpOver, ObstacleKind::GoUnder, ObstacleKind::Booster,
-                         ObstacleKind::SideBooster, ObstacleKind::Vaultable}) {
-    if (name == ObstacleKindName(k)) return k;
-  }
-  r.Fail("must be one of JumpOver, GoUnder, Booster, SideBooster, Vaultable, not " + QuotedForLog(name));
+  if (const std::optional<Obstacles::ObstaclesTypes> kind = ObstacleKindNamed(name)) return *kind;
+  r.Fail("must be one of " + ObstacleKindNames() + ", not " + QuotedForLog(name));
 }
 
 LevelPalette ReadPalette(const Reader& r) {
@@ -327,17 +326,6 @@ std::filesystem::path SearchUpwards(std::filesystem::path start) {
 }
 
 }  // namespace
-
-const char* ObstacleKindName(ObstacleKind kind) {
-  switch (kind) {
-    case ObstacleKind::JumpOver: return "JumpOver";
-    case ObstacleKind::GoUnder: return "GoUnder";
-    case ObstacleKind::Booster: return "Booster";
-    case ObstacleKind::SideBooster: return "SideBooster";
-    case ObstacleKind::Vaultable: return "Vaultable";
-  }
-  return "JumpOver";
-}
 
 LevelLoadResult ParseLevel(std::string_view text, std::string_view fileName) {
   LevelLoadResult result;

@@ -26,17 +26,6 @@
 namespace ll::game {
 namespace {
 
-Obstacles::ObstaclesTypes ToObstacleType(ObstacleKind kind) {
-  switch (kind) {
-    case ObstacleKind::JumpOver: return Obstacles::ObstaclesTypes::JumpOver;
-    case ObstacleKind::GoUnder: return Obstacles::ObstaclesTypes::GoUnder;
-    case ObstacleKind::Booster: return Obstacles::ObstaclesTypes::Booster;
-    case ObstacleKind::SideBooster: return Obstacles::ObstaclesTypes::SideBooster;
-    case ObstacleKind::Vaultable: return Obstacles::ObstaclesTypes::Vaultable;
-  }
-  return Obstacles::ObstaclesTypes::JumpOver;
-}
-
 void SpawnBoxes(Scene& scene, const char* name, const std::vector<CourseBox>& boxes, Color color,
                 std::vector<Ref<GameObject>>* spawned = nullptr) {
   for (const CourseBox& b : boxes) {
@@ -113,7 +102,7 @@ LevelObjects BuildLevelScene(Scene& scene, const LevelDescription& level, const 
   SpawnBoxes(scene, "Step", level.steps, colors.step);
   SpawnBoxes(scene, "ObstacleBlock", level.obstacleBlocks, colors.obstacle);
   for (const ObstaclePlacement& o : level.obstacles) {
-    SpawnObstacle(scene, ToObstacleType(o.kind), o.volume.center, o.volume.size);
+    SpawnObstacle(scene, o.kind, o.volume.center, o.volume.size);
   }
   for (const CheckpointPlacement& c : level.checkpoints) {
     std::vector<Ref<GameObject>> platforms;

@@ -17,6 +17,7 @@
 #include "game/course/Ground.h"
 #include "game/course/LightSettings.h"
 #include "game/course/MovingTexture.h"
+#include "game/course/ObstacleKinds.h"
 #include "game/course/TutorialLevels.h"
 
 namespace ll::game {
@@ -88,29 +89,29 @@ void BarWithPosts(Scene& scene, GameObject& volume, Vector3 size, float barY, Co
   }
 }
 
-void DressObstacle(Scene& scene, GameObject& volume, Obstacles::ObstaclesTypes kind, Vector3 size) {
+void DressObstacle(Scene& scene, GameObject& volume, ObstacleLook look, Vector3 size) {
   const float floorY = -size.y * 0.5f;
-  switch (kind) {
-    case Obstacles::ObstaclesTypes::JumpOver:
+  switch (look) {
+    case ObstacleLook::HurdleBar:
       BarWithPosts(scene, volume, size, floorY + std::min(look::kHurdleHeight, size.y), look::kHurdle);
       break;
-    case Obstacles::ObstaclesTypes::GoUnder:
+    case ObstacleLook::SlideBar:
       BarWithPosts(scene, volume, size, size.y * 0.5f - look::kBarThickness * 0.5f, look::kSlideBar);
       break;
-    case Obstacles::ObstaclesTypes::Vaultable: {
+    case ObstacleLook::VaultBlock: {
       const float height = size.y * look::kVaultBlockHeight;
       Visual(scene, volume, "Block", PrimitiveMesh::Box, {0.0f, floorY + height * 0.5f, 0.0f},
              {size.x, height, size.z * look::kVaultBlockDepth}, look::kVaultBlock);
       break;
     }
-    case Obstacles::ObstaclesTypes::Booster: {
+    case ObstacleLook::BoosterPad: {
       MeshRenderer& pad = Visual(
           scene, volume, "Pad", PrimitiveMesh::Box, {0.0f, floorY + look::kPadThickness * 0.5f, 0.0f},
           {size.x * look::kBoosterPadWidth, look::kPadThickness, size.z}, look::kBoosterPad, TextureKind::Arrows);
       ScrollArrows(pad, {1.0f, std::max(1.0f, size.z / std::max(size.x, 0.1f))});
       break;
     }
-    case Obstacles::ObstaclesTypes::SideBooster:
+    case ObstacleLook::SideStrips:
       for (const float side : {-0.5f, 0.5f}) {
         const float width = size.x * look::kSideStripWidth;
         MeshRenderer& strip = Visual(scene, volume, "Strip", PrimitiveMesh::Box,
@@ -150,7 +151,7 @@ Obstacles& SpawnObstacle(Scene& scene, Obstacles::ObstaclesTypes kind, Vector3 c
   GameObject& volume = Volume(scene, "Obstacle", center, size);
   Obstacles& obstacle = volume.AddComponent<Obstacles>();
   obstacle.obstaclesType = kind;
-  DressObstacle(scene, volume, kind, size);
+  DressObstacle(scene, volume, ObstacleKindOf(kind).look, size);
   return obstacle;
 }
 

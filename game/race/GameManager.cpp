@@ -14,6 +14,7 @@
 #include "game/progress/SavedKeys.h"
 #include "game/progress/SavedProgress.h"
 #include "game/race/CameraControls.h"
+#include "game/racers/Moves.h"
 #include "game/rivals/Enemy.h"
 #include "game/runner/PlayerScript.h"
 #include "game/ui/UIManager.h"
@@ -108,12 +109,12 @@ void GameManager::StartGame() {
   gameStarted = true;
   if (player) {
     player->canMove = true;
-    if (player->playerAnimator) player->playerAnimator->SetBool("CanRun", true);
+    if (player->playerAnimator) player->playerAnimator->SetBool(anim::kCanRun, true);
   }
   for (Ref<Enemy>& enemy : enemies) {
     if (!enemy) continue;
     enemy->canMove = true;
-    if (enemy->playerAnimator) enemy->playerAnimator->SetBool("CanRun", true);
+    if (enemy->playerAnimator) enemy->playerAnimator->SetBool(anim::kCanRun, true);
   }
 }
 

@@ -20,8 +20,8 @@ constexpr const char* kSideWallName = "SideWall";  // the name every course give
 constexpr float kVaultPush = 3.0f;                 // N·s, whatever the racer's jump strength
 const Vector3 kAwayFromLeftWall{0.2f, 1.0f, 0.0f};
 const Vector3 kAwayFromRightWall{-0.2f, 1.0f, 0.0f};
-const int kAnimatorFinished = Animator::StringToHash("Finished");
-const int kAnimatorWon = Animator::StringToHash("Won");
+const int kAnimatorFinished = Animator::StringToHash(anim::kFinished);
+const int kAnimatorWon = Animator::StringToHash(anim::kWon);
 
 // The end window's rule: the runner won when it finished first. No rival ever has: one that
 // finishes leaves the course at the flag, and the others had not got there.
@@ -36,12 +36,12 @@ bool IsSideWall(const RaycastHit& hit) { return hit.collider && hit.collider->ga
 }  // namespace
 
 void Racer::Awake() {
-  animatorGrounded = Animator::StringToHash("Grounded");
-  animatorLeftWall = Animator::StringToHash("LeftWall");
-  animatorRightWall = Animator::StringToHash("RightWall");
-  animatorFrontWall = Animator::StringToHash("FrontWall");
-  animatorJump = Animator::StringToHash("Jump");
-  animatorSlide = Animator::StringToHash("Slide");
+  animatorGrounded = Animator::StringToHash(anim::kGrounded);
+  animatorLeftWall = Animator::StringToHash(anim::kLeftWall);
+  animatorRightWall = Animator::StringToHash(anim::kRightWall);
+  animatorFrontWall = Animator::StringToHash(anim::kFrontWall);
+  animatorJump = Animator::StringToHash(anim::kJump);
+  animatorSlide = Animator::StringToHash(anim::kSlide);
 }
 
 void Racer::CaptureDefaults() {
@@ -208,7 +208,7 @@ void Racer::TopOutWall() {
 Routine Racer::JumpOverObstacles() {
   if (!canJump) co_return;
   if (!toppingOut_) ++moves.hurdles;
-  TakeOff(obstaclesJumpStrength, "JumpOverObstacles");
+  TakeOff(obstaclesJumpStrength, anim::kJumpOverObstacles);
   co_await WaitForSeconds{0.3f};
   canJump = true;
 }
@@ -217,7 +217,7 @@ Routine Racer::PerformSlide() {
   if (!canSlide) co_return;
   canSlide = false;
   ++moves.slides;
-  FireTrigger("Slide");
+  FireTrigger(anim::kSlide);
   co_await WaitForSeconds{0.5f};
   canSlide = true;
 }
@@ -238,7 +238,7 @@ Routine Racer::Vault() {
   canVault = false;
   canJump = false;
   ++moves.vaults;
-  FireTrigger("Vault");
+  FireTrigger(anim::kVault);
   Push(forceDirection * kVaultPush);
   co_await WaitForSeconds{0.3f};
   canVault = true;

@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Routine.h"
-#include "game/racers/MoveTally.h"
+#include "game/racers/Moves.h"
 
 namespace ll {
 class Animator;

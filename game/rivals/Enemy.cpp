@@ -22,7 +22,7 @@ constexpr float kSidewaysSpeedCap = 4.0f;  // units/s
 void Enemy::Start() {
   playerCollider = GetComponent<CapsuleCollider>();
   CaptureDefaults();
-  if (canMove && playerAnimator) playerAnimator->SetBool("CanRun", true);
+  if (canMove && playerAnimator) playerAnimator->SetBool(anim::kCanRun, true);
   leftRotationTarget = AngleAxis(-45.0f, kUp);
   rightRotationTarget = AngleAxis(45.0f, kUp);
 }
@@ -107,7 +107,7 @@ Routine Enemy::Jump() {
   canNavigate = true;  // steering may act before the ground ray is cast again
   RestartJumpDust();
   CountJump();
-  TakeOff(jumpStrength, "Jump");
+  TakeOff(jumpStrength, anim::kJump);
   co_await WaitForSeconds{kJumpGateSeconds};
   LandJumpGate();
 }

@@ -115,7 +115,7 @@ Routine PlayerScript::Jump() {
   if (!canJump) co_return;
   RestartJumpDust();
   CountJump();
-  TakeOff(jumpStrength, "Jump");
+  TakeOff(jumpStrength, anim::kJump);
   co_await WaitForSeconds{kJumpGateSeconds};
   LandJumpGate();  // extra strength from a booster lasts for one jump
 }

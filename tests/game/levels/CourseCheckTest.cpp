@@ -27,7 +27,7 @@ LevelDescription TwoPlatforms(float gap, float rise = 0.0f) {
 }
 
 LevelDescription WithBooster(LevelDescription level) {
-  level.obstacles.push_back({game::ObstacleKind::Booster, {{0.0f, 1.5f, 18.0f}, {6.0f, 3.0f, 1.0f}}});
+  level.obstacles.push_back({game::Obstacles::ObstaclesTypes::Booster, {{0.0f, 1.5f, 18.0f}, {6.0f, 3.0f, 1.0f}}});
   return level;
 }
 

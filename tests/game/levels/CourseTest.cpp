@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/course/ObstacleKinds.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLoader.h"
@@ -125,7 +126,7 @@ TEST(CourseTest, TheTrainingLevelShowsAllSevenHints) {
 }
 
 TEST(CourseTest, TheAuthoredLevelsTogetherUseEveryCourseElement) {
-  std::set<game::ObstacleKind> kinds;
+  std::set<game::Obstacles::ObstaclesTypes> kinds;
   std::size_t sideWalls = 0, frontWalls = 0, steps = 0, edgeWalls = 0, blocks = 0;
   for (int index = game::kFirstAuthoredBuildIndex; index <= game::kLastAuthoredBuildIndex; ++index) {
     const LevelDescription l = Describe(index);
@@ -137,7 +138,7 @@ TEST(CourseTest, TheAuthoredLevelsTogetherUseEveryCourseElement) {
     blocks += l.obstacleBlocks.size();
     EXPECT_TRUE(l.tutorialZones.empty()) << index;
   }
-  EXPECT_EQ(kinds.size(), 5u);
+  EXPECT_EQ(kinds.size(), game::kObstacleKinds.size());
   EXPECT_GT(sideWalls, 0u);
   EXPECT_GT(frontWalls, 0u);
   EXPECT_GT(steps, 0u);

@@ -51,7 +51,7 @@ TEST(LevelLoaderTest, ReadsEveryFieldOfASoundLevel) {
   EXPECT_EQ(l.frontWalls.size(), 1u);
   EXPECT_TRUE(l.sideWalls.empty());  // absent lists are empty
   ASSERT_EQ(l.obstacles.size(), 1u);
-  EXPECT_EQ(l.obstacles[0].kind, game::ObstacleKind::Vaultable);
+  EXPECT_EQ(l.obstacles[0].kind, game::Obstacles::ObstaclesTypes::Vaultable);
   ASSERT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.checkpoints[0].platforms, std::vector<int>{0});
   EXPECT_FLOAT_EQ(l.ground.center.y, -9.0f);
@@ -81,7 +81,8 @@ const BadLevel kBadLevels[] = {
        j["runnerStart"] = {0, 1};
      },
      "runnerStart must be an array of three numbers"},
-    {"unknown kind", [](json& j) { j["obstacles"][0]["kind"] = "Jump"; }, "obstacles[0].kind must be one of"},
+    {"unknown kind", [](json& j) { j["obstacles"][0]["kind"] = "Jump"; },
+     "obstacles[0].kind must be one of JumpOver, GoUnder, Booster, SideBooster, Vaultable, not \"Jump\""},
     {"dangling platform", [](json& j) { j["checkpoints"][0]["platforms"] = {1}; },
      "checkpoints[0].platforms[0] must lie between 0 and 0, not 1"},
     {"fractional index", [](json& j) { j["checkpoints"][0]["platforms"] = {0.5}; },
