@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/NumberText.h"
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLimits.h"
@@ -26,10 +27,8 @@ const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Fl
 // The whole of `text` as a finite number, or nothing: strtof would take "1e30x" for 1e30, and
 // "inf", "0x10" or a number past a float's range would lay a course no loader reads.
 std::optional<float> Finite(std::string_view text) {
-  float value = 0.0f;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+  const std::optional<float> value = FloatFromText(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/levels/LevelLimits.h"
 #include "game/levels/LevelLoader.h"
 
@@ -31,11 +32,16 @@ PaceTable ReadTableFile() {
   return paces;
 }
 
-template <class Number>
-bool ReadNumber(std::string_view word, Number& value) {
+bool ReadNumber(std::string_view word, int& value) {
   const char* end = word.data() + word.size();
   const auto [stop, error] = std::from_chars(word.data(), end, value);
   return error == std::errc{} && stop == end;
+}
+
+bool ReadNumber(std::string_view word, float& value) {
+  const std::optional<float> number = FloatFromText(word);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 std::string_view NextWord(std::string_view& rest) {
