@@ -20,6 +20,7 @@ the time to the first frame and the races' frame rates, and leaves the pictures 
 """
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -322,6 +323,54 @@ def settings_without_vibration(url):
     print("web: where the browser cannot vibrate the settings show no vibration switch")
 
 
+def kept_caches(browser):
+    return browser.run_async("""
+        const done = arguments[arguments.length - 1];
+        caches.keys().then((names) => done(names.filter((name) => name.startsWith('ledgeline-')).sort()));""")
+
+
+def a_new_build_replaces_the_old(folder):
+    """A copy of the page is served, then a new build of it (another build hash in its page and its
+    worker): the browser picks the new worker up, which keeps the new build's files and deletes
+    the old build's cache."""
+    with tempfile.TemporaryDirectory(prefix="ledgeline-builds-") as copy:
+        served = os.path.join(copy, "web")
+        shutil.copytree(folder, served)
+        server = serve(served)
+        url = f"http://127.0.0.1:{server.server_address[1]}/ledgeline.html"
+        try:
+            with Browser() as browser:
+                page = Page(browser)
+                browser.open(url)
+                page.wait_for_line("First frame after", 30)
+                browser.run_async("const done = arguments[arguments.length - 1]; navigator.serviceWorker.ready.then(() => done(1));")
+                old = kept_caches(browser)
+                if len(old) != 1:
+                    raise AssertionError(f"the first build keeps the caches {old}")
+                build = old[0][len("ledgeline-"):]
+                new_build = "".join("0123456789abcdef"[(int(c, 16) + 1) % 16] for c in build)
+                for name in ("ledgeline.html", "service-worker.js"):
+                    path = os.path.join(served, name)
+                    with open(path, encoding="utf-8") as text:
+                        changed = text.read().replace(build, new_build)
+                    with open(path, "w", encoding="utf-8") as text:
+                        text.write(changed)
+                    for twin in (".gz", ".br"):
+                        if os.path.exists(path + twin):
+                            os.remove(path + twin)  # the new build's text is served as it stands
+                browser.reload()
+                page.wait_for_line("First frame after", 30)
+                wait_for(lambda: kept_caches(browser) == [f"ledgeline-{new_build}"], 30,
+                         f"the new build's cache to replace {old}")
+                if not browser.run("return document.querySelector('script[src*=\"ledgeline.js\"]').src.endsWith(arguments[0]);",
+                                   f"v={new_build}"):
+                    raise AssertionError("the reload after a new build did not load the new build's page")
+        finally:
+            server.shutdown()
+            server.server_close()
+    print("web: a new build served is picked up at the next load; its worker keeps the new files and deletes the old cache")
+
+
 def measure(folder):
     """Race frame rates on the phone at each pixel ratio held fixed, and the time to the first frame
     on emulated 4G from an empty cache."""
@@ -465,6 +514,7 @@ def main():
     with Browser(*PHONE) as phone:
         on_a_phone(Page(phone, folder), url, pictures)
     settings_without_vibration(url)
+    a_new_build_replaces_the_old(folder)
     print(f"web: smoke test passed; pictures in {pictures}")
 
 
