@@ -6,7 +6,8 @@ namespace ll {
 
 namespace {
 constexpr double kSteps[] = {3.0, 2.0, 1.5, 1.0};
-constexpr double kSharpest = 3.0;  // a finer picture than this no phone's eye tells apart
+constexpr double kSharpest = 3.0;       // a finer picture than this no phone's eye tells apart
+constexpr double kAverageWeight = 0.1;  // of each new frame in the running average
 }  // namespace
 
 DrawRatioGovernor::DrawRatioGovernor(double screenRatio, DrawRatioGovernorSettings settings)
@@ -20,7 +21,7 @@ DrawRatioGovernor::DrawRatioGovernor(double screenRatio, DrawRatioGovernorSettin
 
 void DrawRatioGovernor::ChangeStep(int step) {
   step_ = step;
-  slowFor_ = roomyFor_ = 0.0;
+  slowFor_ = roomyFor_ = average_ = 0.0;
   settling_ = settings_.settleSeconds;
 }
 
@@ -31,14 +32,17 @@ bool DrawRatioGovernor::FrameShown(double seconds) {
     return false;
   }
   sinceRaise_ += seconds;
-  if (seconds > settings_.slowFrameSeconds) {
+  // Judged on the average of the last few dozen frames: a phone's frames come unevenly, and
+  // one late frame in a run of punctual ones is a hitch, not the drawing being too slow.
+  average_ = average_ > 0.0 ? average_ + (seconds - average_) * kAverageWeight : seconds;
+  if (average_ > settings_.slowFrameSeconds) {
     slowFor_ += seconds;
     roomyFor_ = 0.0;
   } else {
-    // A frame on time forgives half its length of the slow run before it: a hitch now and then
-    // is not the drawing being too slow, a steady mix of slow and fast frames is.
-    slowFor_ = std::max(0.0, slowFor_ - 0.5 * seconds);
-    roomyFor_ = seconds <= settings_.roomyFrameSeconds ? roomyFor_ + seconds : 0.0;
+    // Between the two bounds the room found so far is kept: a dropped frame now and then
+    // neither stops nor brings a step up.
+    slowFor_ = 0.0;
+    if (average_ <= settings_.roomyFrameSeconds) roomyFor_ += seconds;
   }
   const int last = static_cast<int>(steps_.size()) - 1;
   if (slowFor_ >= settings_.lowerAfterSeconds && step_ < last) {

@@ -35,7 +35,8 @@ class DrawRatioGovernor {
   std::vector<double> steps_;  // sharpest first
   int step_ = 0;
   double slowFor_ = 0.0;   // s of slow frames in a row
-  double roomyFor_ = 0.0;  // s of roomy frames in a row
+  double roomyFor_ = 0.0;  // s of roomy frames since the last slow one
+  double average_ = 0.0;   // s, running average of the frames since the last change; 0: none yet
   double settling_ = 0.0;  // s left to ignore after a change
   double raiseWait_;       // s of room the next step up waits for
   bool justRaised_ = false;

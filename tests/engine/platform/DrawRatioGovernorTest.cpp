@@ -65,6 +65,21 @@ TEST(DrawRatioGovernorTest, RoomRaisesTheRatioAgainAndATooSlowRaiseWaitsLonger) 
   EXPECT_EQ(ShowFrames(governor, 1.0 / 60.0, 3.0), (std::vector<double>{3.0}));
 }
 
+// Frames that mostly keep a 60 Hz screen's pace but drop one now and then: a steady mix that is
+// neither slow nor roomy holds the ratio, and rare drops do not keep a step up from coming.
+TEST(DrawRatioGovernorTest, DroppedFramesNowAndThenNeitherLowerNorBlockAStepUp) {
+  DrawRatioGovernor governor(2.0);
+  ShowFrames(governor, 0.030, 1.1);
+  ASSERT_EQ(governor.ratio(), 1.5);
+  // One frame in ten dropped: about 18 ms a frame on average, between the two bounds.
+  for (int i = 0; i < 600; ++i) EXPECT_FALSE(governor.FrameShown(i % 10 == 9 ? 2.0 / 60.0 : 1.0 / 60.0));
+  // One dropped every two seconds: room all the same.
+  bool raised = false;
+  for (int i = 0; i < 600 && !raised; ++i) raised = governor.FrameShown(i % 120 == 119 ? 2.0 / 60.0 : 1.0 / 60.0);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(governor.ratio(), 2.0);
+}
+
 TEST(DrawRatioGovernorTest, FramesRightAfterAChangeAreNotJudged) {
   DrawRatioGovernor governor(3.0);
   ShowFrames(governor, 0.030, 1.1);
