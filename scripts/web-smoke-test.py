@@ -376,7 +376,7 @@ def measure(folder):
     on emulated 4G from an empty cache."""
     server = serve(folder)
     url = f"http://127.0.0.1:{server.server_address[1]}/ledgeline.html"
-    for ratio in (1, 2, 3):
+    for ratio in (1, 1.5, 2, 3):
         with Browser(*PHONE) as phone:
             page = Page(phone)
             phone.open(f"{url}?draw-ratio={ratio}")
@@ -384,7 +384,9 @@ def measure(folder):
             wait_for(lambda: page.ask("ledgeline_element_center", "PlayButton"), 20, "the main menu")
             start_a_race(page)
             time.sleep(2.0)
-            print(f"measure: {PHONE[0]}x{PHONE[1]} at {ratio}x: {frames_per_second(phone):.1f} frames/s in a race")
+            rate = frames_per_second(phone)
+            size = phone.run("const c = document.getElementById('canvas'); return c.width + 'x' + c.height;")
+            print(f"measure: {PHONE[0]}x{PHONE[1]} at {ratio}x ({size}): {rate:.1f} frames/s in a race")
     for name, (down, up, latency) in NETWORKS.items():
         with Browser(*PHONE) as phone:
             phone.cdp("Network.enable")

@@ -177,6 +177,10 @@ def pack(arguments):
     files["service-worker.js"] = worker.encode()
 
     keep = set(served) | {name + ".gz" for name in served} | {name + ".br" for name in served}
+    # Whatever else is in the served folder goes (an earlier build's leftovers, an old build tree),
+    # but never a source tree that the folder was set to by mistake.
+    if any(os.path.exists(os.path.join(out, marker)) for marker in (".git", "CMakeLists.txt", "CMakePresets.json")):
+        sys.exit(f"{out} looks like a source tree, not a folder of served files: nothing is packed there")
     for name in os.listdir(out):
         if name not in keep:
             path = os.path.join(out, name)
