@@ -210,9 +210,10 @@ def on_a_phone(page, url, pictures):
 
     start = start_a_race(page)
     time.sleep(8.0)  # the ratio steps down a second or so after each step's frames came late
-    ratio = draw_ratio(page)
     rate = frames_per_second(page.browser)
-    size = page.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height];")
+    # Read together: the ratio may step meanwhile.
+    ratio, size = page.browser.run("const c = document.getElementById('canvas');"
+                                   " return [Module.ledgeline.drawRatio(), [c.width, c.height]];")
     expected = [PHONE[0] * ratio, PHONE[1] * ratio]
     if ratio not in DRAW_RATIOS or any(abs(got - want) > 1 for got, want in zip(size, expected)):
         raise AssertionError(f"at a pixel ratio of {ratio} the game draws {size}, not {expected}")

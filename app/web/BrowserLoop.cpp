@@ -38,10 +38,12 @@ void FollowTheFrameRate(BrowserLoop& loop) {
   const double now = emscripten_get_now();
   const double seconds = loop.lastFrameAt > 0.0 ? (now - loop.lastFrameAt) / 1000.0 : 0.0;
   loop.lastFrameAt = now;
+  const double before = loop.drawRatio.ratio();
   if (!loop.drawRatio.FrameShown(seconds)) return;
   const double ratio = loop.drawRatio.ratio();
-  char line[96];
-  std::snprintf(line, sizeof line, "Drawing at %.2gx the page's size to keep the frames coming", ratio);
+  char line[128];
+  std::snprintf(line, sizeof line, "Drawing at %.2gx the page's size (frames %s at %.2gx)", ratio,
+                ratio < before ? "came late" : "had room", before);
   Log::Info(line);
   EM_ASM({ Module.ledgeline.setDrawRatio($0); }, ratio);
 }
