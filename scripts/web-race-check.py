@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build plays the same races as the native one.
 
-    scripts/web-race-check.py build/web NATIVE_LEDGELINE
+    scripts/web-race-check.py build/web-objects NATIVE_LEDGELINE   (the folder of ledgeline-node.js)
 
 Runs headless races and an autoplay session with the WebAssembly build in node (on the real disk)
 and with the native build, each from empty saved progress, and compares every result and

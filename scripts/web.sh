@@ -6,7 +6,7 @@
 # Installs the Debian packages it needs (emscripten, chromium, ...) with sudo when not root. The
 # third-party libraries (Bullet, SDL2, SQLite) are built from Debian's source packages once, in a
 # cache outside the clone keyed by their versions and emscripten's: $LEDGELINE_WEB_CACHE, else
-# ~/.cache/ledgeline/web.
+# ~/.cache/ledgeline/web. JOBS=N caps the build's parallel jobs (one per core by default).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ sudo_cmd=()
 
 install_packages() {
   local packages=(emscripten cmake ninja-build dpkg-dev tcl python3 fonts-dejavu-core
-    libglm-dev libstb-dev nlohmann-json3-dev libcli11-dev)
+    libglm-dev libstb-dev nlohmann-json3-dev libcli11-dev brotli python3-fonttools)
   [[ $mode == test ]] && packages+=(chromium chromium-driver nodejs)
   local missing=()
   for p in "${packages[@]}"; do
@@ -141,7 +141,8 @@ for header in glm stb nlohmann CLI; do ln -sfn "/usr/include/$header" "$deps/inc
 
 cmake --preset web -DLEDGELINE_WEB_BULLET="$bullet" -DLEDGELINE_WEB_SDL2="$sdl2/install" \
   -DLEDGELINE_WEB_SQLITE="$sqlite/build" -DLEDGELINE_WEB_INCLUDE="$deps/include" >/dev/null
-cmake --build --preset web -j "$(nproc)"
+jobs=${JOBS:-$(nproc)}
+cmake --build --preset web -j "$jobs"
 
 case $mode in
   build) echo "The page is in build/web/ (ledgeline.html)" ;;
@@ -152,15 +153,15 @@ case $mode in
     if [[ ! -x $native ]]; then
       ./scripts/install-deps.sh
       cmake --preset release >/dev/null
-      cmake --build --preset release --target ledgeline
+      cmake --build --preset release -j "$jobs" --target ledgeline
       native=build/release/ledgeline
     fi
-    python3 scripts/web-race-check.py build/web "$native"
+    python3 scripts/web-race-check.py build/web-objects "$native"
     python3 scripts/web-smoke-test.py build/web "${LEDGELINE_SCREENSHOT_DIR:-}"
     ;;
   serve)
     port=${PORT:-8080}
     echo "Ledgeline is served on http://127.0.0.1:$port/ledgeline.html (Ctrl+C stops it)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    exec python3 scripts/web_server.py build/web "$port"
     ;;
 esac

@@ -82,6 +82,14 @@ class Browser:
         """Runs `script` (a function body) in the page and returns what it returns."""
         return self._session("POST", "/execute/sync", {"script": script, "args": list(arguments)})
 
+    def cdp(self, command, **parameters):
+        """One Chrome DevTools Protocol command to the page's target, e.g. Network.emulateNetworkConditions."""
+        return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": parameters})
+
+    def run_async(self, script, *arguments):
+        """Runs `script`, a function body that calls its last argument with its answer."""
+        return self._session("POST", "/execute/async", {"script": script, "args": list(arguments)})
+
     def picture(self, path):
         png = base64.b64decode(self._session("GET", "/screenshot"))
         with open(path, "wb") as out:

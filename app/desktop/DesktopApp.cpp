@@ -21,6 +21,7 @@
 #include <emscripten.h>
 
 #include "app/web/BrowserLoop.h"
+#include "app/web/BrowserVibration.h"
 #endif
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -166,7 +167,11 @@ class WindowedGame {
     // A screenshot must not depend on where the desktop put the keyboard focus meanwhile.
     Application::SetFocused(true);
     if (!screenshotRun_) input_->onFocusChanged = [](bool focused) { Application::SetFocused(focused); };
+#if defined(__EMSCRIPTEN__)
+    Haptics::SetBackend(std::make_shared<BrowserVibration>());
+#else
     Haptics::SetBackend(std::make_shared<SdlRumble>(*input_));
+#endif
     WireSound();
     engine_.SetRenderCallback([this] {
       throttle_.WaitForLastFrame();

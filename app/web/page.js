@@ -6,9 +6,17 @@
 // - Page addresses such as ?level=2&seed=3 become the game's options (--level 2 --seed 3).
 // - The sound starts with the player's first touch, as browsers require.
 // - Everything the game prints is also kept in Module.ledgeline.lines, for the page's tests.
+// - The game draws at a pixel ratio of its own choosing (app/web/draw-ratio.js); ?draw-ratio=R in
+//   the address holds it at R (capped at the screen's own), to measure what each one costs.
+// - A touch screen held sideways covers the game with a request to turn it upright, and the
+//   race pauses under it.
+// - A pulse vibrates the phone through navigator.vibrate where the browser has it.
+var LEDGELINE_PAGE_OPTIONS = ['draw-ratio'];  // the page's own, never the game's
+
 Module['arguments'] = Module['arguments'] || (function () {
   var options = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
+    if (LEDGELINE_PAGE_OPTIONS.indexOf(name) >= 0) return;
     options.push('--' + name);
     if (value !== '') options.push(value);
   });
@@ -20,6 +28,9 @@ Module.ledgeline = (function () {
   var copying = false;
   var copyAgain = false;
   var copies = 0;
+  var pinnedRatio = Number(new URLSearchParams(location.search).get('draw-ratio')) || 0;
+  var drawRatio = pinnedRatio;
+  var sidewaysQuery = window.matchMedia ? window.matchMedia('(orientation: landscape) and (pointer: coarse)') : null;
 
   function keep(line) {
     lines.push(line);
@@ -57,8 +68,28 @@ Module.ledgeline = (function () {
     if (again) again.hidden = false;
   }
 
+  // SDL sizes the canvas when the window is resized: a resize it hears of makes it ask the ratio
+  // again.
+  function setDrawRatio(ratio) {
+    if (pinnedRatio || ratio === drawRatio) return;
+    drawRatio = ratio;
+    window.dispatchEvent(new Event('resize'));
+  }
+
   return {
     lines: lines,
+    drawRatio: function () { return drawRatio; },
+    setDrawRatio: setDrawRatio,
+    pinnedDrawRatio: function () { return pinnedRatio; },
+    sideways: function () { return !!(sidewaysQuery && sidewaysQuery.matches); },
+    canVibrate: function () { return typeof navigator.vibrate === 'function'; },
+    vibrate: function (milliseconds) {
+      try {
+        return typeof navigator.vibrate === 'function' && navigator.vibrate(milliseconds);
+      } catch (error) {
+        return false;
+      }
+    },
     keep: keep,
     persist: persist,
     ended: ended,
@@ -72,9 +103,11 @@ Module['print'] = function (text) {
   Module.ledgeline.keep(text);
   console.log(text);
 };
+// The game writes every log line to its error stream, marked "[info]" or "[error]".
 Module['printErr'] = function (text) {
   Module.ledgeline.keep(text);
-  console.error(text);
+  if (text.lastIndexOf('[info]', 0) === 0) console.log(text);
+  else console.error(text);
 };
 
 Module['preRun'] = Module['preRun'] || [];

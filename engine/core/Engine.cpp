@@ -75,6 +75,8 @@ void Engine::Tick(float frameSeconds) {
   t.unscaledDeltaTime = unscaled;
   t.deltaTime = unscaled * t.timeScale;
   t.unscaledTime += unscaled;
+  t.realDeltaTime = frameSeconds > 0.0f ? frameSeconds : 0.0f;
+  t.realtimeSinceStartup += t.realDeltaTime;
   t.time += t.deltaTime;
   ++t.frameCount;
 
@@ -172,6 +174,7 @@ float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaT
 float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
 double Time::time() { return Engine::Current().time().time; }
 double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
+double Time::realtimeSinceStartup() { return Engine::Current().time().realtimeSinceStartup; }
 std::uint64_t Time::frameCount() { return Engine::Current().time().frameCount; }
 float Time::timeScale() { return Engine::Current().time().timeScale; }
 void Time::setTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }

@@ -11,6 +11,10 @@ struct TimeState {
   double unscaledTime = 0.0;  // s, real time of the frame loop
   float deltaTime = 0.0f;     // s, scaled duration of this frame
   float unscaledDeltaTime = 0.0f;
+  // s, the platform's clock: every frame at its full length, even past `maximumDeltaTime`, for
+  // what promises the player seconds on a watch whatever the frame rate (an ad's countdown).
+  double realtimeSinceStartup = 0.0;
+  float realDeltaTime = 0.0f;     // s, this frame's full length
   float fixedDeltaTime = 0.02f;   // s, physics step
   float maximumDeltaTime = 0.1f;  // s, longest frame the loop accepts before it slows time
   float timeScale = 1.0f;
@@ -26,6 +30,7 @@ class Time {
   static float fixedDeltaTime();
   static double time();
   static double unscaledTime();
+  static double realtimeSinceStartup();
   static std::uint64_t frameCount();
   static float timeScale();
   static void setTimeScale(float scale);

@@ -10,6 +10,9 @@ class HapticsBackend {
   virtual ~HapticsBackend() = default;
   // True when a pulse of `seconds` was started.
   virtual bool Pulse(float seconds) = 0;
+  // False only when this device can never pulse (a browser without vibration): the settings then
+  // offer no vibration switch. A backend that merely has nothing plugged in yet says true.
+  virtual bool deviceCanPulse() const { return true; }
 };
 
 // The default backend: nothing to pulse with.

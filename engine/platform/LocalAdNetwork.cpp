@@ -69,14 +69,16 @@ void LocalAdNetwork::Configure(const LocalAdNetworkSettings& settings) {
 void LocalAdNetwork::FailNextLoad(std::string message) { nextLoadFailure_ = std::move(message); }
 void LocalAdNetwork::FailNextShow(std::string message) { nextShowFailure_ = std::move(message); }
 
-double LocalAdNetwork::Now() const { return Engine::Current().time().unscaledTime; }
+// The network's latency and a creative's countdown are seconds on the player's watch: a slow
+// phone's long frames (past the engine's longest) must not stretch them.
+double LocalAdNetwork::Now() const { return Engine::Current().time().realtimeSinceStartup; }
 
 void LocalAdNetwork::Send(double delaySeconds, std::function<void()> deliver) {
   notices_.push_back({Now() + delaySeconds, nextNoticeOrder_++, std::move(deliver)});
 }
 
 void LocalAdNetwork::BeginFrame() {
-  AdvanceShowingAd(Engine::Current().time().unscaledDeltaTime);
+  AdvanceShowingAd(Engine::Current().time().realDeltaTime);
   DeliverDue();
 }
 

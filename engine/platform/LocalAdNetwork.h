@@ -113,7 +113,7 @@ class LocalAdNetwork final : public EngineSystem {
     std::function<void(const Reward&)> onReward;
   };
   struct Notice {
-    double dueAt = 0.0;       // s, unscaled engine time
+    double dueAt = 0.0;       // s, on the engine's real clock
     std::uint64_t order = 0;  // ties keep the order they were sent in
     std::function<void()> deliver;
   };

@@ -97,8 +97,25 @@ void UIEventSystem::WalkObject(GameObject& object, GroupState groups, int sortOr
 
 UIHit UIEventSystem::Raycast(Vector2 screenPoint) {
   // Every canvas covers the play area; beside it, in a window wider than a phone, a pointer
-  // meets nothing, not even what waits just beyond the area's edges to slide in.
-  if (!PlayArea::Current().rect.Contains(screenPoint)) return {};
+  // meets nothing, not even what waits just beyond the area's edges to slide in, except a stick:
+  // a finger in the bars steers as it would at the area's edge beside it, so a wide screen's
+  // player may steer from anywhere.
+  const Rect area = PlayArea::Current().rect;
+  if (!area.Contains(screenPoint)) {
+    // Half a pixel inside: the edge itself may round to either side of an element's.
+    const auto inside = [](float value, float low, float high) {
+      const float margin = std::clamp((high - low) * 0.5f, 0.0f, 0.5f);
+      return std::clamp(value, low + margin, std::max(low + margin, high - margin));
+    };
+    const Vector2 edge{inside(screenPoint.x, area.xMin(), area.xMax()),
+                       inside(screenPoint.y, area.yMin(), area.yMax())};
+    const UIHit atEdge = RaycastInArea(edge);
+    return atEdge.joystick && !atEdge.button ? atEdge : UIHit{};
+  }
+  return RaycastInArea(screenPoint);
+}
+
+UIHit UIEventSystem::RaycastInArea(Vector2 screenPoint) {
   UIHit topmost;
   UIHit topmostOutsideSticks;  // the topmost hit that no stick handles
   Walk([&](RectTransform& rect, const GroupState& groups, int) {

@@ -39,7 +39,8 @@ struct UIHit {
 // only takes fingers that no button took (a button beneath its zone still wins, unless something
 // else covers it), that began in its zone, and only one at a time.
 // A button presses when the finger lifts over the same button it came down on. Pointers that
-// reach nothing (those beside the play area among them) go through to the game.
+// reach nothing (those beside the play area among them, but for a stick at the area's edge)
+// go through to the game.
 class UIEventSystem final : public EngineSystem {
  public:
   static constexpr int kMousePointerId = -1;  // the left mouse button; fingers use their own ids
@@ -69,6 +70,8 @@ class UIEventSystem final : public EngineSystem {
   static bool PressButton(const std::string& objectName);
 
  private:
+  // What is under a point inside the play area.
+  UIHit RaycastInArea(Vector2 screenPoint);
   friend class Canvas;
   struct Pointer {
     int id = 0;

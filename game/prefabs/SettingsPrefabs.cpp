@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -108,6 +109,8 @@ SettingsWindow& AddSettingsWindow(Transform& canvas) {
           S::kGold);
   float rowY = S::kFirstRow;
   for (const SettingInfo& info : Settings()) {
+    // A switch for what the device cannot do would do nothing.
+    if (info.setting == Setting::Vibration && !Haptics::backend().deviceCanPulse()) continue;
     settings.toggles.push_back(AddToggle(p, info, rowY, settings));
     rowY -= S::kRowPitch;
   }

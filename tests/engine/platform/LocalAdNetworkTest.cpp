@@ -148,6 +148,25 @@ TEST_F(LocalAdNetworkTest, LatencyAndCountdownRunInRealTimeWhileTheGameIsPaused)
   EXPECT_TRUE(network().CloseShowingAd());
 }
 
+// A slow phone's frames, longer than the engine lets game time run in one frame, still count in
+// full: the latency and the countdown keep the player's watch at any frame rate.
+TEST_F(LocalAdNetworkTest, LatencyAndCountdownKeepRealTimeAtEightFramesASecond) {
+  constexpr float kSlowFrame = 0.125f;
+  ASSERT_GT(kSlowFrame, engine->time().maximumDeltaTime);
+  auto answer = Request<RewardedAd>(kRewardedUnit);
+  Frames(5, kSlowFrame);  // 0.625 s
+  ASSERT_TRUE(answer->ad);
+  bool rewarded = false;
+  answer->ad->Show([&](const Reward&) { rewarded = true; });
+  Frames(39, kSlowFrame);  // 4.875 s
+  ASSERT_TRUE(network().showingAd());
+  EXPECT_FALSE(network().showingAd()->canClose);
+  EXPECT_NEAR(network().showingAd()->remainingSeconds, 0.125f, 0.01f);
+  Frames(2, kSlowFrame);
+  EXPECT_TRUE(rewarded);
+  EXPECT_TRUE(network().CloseShowingAd());
+}
+
 TEST_F(LocalAdNetworkTest, FillRateDecidesTheShareOfFilledRequestsAndTheSeedRepeatsThem) {
   settings.fillRate = 0.3f;
   settings.latencySeconds = 0.0f;

@@ -133,6 +133,35 @@ TEST_F(LandscapeWindowTest, APressBesideThePlayAreaReachesNothingThatWaitsThere)
   EXPECT_EQ(clicks, 0);
 }
 
+// A wide screen's bars are the player's too: a finger there steers as at the area's edge beside
+// it, while a button at that edge or one waiting beyond it is not pressed from the bar.
+TEST_F(LandscapeWindowTest, AFingerInTheBarsBesideTheAreaSteersButPressesNoButton) {
+  RectTransform& zone = Element("Zone", {0.0f, 0.0f}, {540.0f, 600.0f}, {1080.0f, 1200.0f});
+  auto& stick = zone.gameObject().AddComponent<FloatingJoystick>();
+  stick.radius = 80.0f;
+  const float travel = 80.0f * kScale;
+  const Rect area = PlayArea::Current().rect;
+  ASSERT_GT(area.xMin(), 40.0f);
+
+  for (const float x : {5.0f, area.xMax() + 20.0f}) {
+    const Vector2 start{x, OnWindow({540.0f, 300.0f}).y};
+    Down(0, start);
+    ASSERT_TRUE(stick.isHeld()) << x;
+    Move(0, start + Vector2{travel, 0.0f});
+    EXPECT_NEAR(stick.Horizontal(), 1.0f, 1e-4f);
+    Up(0, start + Vector2{travel, 0.0f});
+    EXPECT_FALSE(stick.isHeld());
+  }
+
+  int clicks = 0;
+  Button& edge = ButtonAt("Edge", {100.0f, 1800.0f}, {200.0f, 200.0f}, clicks);
+  const float y = edge.GetComponent<RectTransform>()->position().y;
+  Down(1, {5.0f, y});
+  EXPECT_FALSE(stick.isHeld());
+  Up(1, {5.0f, y});
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(LandscapeWindowTest, TheFloatingStickSteersByTheFingersTravelAtTheCanvasScale) {
   RectTransform& zone = Element("Zone", {0.0f, 0.0f}, {540.0f, 600.0f}, {1080.0f, 1200.0f});
   auto& stick = zone.gameObject().AddComponent<FloatingJoystick>();

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Haptics.h"
@@ -165,6 +166,35 @@ TEST_F(SettingsMenuTest, EachToggleFlipsItsSwitchKeepsItInTheSettingsFileAndAppl
     EXPECT_EQ(Applied(c.setting), 1.0f);
     ExpectNoSwitchInTheSavedProgress();
     EXPECT_EQ(store->WritesOf(info.earlierSavedKey), 0);
+  }
+}
+
+// A browser without vibration: the window offers only the switches that do something.
+class NoVibration final : public HapticsBackend {
+ public:
+  bool Pulse(float /*seconds*/) override { return false; }
+  bool deviceCanPulse() const override { return false; }
+};
+
+TEST_F(SettingsMenuTest, TheVibrationSwitchShowsOnlyWhereTheDeviceCanPulse) {
+  struct Case {
+    std::shared_ptr<HapticsBackend> backend;
+    bool switchShown;
+  };
+  const Case cases[] = {
+      {gamepad, true}, {std::make_shared<NoHaptics>(), true}, {std::make_shared<NoVibration>(), false}};
+  for (const Case& c : cases) {
+    Haptics::SetBackend(c.backend);
+    Launch();
+    Press("SettingsButton");
+    ASSERT_TRUE(Window().isOpen());
+    EXPECT_EQ(GameObject::Find("VibrationToggle") != nullptr, c.switchShown);
+    EXPECT_EQ(GameObject::Find("VibrationLabel") != nullptr, c.switchShown);
+    EXPECT_EQ(Window().toggles.size(), c.switchShown ? 3u : 2u);
+    EXPECT_EQ(StateShown(Setting::Music), "ON");
+    Press("MusicToggle");
+    EXPECT_EQ(StateShown(Setting::Music), "OFF");
+    Press("MusicToggle");
   }
 }
 
