@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and playing Ledgeline need.
+# Installs the Debian packages that building, testing and playing Ledgeline need, or, given
+# package names, exactly those (scripts/web.sh names the browser build's).
 # Only what is missing is installed; sudo is used when we are not root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libglm-dev libstb-dev fonts-dejavu-core nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+[[ $# -gt 0 ]] && packages=("$@")
 if [[ "${LEDGELINE_WITH_DISPLAY_TOOLS:-0}" == 1 ]]; then
   # Mesa draws the window offscreen; python3 reads the pictures in scripts/screenshot-check.sh.
   packages+=(xvfb libgl1-mesa-dri libegl-mesa0 python3)

@@ -20,22 +20,13 @@ case "${1:-}" in
   *) echo "usage: scripts/web.sh [--build-only | --test]" >&2; exit 2 ;;
 esac
 
-sudo_cmd=()
-[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 
 install_packages() {
   local packages=(emscripten cmake ninja-build dpkg-dev tcl python3 fonts-dejavu-core
     libglm-dev libstb-dev nlohmann-json3-dev libcli11-dev brotli python3-fonttools)
   [[ $mode == test ]] && packages+=(chromium chromium-driver nodejs)
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return 0
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # The one installer of the project: it waits for another package manager to finish.
+  "$(dirname "$0")/install-deps.sh" "${packages[@]}"
 }
 install_packages
 
