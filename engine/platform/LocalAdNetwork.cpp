@@ -32,13 +32,13 @@ std::string Number(double value) {
 float CheckedRate(float value, const char* name) {
   if (value >= 0.0f && value <= 1.0f) return value;
   const float fallback = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-  Log::Error(std::string("Ad network ") + name + " " + Number(value) + " is outside 0..1; using " + Number(fallback));
+  Log::Warning(std::string("Ad network ") + name + " " + Number(value) + " is outside 0..1; using " + Number(fallback));
   return fallback;
 }
 
 float CheckedSeconds(float value, const char* name) {
   if (value >= 0.0f && std::isfinite(value)) return value;
-  Log::Error(std::string("Ad network ") + name + " " + Number(value) + " s is not a duration; using 0");
+  Log::Warning(std::string("Ad network ") + name + " " + Number(value) + " s is not a duration; using 0");
   return 0.0f;
 }
 
