@@ -1,7 +1,9 @@
 #include "game/BuildList.h"
 
 #include <string>
+#include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelSceneBuilder.h"
@@ -11,6 +13,10 @@
 namespace ll::game {
 
 namespace {
+
+static_assert(kMainMenuBuildIndex == 0, "the main menu is the scene the game opens with, build index 0");
+static_assert(kTrainingBuildIndex == kMainMenuBuildIndex + 1 && kFirstLevelBuildIndex == kTrainingBuildIndex + 1,
+              "the training level and the levels follow the main menu with no index left out");
 
 SceneDefinition SceneAt(int buildIndex) {
   if (buildIndex == kMainMenuBuildIndex) return {"Main menu", [](Scene& scene) { BuildMainMenuScene(scene); }};
@@ -35,7 +41,12 @@ SceneDefinition SettlingSavedProgress(SceneDefinition scene) {
 void InstallBuildList(SceneManager& scenes) {
   // Every index from the training level on names a level, so the level progression never runs
   // out.
-  scenes.SetProvider([](int buildIndex) { return SettlingSavedProgress(SceneAt(buildIndex)); });
+  scenes.SetProvider([](int buildIndex) {
+    SceneDefinition scene = SceneAt(buildIndex);
+    LL_ASSERT(static_cast<bool>(scene) == (buildIndex >= kMainMenuBuildIndex),
+              "every build index from the main menu on names a scene, and none below it");
+    return SettlingSavedProgress(std::move(scene));
+  });
 }
 
 }  // namespace ll::game

@@ -103,10 +103,11 @@ Module['print'] = function (text) {
   Module.ledgeline.keep(text);
   console.log(text);
 };
-// The game writes every log line to its error stream, marked "[info]" or "[error]".
+// The game writes every log line to its error stream, marked "[info]", "[warning]" or "[error]".
 Module['printErr'] = function (text) {
   Module.ledgeline.keep(text);
   if (text.lastIndexOf('[info]', 0) === 0) console.log(text);
+  else if (text.lastIndexOf('[warning]', 0) === 0) console.warn(text);
   else console.error(text);
 };
 

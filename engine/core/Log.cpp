@@ -21,12 +21,21 @@ LogState& state() {
   return s;
 }
 
+const char* Marker(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "[info]";
+    case LogLevel::Warning: return "[warning]";
+    case LogLevel::Error: return "[error]";
+  }
+  return "[error]";
+}
+
 void Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   if (s.console) {
-    std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info]", line.text.c_str());
+    std::fprintf(stderr, "%s %s\n", Marker(level), line.text.c_str());
   }
   // A sink may remove itself while writing; walk a copy.
   auto sinks = s.sinks;
@@ -36,6 +45,7 @@ void Write(LogLevel level, std::string_view text) {
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::AddSink(LogSink& sink) {

@@ -5,7 +5,9 @@
 
 namespace ll {
 
-enum class LogLevel { Info, Error };
+// Info: what happened. Warning: odd input the game got past with a fallback (a damaged file or
+// entry, a value out of range). Error: something failed and is missing or lost for it.
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -22,6 +24,7 @@ class LogSink {
 class Log {
  public:
   static void Info(std::string_view text);
+  static void Warning(std::string_view text);
   static void Error(std::string_view text);
 
   static void AddSink(LogSink& sink);

@@ -10,7 +10,6 @@
 #include "engine/platform/AdUnitId.h"
 #include "engine/platform/BannerView.h"
 #include "engine/platform/FullScreenAd.h"
-#include "engine/ui/AdOverlay.h"
 
 namespace ll::ads {
 namespace {
@@ -33,22 +32,19 @@ std::string Number(double value) {
 float CheckedRate(float value, const char* name) {
   if (value >= 0.0f && value <= 1.0f) return value;
   const float fallback = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-  Log::Error(std::string("Ad network ") + name + " " + Number(value) + " is outside 0..1; using " + Number(fallback));
+  Log::Warning(std::string("Ad network ") + name + " " + Number(value) + " is outside 0..1; using " + Number(fallback));
   return fallback;
 }
 
 float CheckedSeconds(float value, const char* name) {
   if (value >= 0.0f && std::isfinite(value)) return value;
-  Log::Error(std::string("Ad network ") + name + " " + Number(value) + " s is not a duration; using 0");
+  Log::Warning(std::string("Ad network ") + name + " " + Number(value) + " s is not a duration; using 0");
   return 0.0f;
 }
 
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork() {
-  random_.Seed(settings_.seed);
-  if (Engine* engine = Engine::CurrentOrNull()) engine->GetOrAddSystem<AdOverlay>();
-}
+LocalAdNetwork::LocalAdNetwork() { random_.Seed(settings_.seed); }
 
 LocalAdNetwork& LocalAdNetwork::Current() { return Engine::Current().GetOrAddSystem<LocalAdNetwork>(); }
 
@@ -64,6 +60,16 @@ void LocalAdNetwork::Configure(const LocalAdNetworkSettings& settings) {
   settings_.latencySeconds = CheckedSeconds(settings.latencySeconds, "latency");
   settings_.creativeSeconds = CheckedSeconds(settings.creativeSeconds, "creative length");
   random_.Seed(settings_.seed);
+}
+
+void LocalAdNetwork::Listen(std::weak_ptr<AdShowListener> listener) { listeners_.push_back(std::move(listener)); }
+
+void LocalAdNetwork::TellShownChanged() {
+  std::erase_if(listeners_, [](const std::weak_ptr<AdShowListener>& listener) { return listener.expired(); });
+  // By index: a listener may start another one listening while it hears.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if (std::shared_ptr<AdShowListener> listener = listeners_[i].lock()) listener->OnShownChanged();
+  }
 }
 
 void LocalAdNetwork::FailNextLoad(std::string message) { nextLoadFailure_ = std::move(message); }
@@ -140,7 +146,7 @@ bool LocalAdNetwork::CloseShowingAd() {
 void LocalAdNetwork::CloseShowing() {
   const AdId id = showing_->id;
   showing_.reset();
-  ++shownChanges_;
+  TellShownChanged();
   if (AdRecord* record = FindRecord(id)) record->state = AdState::Used;
   NotifyFullScreen(id, [](FullScreenAd& ad) {
     if (auto handler = ad.OnAdFullScreenContentClosed) handler();
@@ -237,7 +243,7 @@ void LocalAdNetwork::Show(AdId id, std::function<void(const Reward&)> onReward) 
   }
   record->state = AdState::Showing;
   showing_ = Showing{id, settings_.creativeSeconds, false, std::move(onReward)};
-  ++shownChanges_;
+  TellShownChanged();
   NotifyFullScreen(id, [](FullScreenAd& ad) {
     if (auto handler = ad.OnAdFullScreenContentOpened) handler();
   });
@@ -253,7 +259,7 @@ AdId LocalAdNetwork::CreateBanner(const std::string& adUnitId, AdSize size, AdPo
   record.position = position;
   record.bannerAlive = std::move(alive);
   record.banner = view;
-  ++shownChanges_;
+  TellShownChanged();
   return id;
 }
 
@@ -273,7 +279,7 @@ void LocalAdNetwork::LoadBanner(AdId id) {
     AdRecord* answered = FindRecord(id);
     if (!answered) return;
     answered->state = AdState::Loaded;
-    ++shownChanges_;
+    TellShownChanged();
     CallBanner(id, [](BannerView& banner) {
       if (auto handler = banner.OnBannerAdLoaded) handler();
     });
@@ -282,13 +288,13 @@ void LocalAdNetwork::LoadBanner(AdId id) {
 
 void LocalAdNetwork::SetBannerWanted(AdId id, bool visible) {
   if (AdRecord* record = FindRecord(id)) record->wanted = visible;
-  ++shownChanges_;
+  TellShownChanged();
 }
 
 void LocalAdNetwork::DestroyAd(AdId id) {
   if (showing_ && showing_->id == id) showing_.reset();
   ads_.erase(id);
-  ++shownChanges_;
+  TellShownChanged();
 }
 
 LocalAdNetwork::AdRecord* LocalAdNetwork::FindRecord(AdId id) {

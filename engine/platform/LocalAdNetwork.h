@@ -34,9 +34,20 @@ struct VisibleBanner {
   friend bool operator==(const VisibleBanner&, const VisibleBanner&) = default;
 };
 
+// Hears when what the network shows may have changed: a banner made, loaded, shown, hidden or
+// destroyed; a full-screen ad shown or closed. A showing ad's countdown runs without it. Whatever
+// puts the ads on screen listens this way, so the network needs to know nothing of the screen.
+class AdShowListener {
+ public:
+  virtual void OnShownChanged() = 0;
+
+ protected:
+  ~AdShowListener() = default;
+};
+
 // Our own ad network, inside the game: it fills and refuses load requests, shows full-screen
-// creatives with a countdown, and pays rewards; the ad overlay (AdOverlay), which it brings
-// along, puts what it shows on screen as interface. An engine-wide service; its answers are
+// creatives with a countdown, and pays rewards; a listener (the interface's ad overlay) puts
+// what it shows on screen. An engine-wide service; its answers are
 // queued and handed over at the start of a later frame, on the main thread, never inside the
 // call that asked, which is how a real SDK's notifications reach the game.
 class LocalAdNetwork final : public EngineSystem {
@@ -61,13 +72,11 @@ class LocalAdNetwork final : public EngineSystem {
   void FailNextLoad(std::string message);
   void FailNextShow(std::string message);
 
-  // For the ad overlay and its close button.
+  // For whatever puts the ads on screen, and its close button.
   std::optional<ShowingAd> showingAd() const;
   std::vector<VisibleBanner> visibleBanners() const;
-  // Moves on whenever what those two report may have changed (a banner made, loaded, shown,
-  // hidden or destroyed; a full-screen ad shown or closed), so the overlay need not ask every
-  // frame. A showing ad's countdown runs without it.
-  std::uint64_t shownChanges() const { return shownChanges_; }
+  // `listener` hears every change of those two until it expires, so it need not ask every frame.
+  void Listen(std::weak_ptr<AdShowListener> listener);
   // The player pressed close; does nothing (false) before the countdown is over.
   bool CloseShowingAd();
 
@@ -132,6 +141,7 @@ class LocalAdNetwork final : public EngineSystem {
   void NotifyFullScreen(AdId id, std::function<void(FullScreenAd&)> call);
   // Runs `call` now if the banner view still exists.
   void CallBanner(AdId id, const std::function<void(BannerView&)>& call);
+  void TellShownChanged();
 
   LocalAdNetworkSettings settings_;
   RandomStream random_;
@@ -142,7 +152,7 @@ class LocalAdNetwork final : public EngineSystem {
   std::optional<std::string> nextLoadFailure_;
   std::optional<std::string> nextShowFailure_;
   bool initialized_ = false;
-  std::uint64_t shownChanges_ = 0;
+  std::vector<std::weak_ptr<AdShowListener>> listeners_;
 };
 
 }  // namespace ll::ads

@@ -124,8 +124,8 @@ void SettingsFile::ReadFile() {
   }
   SyncDirectory(file_.parent_path());
   firstRead_ = Found::Unusable;
-  Log::Error("Settings file " + file_.string() + " is damaged (" + problem + "); moved it to " + aside.string() +
-             " and every setting starts from its default");
+  Log::Warning("Settings file " + file_.string() + " is damaged (" + problem + "); moved it to " + aside.string() +
+               " and every setting starts from its default");
 }
 
 // A file that cannot be read is left exactly as it is: writing over it could lose what it holds.

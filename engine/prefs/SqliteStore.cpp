@@ -671,8 +671,8 @@ std::optional<SqliteStore::Entry> SqliteStore::Load(std::string_view key) const 
   // Only an outside edit or a damaged page can leave such a value; the entry is kept on disk
   // untouched but reads as an absent one.
   if (reportedBadKeys_.insert(std::string(key)).second) {
-    Log::Error("Saved progress entry \"" + std::string(key) + "\" in " + file_.string() +
-               " holds neither a 32-bit integer nor a string; it reads as absent");
+    Log::Warning("Saved progress entry \"" + std::string(key) + "\" in " + file_.string() +
+                 " holds neither a 32-bit integer nor a string; it reads as absent");
   }
   return Entry{std::monostate{}};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -86,11 +87,13 @@ Rect Around(Vector2 centre, float radius) {
 }  // namespace
 
 void AdOverlay::Sync() {
-  const ads::LocalAdNetwork* network = ads::LocalAdNetwork::Find();
+  ads::LocalAdNetwork* network = ads::LocalAdNetwork::Find();
+  if (network && network != seen_.network) network->Listen(listener_);
   // Between the network's changes and the window's, only a full-screen ad's countdown moves:
   // a race under a banner costs a comparison a frame.
-  const Seen seen{network, network ? network->shownChanges() : 0, Screen::version()};
-  if (seen == seen_ && !fullScreen_ && static_cast<bool>(canvas_) == wantsCanvas_) return;
+  const Seen seen{network, Screen::version()};
+  const bool networkChanged = std::exchange(listener_->changed, false);
+  if (!networkChanged && seen == seen_ && !fullScreen_ && static_cast<bool>(canvas_) == wantsCanvas_) return;
   seen_ = seen;
   std::vector<ads::VisibleBanner> banners;
   std::optional<ads::ShowingAd> ad;

@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,9 +54,15 @@ class AdOverlay final : public EngineSystem {
   // What the overlay last matched itself to.
   struct Seen {
     const ads::LocalAdNetwork* network = nullptr;
-    std::uint64_t networkChanges = 0;
     unsigned long long screenVersion = 0;
     friend bool operator==(const Seen&, const Seen&) = default;
+  };
+
+  // Owned by the overlay, so the network stops telling it once the overlay is gone, whichever of
+  // the two the engine destroys first.
+  struct NetworkListener final : ads::AdShowListener {
+    void OnShownChanged() override { changed = true; }
+    bool changed = false;  // since the overlay last matched itself to the network
   };
 
   void Sync();
@@ -82,6 +88,7 @@ class AdOverlay final : public EngineSystem {
   ads::AdId shownAd_ = 0;
   Frame frame_;
   Seen seen_;
+  std::shared_ptr<NetworkListener> listener_ = std::make_shared<NetworkListener>();
   bool wantsCanvas_ = false;  // the network showed something when last asked
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -53,6 +54,9 @@ UIEventSystem::UIEventSystem() {
   Engine& engine = Engine::Current();
   engine.GetOrAddSystem<InputSystem>();
   engine.GetOrAddSystem<UIAnimationSystem>();
+  // Whatever the ad network shows goes on screen with the rest of the interface; the overlay
+  // listens to the network, which knows nothing of the screen.
+  engine.GetOrAddSystem<AdOverlay>();
 }
 
 void UIEventSystem::AddCanvas(Canvas& canvas) {

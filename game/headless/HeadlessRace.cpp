@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/BuildList.h"
@@ -113,6 +114,8 @@ HeadlessRaceResult PlayHeadlessRace(const HeadlessRaceOptions& options) {
       fell = true;
     }
   }
+  LL_ASSERT(!result.finished || (result.raceSeconds > 0.0f && result.place >= 1 && result.place <= result.rivals + 1),
+            "a runner over the line has a finish time and a place among the racers");
   if (!result.finished) result.spread = observer.RivalSpread(result.raceSeconds);
   result.overtakes = observer.overtakes();
   result.runnerMoves = runner->moves;

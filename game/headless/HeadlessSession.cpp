@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Assert.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -116,6 +117,9 @@ int CountFinishedRivals(const std::vector<Enemy*>& rivals) {
 
 int PlaceAtFinish(const PlayerScript& runner, int rivalsFinished) {
   const DistanceMeter* meter = runner.GetComponent<DistanceMeter>();
+  // The flag places the runner behind every rival that crossed it first, whatever the live ranks.
+  LL_ASSERT(!meter || meter->positionInRace == rivalsFinished + 1,
+            "the runner's place is not the finishing order of the racers over the line");
   return meter ? meter->positionInRace : rivalsFinished + 1;
 }
 

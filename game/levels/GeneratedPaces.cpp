@@ -28,7 +28,7 @@ PaceTable ReadTableFile() {
   text << in.rdbuf();
   std::string faults;
   PaceTable paces = ParsePaceTable(text.str(), file.string(), faults);
-  if (!faults.empty()) Log::Error(faults.substr(0, faults.size() - 1));
+  if (!faults.empty()) Log::Warning(faults.substr(0, faults.size() - 1));
   return paces;
 }
 

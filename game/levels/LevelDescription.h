@@ -68,4 +68,9 @@ struct LevelDescription {
   std::vector<TutorialZonePlacement> tutorialZones;
 };
 
+// What the loader lets through and the generator makes: every box has a size above zero on each
+// axis and every checkpoint names platforms of the level. A description that is not so is a
+// fault of ours, never of a level file.
+bool IsWellFormed(const LevelDescription& level);
+
 }  // namespace ll::game

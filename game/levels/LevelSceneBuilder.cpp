@@ -1,6 +1,7 @@
 #include "game/levels/LevelSceneBuilder.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -137,6 +138,8 @@ void BuildLevelSceneForIndex(Scene& scene, int buildIndex) {
     }
     return;
   }
+  LL_ASSERT(IsWellFormed(*described.level),
+            "a level came through with a piece of no size or a checkpoint that names no platform");
   // A course no racer can cross is still built, so the player sees it, but says why in the log.
   for (const std::string& line : CheckCourse(*described.level)) Log::Error(described.level->name + ": " + line);
   RivalField field = RivalFieldFor(buildIndex);

@@ -408,14 +408,14 @@ int MainMenu::SavedCharacterForDisplay() const {
   // Only a damaged store holds such a value; the goalkeeper is everyone's first character.
   const SavedInt chosen = ReadSavedInt(kChosenCharacterKey);
   if (chosen.text) {
-    Log::Error(SavedEntryForLog(kChosenCharacterKey) + " holds " + QuotedForLog(*chosen.text) +
-               ", not a number; showing the goalkeeper");
+    Log::Warning(SavedEntryForLog(kChosenCharacterKey) + " holds " + QuotedForLog(*chosen.text) +
+                 ", not a number; showing the goalkeeper");
     return kFirstStartCharacter;
   }
   const std::int32_t saved = chosen.number.value_or(0);
   if (IsCharacter(saved)) return saved;
-  Log::Error(SavedEntryForLog(kChosenCharacterKey) + " " + std::to_string(saved) +
-             " names no character; showing the goalkeeper");
+  Log::Warning(SavedEntryForLog(kChosenCharacterKey) + " " + std::to_string(saved) +
+               " names no character; showing the goalkeeper");
   return kFirstStartCharacter;
 }
 

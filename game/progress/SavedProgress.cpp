@@ -95,7 +95,7 @@ std::string QuotedForLog(std::string_view text) {
 std::int32_t LoggedOnce::operator()(const SavedValue& read) {
   if (!read.problem.empty() && !logged_) {
     logged_ = true;
-    Log::Error(read.problem);
+    Log::Warning(read.problem);
   }
   return read.value;
 }

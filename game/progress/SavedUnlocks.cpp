@@ -8,7 +8,7 @@ bool SavedUnlocks::IsUnlocked(std::string_view key) {
   const SavedUnlock read = ReadSavedUnlock(key);
   if (!read.problem.empty() && !reported_.contains(key)) {
     reported_.emplace(key);
-    Log::Error(read.problem);
+    Log::Warning(read.problem);
   }
   return read.unlocked;
 }

@@ -53,14 +53,14 @@ int GameManager::ChosenModelIndex() const {
   const int fallback = kFirstStartCharacter < count ? kFirstStartCharacter : 0;
   // Text read as a number would be 0, a character the player may never have unlocked.
   if (chosen.text) {
-    Log::Error("Saved character " + QuotedForLog(*chosen.text) + " is not a number; racing as " +
-               std::to_string(fallback));
+    Log::Warning("Saved character " + QuotedForLog(*chosen.text) + " is not a number; racing as " +
+                 std::to_string(fallback));
     return fallback;
   }
   const int saved = chosen.number.value_or(0);
   if (saved >= 0 && saved < count) return saved;
-  Log::Error("Saved character " + std::to_string(saved) + " is not in the model list; racing as " +
-             std::to_string(fallback));
+  Log::Warning("Saved character " + std::to_string(saved) + " is not in the model list; racing as " +
+               std::to_string(fallback));
   return fallback;
 }
 

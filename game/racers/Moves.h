@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "engine/core/Assert.h"
+
 namespace ll::game {
 
 // The parameters of the animation controller every racer's character model carries, as the
@@ -57,7 +59,10 @@ inline constexpr std::array kMoves{
 static_assert(sizeof(MoveTally) == kMoves.size() * sizeof(int), "every count of a MoveTally has its row in kMoves");
 
 inline MoveTally& MoveTally::operator+=(const MoveTally& other) {
-  for (const MoveInfo& move : kMoves) this->*move.count += other.*move.count;
+  for (const MoveInfo& move : kMoves) {
+    LL_ASSERT(other.*move.count >= 0, "a racer's move counts only ever grow");
+    this->*move.count += other.*move.count;
+  }
   return *this;
 }
 

@@ -54,7 +54,7 @@ void StandInForTheFile(SettingsFile& file, SettingsFile::Found found) {
     bool on = true;
     if (carried) {
       const SavedValue earlier = GameSettings::ReadEarlierEntry(info.setting);
-      if (!earlier.problem.empty()) Log::Error(earlier.problem);
+      if (!earlier.problem.empty()) Log::Warning(earlier.problem);
       on = earlier.value == kOn;
     }
     switches[static_cast<std::size_t>(info.setting)] = {info.fileName, on};

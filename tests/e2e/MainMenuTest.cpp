@@ -330,8 +330,8 @@ TEST_P(SavedLevelNamingNoLevelFlowTest, PlayStartsTheFirstLevelAndTheFileKeepsTh
     ASSERT_TRUE(game::GameManager::Instance);
     ASSERT_TRUE(game::UIManager::Instance);
     EXPECT_EQ(game::UIManager::Instance->CurrentLevel(), 1);
-    EXPECT_EQ(ErrorLines(log), 1);
-    EXPECT_EQ(ErrorLines(log, "LevelProgression"), 1);
+    EXPECT_EQ(WarningLines(log), 1);
+    EXPECT_EQ(WarningLines(log, "LevelProgression"), 1);
   }
   EXPECT_EQ(HeldInFile(data.storeFile(), "LevelProgression"), GetParam());
 }
@@ -350,8 +350,8 @@ TEST_P(ChoiceSavedAsTextFlowTest, TheMenuAndTheRaceFallBackToTheGoalkeeper) {
     LogCapture log;
     MenuLaunch launch(data.path());
     EXPECT_EQ(launch.DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
-    EXPECT_EQ(ErrorLines(log), 1);
-    EXPECT_EQ(ErrorLines(log, "ChoosenCharacter"), 1);
+    EXPECT_EQ(WarningLines(log), 1);
+    EXPECT_EQ(WarningLines(log, "ChoosenCharacter"), 1);
     log.Clear();
     ASSERT_TRUE(launch.Press("PlayButton"));
     launch.Frames(2);
@@ -361,8 +361,8 @@ TEST_P(ChoiceSavedAsTextFlowTest, TheMenuAndTheRaceFallBackToTheGoalkeeper) {
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(runner->playerBody);
     EXPECT_EQ(runner->playerBody->name(), std::string(game::CharacterOf(ModelIDs::goalkeeper).modelName));
-    EXPECT_EQ(ErrorLines(log), 1);
-    EXPECT_EQ(ErrorLines(log, "racing as 7"), 1);
+    EXPECT_EQ(WarningLines(log), 1);
+    EXPECT_EQ(WarningLines(log, "racing as 7"), 1);
   }
   EXPECT_EQ(HeldInFile(data.storeFile(), "ChoosenCharacter"), StoredEntry{GetParam()});
 }

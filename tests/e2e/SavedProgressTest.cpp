@@ -45,6 +45,7 @@ class SavedProgressTest : public ::testing::Test {
   }
 
   int ErrorLines() const { return test::ErrorLines(log); }
+  int WarningLines() const { return test::WarningLines(log); }
 
   TempDataDirectory dir;
   LogCapture log;
@@ -393,8 +394,8 @@ TEST_F(SavedProgressTest, AWinAtTheLastLevelThereIsKeepsItSavedAndNextPlaysItAga
   launch.Frames(5);
   EXPECT_EQ(launch.activeBuildIndex(), kLast);
   EXPECT_EQ(LookAtFile(dir.storeFile()).level, kLast);
-  EXPECT_EQ(ErrorLines(), 1);
-  EXPECT_EQ(test::ErrorLines(log, std::to_string(kLast)), 1);
+  EXPECT_EQ(WarningLines(), 1);
+  EXPECT_EQ(test::WarningLines(log, std::to_string(kLast)), 1);
 }
 
 struct NoLevelCase {
@@ -403,7 +404,7 @@ struct NoLevelCase {
   const char* button;
   int loads;                // build index the button loads
   std::int32_t savedAfter;  // in the file once the next race has started
-  int errors;
+  int warnings;
   const char* name;
   friend void PrintTo(const NoLevelCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -432,8 +433,8 @@ TEST_P(SavedLevelNamingNoLevelTest, TheEndWindowLoadsFromTheFirstLevel) {
   const FileLook file = LookAtFile(dir.storeFile());
   EXPECT_TRUE(file.hasLevel);
   EXPECT_EQ(file.level, c.savedAfter);
-  EXPECT_EQ(ErrorLines(), c.errors);
-  EXPECT_EQ(test::ErrorLines(log, "LevelProgression"), c.errors);
+  EXPECT_EQ(WarningLines(), c.warnings);
+  EXPECT_EQ(test::WarningLines(log, "LevelProgression"), c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, SavedLevelNamingNoLevelTest,
@@ -463,8 +464,8 @@ TEST_P(DamagedBalanceTest, ARaceStartsFromNothingAndTheCountSavesTheCoinsWon) {
   launch.Frames(5);
   EXPECT_EQ(LookAtFile(dir.storeFile()).gold, earned);
   EXPECT_EQ(launch.ui().GoldAtStart(), earned);
-  EXPECT_EQ(ErrorLines(), 1);
-  EXPECT_EQ(test::ErrorLines(log, "\"Gold\""), 1);
+  EXPECT_EQ(WarningLines(), 1);
+  EXPECT_EQ(test::WarningLines(log, "\"Gold\""), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, DamagedBalanceTest,

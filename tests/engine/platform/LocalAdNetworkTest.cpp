@@ -517,7 +517,7 @@ TEST_F(LocalAdNetworkTest, OutOfRangeSettingsAreLoggedAndReplaced) {
     log.Clear();
     network().Configure(c.given);
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines().at(0).level, LogLevel::Error);
+    EXPECT_EQ(log.lines().at(0).level, LogLevel::Warning);
     EXPECT_EQ(network().settings().fillRate, c.fillRate);
     EXPECT_EQ(network().settings().showFailRate, c.showFailRate);
     EXPECT_EQ(network().settings().latencySeconds, c.latency);

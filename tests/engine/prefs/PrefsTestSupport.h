@@ -43,18 +43,22 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline int ErrorLines(const LogCapture& log) {
+inline int LinesAt(LogLevel level, const LogCapture& log) {
   int count = 0;
-  for (const LogLine& line : log.lines()) count += line.level == LogLevel::Error ? 1 : 0;
+  for (const LogLine& line : log.lines()) count += line.level == level ? 1 : 0;
   return count;
 }
+inline int ErrorLines(const LogCapture& log) { return LinesAt(LogLevel::Error, log); }
+// A damaged file or entry that is read past says so with a warning.
+inline int WarningLines(const LogCapture& log) { return LinesAt(LogLevel::Warning, log); }
 
-inline std::string FirstErrorLine(const LogCapture& log) {
+inline std::string FirstLineAt(LogLevel level, const LogCapture& log) {
   for (const LogLine& line : log.lines()) {
-    if (line.level == LogLevel::Error) return line.text;
+    if (line.level == level) return line.text;
   }
   return {};
 }
+inline std::string FirstErrorLine(const LogCapture& log) { return FirstLineAt(LogLevel::Error, log); }
 
 // A temp directory, a quiet console and a capture of every log line.
 class PrefsFixture : public ::testing::Test {

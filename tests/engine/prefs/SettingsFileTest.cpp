@@ -156,8 +156,9 @@ TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideWithOneErrorLineAndASoundOneTak
       EXPECT_EQ(settings.TakeFirstRead(), Found::Unusable);
       EXPECT_EQ(settings.Switch("music"), std::nullopt);  // nothing of a damaged file counts
       EXPECT_EQ(settings.Switch("sounds"), std::nullopt);
-      ASSERT_EQ(ErrorLines(log), 1);
-      const std::string line = FirstErrorLine(log);
+      ASSERT_EQ(WarningLines(log), 1);
+      EXPECT_EQ(ErrorLines(log), 0);
+      const std::string line = FirstLineAt(LogLevel::Warning, log);
       EXPECT_NE(line.find(file.string() + " is damaged"), std::string::npos) << line;
       EXPECT_NE(line.find(c.reason), std::string::npos) << line;
       const std::vector<std::filesystem::path> aside = DamagedCopies();
@@ -171,7 +172,7 @@ TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideWithOneErrorLineAndASoundOneTak
     SettingsFile next(file);
     EXPECT_EQ(next.TakeFirstRead(), Found::Settings);
     EXPECT_EQ(next.Switch("music"), true);
-    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(WarningLines(log), 1);
   }
 }
 

@@ -401,7 +401,7 @@ TEST_F(SqliteStoreTest, AWriteRefusedByALockIsSavedWhenTheStoreCloses) {
   EXPECT_EQ(ErrorLines(log), 1);
 }
 
-TEST_F(SqliteStoreTest, AValueNoSetCouldWriteReadsAsAbsentWithOneErrorLine) {
+TEST_F(SqliteStoreTest, AValueNoSetCouldWriteReadsAsAbsentWithOneWarningLine) {
   Open()->SetInt("Gold", 1);
   {
     OtherConnection other(file);
@@ -413,7 +413,7 @@ TEST_F(SqliteStoreTest, AValueNoSetCouldWriteReadsAsAbsentWithOneErrorLine) {
   EXPECT_EQ(store->GetInt("Gold"), std::nullopt);
   EXPECT_EQ(store->GetInt("Gold"), std::nullopt);
   EXPECT_EQ(store->GetString("Hero"), std::nullopt);
-  EXPECT_EQ(ErrorLines(log), 2);
+  EXPECT_EQ(WarningLines(log), 2);
   store->SetInt("Gold", 8);
   EXPECT_EQ(store->GetInt("Gold"), 8);
 }

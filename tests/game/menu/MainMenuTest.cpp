@@ -22,12 +22,8 @@ using game::ModelIDs;
 
 class MainMenuTest : public MenuFixture {
  protected:
-  bool AnErrorMentions(const std::string& word) const {
-    for (const LogLine& line : log.lines()) {
-      if (line.level == LogLevel::Error && line.text.find(word) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool AnErrorMentions(const std::string& word) const { return LinesAt(LogLevel::Error, log, word) > 0; }
+  bool AWarningMentions(const std::string& word) const { return LinesAt(LogLevel::Warning, log, word) > 0; }
 };
 
 TEST_F(MainMenuTest, AFreshInstallWritesExactlyTheFourDefaultsAndShowsTheGoalkeeper) {
@@ -136,8 +132,8 @@ std::string Repeated(std::string_view piece, int times) {
 struct SavedLevelCase {
   const char* name;
   StoredEntry stored;
-  int loads;   // build index Play loads
-  int errors;  // log lines about the saved level
+  int loads;     // build index Play loads
+  int warnings;  // log lines about the saved level
   friend void PrintTo(const SavedLevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -157,14 +153,14 @@ TEST_P(MainMenuSavedLevelTest, PlayLoadsASavedLevelAndTheFirstLevelForOneThatNam
   EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), c.loads);
   EXPECT_TRUE(log.Contains(std::to_string(c.loads), LogLevel::Info));
   lines.insert(lines.end(), log.lines().begin(), log.lines().end());
-  int errors = 0, levelErrors = 0;
+  int warnings = 0, levelWarnings = 0;
   for (const LogLine& line : lines) {
-    if (line.level != LogLevel::Error) continue;
-    ++errors;
-    levelErrors += line.text.find("LevelProgression") != std::string::npos ? 1 : 0;
+    if (line.level != LogLevel::Warning) continue;
+    ++warnings;
+    levelWarnings += line.text.find("LevelProgression") != std::string::npos ? 1 : 0;
   }
-  EXPECT_EQ(errors, c.errors);
-  EXPECT_EQ(levelErrors, c.errors);
+  EXPECT_EQ(warnings, c.warnings);
+  EXPECT_EQ(levelWarnings, c.warnings);
   EXPECT_EQ(HeldEntry("LevelProgression"), c.stored);
   for (const LogLine& line : lines) {
     EXPECT_EQ(line.text.find('\n'), std::string::npos) << "one line, whatever the file holds";
@@ -447,7 +443,7 @@ TEST_F(MainMenuTest, ARewardOnABalanceAtTheTopOfTheRangeStaysThere) {
 struct LockedEntry {
   const char* name;
   StoredEntry stored;
-  int errorLines;
+  int warningLines;
   friend void PrintTo(const LockedEntry& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -478,8 +474,8 @@ TEST_P(MainMenuLockedEntryTest, ReadsAsLockedStaysAsItIsAndIsReportedOnce) {
   EXPECT_TRUE(UnlockButtonShown());
   EXPECT_EQ(HeldEntry(key.c_str()), entry().stored);
   EXPECT_EQ(PlayerPrefs::GetInt("ChoosenCharacter"), 7);
-  EXPECT_EQ(ErrorLines(log), entry().errorLines);
-  EXPECT_EQ(ErrorLines(log, "Saved \"" + key + "\" holds "), entry().errorLines);
+  EXPECT_EQ(WarningLines(log), entry().warningLines);
+  EXPECT_EQ(WarningLines(log, "Saved \"" + key + "\" holds "), entry().warningLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MainMenuLockedEntryTest,
@@ -561,8 +557,8 @@ class MainMenuDamagedChoiceTest : public MainMenuTest, public ::testing::WithPar
 TEST_P(MainMenuDamagedChoiceTest, ACharacterOutsideTheRosterShowsTheGoalkeeperWithOneLogLine) {
   SaveEntry("ChoosenCharacter", GetParam().saved);
   OpenMenuAndDrawRoster();
-  EXPECT_EQ(ErrorLines(log), 1);
-  EXPECT_TRUE(AnErrorMentions("ChoosenCharacter"));
+  EXPECT_EQ(WarningLines(log), 1);
+  EXPECT_TRUE(AWarningMentions("ChoosenCharacter"));
   EXPECT_EQ(DisplayName(), DisplayNameOf(ModelIDs::goalkeeper));
   EXPECT_EQ(HeldEntry("ChoosenCharacter"), GetParam().saved);  // nothing is lost
 }
@@ -579,7 +575,7 @@ struct SavedGoldCase {
   const char* name;
   StoredEntry stored;
   std::int32_t balance;  // as the menu counts it
-  int errors;            // log lines about the balance
+  int warnings;          // log lines about the balance
   friend void PrintTo(const SavedGoldCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -605,8 +601,8 @@ TEST_P(MainMenuSavedGoldTest, ADamagedBalanceCountsAsNothingWithOneLogLine) {
   menu->GiveCoins();
   EXPECT_EQ(HeldEntry("Gold"), StoredEntry{c.balance + menu->CoinsForRewardedAd()});
   EXPECT_EQ(CoinCounter(), std::to_string(c.balance + menu->CoinsForRewardedAd()));
-  EXPECT_EQ(ErrorLines(log), c.errors);
-  EXPECT_EQ(ErrorLines(log, "\"Gold\""), c.errors);
+  EXPECT_EQ(WarningLines(log), c.warnings);
+  EXPECT_EQ(WarningLines(log, "\"Gold\""), c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, MainMenuSavedGoldTest,

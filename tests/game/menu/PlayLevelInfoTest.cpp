@@ -15,7 +15,7 @@ struct PlayLevelCase {
   std::optional<StoredEntry> saved;  // nullopt: a first start
   const char* shows;                 // the play button's level line
   int loads;                         // build index the button then loads
-  int errors;                        // log lines about the saved level, opening and play together
+  int warnings;                      // log lines about the saved level, opening and play together
   friend void PrintTo(const PlayLevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -30,8 +30,8 @@ TEST_P(PlayLevelInfoTest, ThePlayButtonNamesTheLevelItStarts) {
   ASSERT_TRUE(UIEventSystem::PressButton("PlayButton"));
   Frame();
   EXPECT_EQ(engine->sceneManager().activeScene().buildIndex(), c.loads);
-  EXPECT_EQ(ErrorLines(log), c.errors);
-  EXPECT_EQ(ErrorLines(log, "\"LevelProgression\""), c.errors);
+  EXPECT_EQ(WarningLines(log), c.warnings);
+  EXPECT_EQ(WarningLines(log, "\"LevelProgression\""), c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, PlayLevelInfoTest,

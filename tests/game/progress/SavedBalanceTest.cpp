@@ -35,7 +35,8 @@ struct BalanceCase {
   Change change;
   std::int32_t coins;
   std::int32_t balanceAfter;
-  int errorLines;  // a damaged entry and a held change each say so once
+  int warningLines;  // a damaged entry says so once
+  int errorLines;    // and so does a change that was held
 };
 
 // The saved file's own spelling of the balance: the game must go on finding old saves' coins.
@@ -43,24 +44,24 @@ std::optional<StoredEntry> SavedGold() { return HeldEntry("Gold"); }
 
 TEST_F(SavedBalanceTest, ChangesTheSavedBalanceWithinRangeAndSaysWhenItHeldIt) {
   const BalanceCase cases[] = {
-      {std::nullopt, Change::Add, 500, 500, 0},
-      {std::nullopt, Change::Spend, 1, 0, 1},
-      {StoredEntry{100}, Change::Add, 50, 150, 0},
-      {StoredEntry{100}, Change::Spend, 30, 70, 0},
-      {StoredEntry{100}, Change::Spend, 100, 0, 0},
-      {StoredEntry{100}, Change::Spend, 101, 0, 1},
-      {StoredEntry{100}, Change::Add, -101, 0, 1},
-      {StoredEntry{kMost - 10}, Change::Add, 10, kMost, 0},
-      {StoredEntry{kMost - 10}, Change::Add, 11, kMost, 1},
-      {StoredEntry{kMost}, Change::Add, kMost, kMost, 1},
-      {StoredEntry{5}, Change::Add, kLeast, 0, 1},
-      {StoredEntry{5}, Change::Spend, kLeast, kMost, 1},  // the largest refund, not a wrap
-      {StoredEntry{kMost}, Change::Spend, kMost, 0, 0},
-      {StoredEntry{-40}, Change::Add, 10, 10, 1},  // a debt is read as nothing
-      {StoredEntry{-40}, Change::Spend, 10, 0, 2},
-      {StoredEntry{std::string("lots")}, Change::Add, 10, 10, 1},  // text is read as nothing
-      {StoredEntry{std::string("12")}, Change::Add, 10, 10, 1},    // even text of a number
-      {StoredEntry{std::string("")}, Change::Spend, 1, 0, 2},
+      {std::nullopt, Change::Add, 500, 500, 0, 0},
+      {std::nullopt, Change::Spend, 1, 0, 0, 1},
+      {StoredEntry{100}, Change::Add, 50, 150, 0, 0},
+      {StoredEntry{100}, Change::Spend, 30, 70, 0, 0},
+      {StoredEntry{100}, Change::Spend, 100, 0, 0, 0},
+      {StoredEntry{100}, Change::Spend, 101, 0, 0, 1},
+      {StoredEntry{100}, Change::Add, -101, 0, 0, 1},
+      {StoredEntry{kMost - 10}, Change::Add, 10, kMost, 0, 0},
+      {StoredEntry{kMost - 10}, Change::Add, 11, kMost, 0, 1},
+      {StoredEntry{kMost}, Change::Add, kMost, kMost, 0, 1},
+      {StoredEntry{5}, Change::Add, kLeast, 0, 0, 1},
+      {StoredEntry{5}, Change::Spend, kLeast, kMost, 0, 1},  // the largest refund, not a wrap
+      {StoredEntry{kMost}, Change::Spend, kMost, 0, 0, 0},
+      {StoredEntry{-40}, Change::Add, 10, 10, 1, 0},  // a debt is read as nothing
+      {StoredEntry{-40}, Change::Spend, 10, 0, 1, 1},
+      {StoredEntry{std::string("lots")}, Change::Add, 10, 10, 1, 0},  // text is read as nothing
+      {StoredEntry{std::string("12")}, Change::Add, 10, 10, 1, 0},    // even text of a number
+      {StoredEntry{std::string("")}, Change::Spend, 1, 0, 1, 1},
   };
   for (const BalanceCase& c : cases) {
     PlayerPrefs::UseStore(std::make_unique<MemoryStore>());
@@ -73,6 +74,7 @@ TEST_F(SavedBalanceTest, ChangesTheSavedBalanceWithinRangeAndSaysWhenItHeldIt) {
                               (c.change == Change::Add ? " add " : " spend ") + std::to_string(c.coins);
     EXPECT_EQ(returned, c.balanceAfter) << label;
     EXPECT_EQ(SavedGold(), std::optional<StoredEntry>(c.balanceAfter)) << label;
+    EXPECT_EQ(WarningLines(log), c.warningLines) << label;
     EXPECT_EQ(ErrorLines(log), c.errorLines) << label;
   }
 }
@@ -96,7 +98,7 @@ TEST_F(SavedBalanceTest, ADamagedEntryIsReportedOnceAndReplacedByTheChange) {
   EXPECT_EQ(SavedGold(), std::optional<StoredEntry>(std::string("??")));  // a read changes nothing
   EXPECT_EQ(balance.AddToBalance(7), 7);
   EXPECT_EQ(balance.Read(), 7);
-  EXPECT_EQ(ErrorLines(log, "not a number"), 1);
+  EXPECT_EQ(WarningLines(log, "not a number"), 1);
 }
 
 // Leaving the end window saves the balance the count would have reached, whatever it left.

@@ -67,7 +67,7 @@ TEST_P(SavedUnlockReadTest, OnlyTrueUnlocksAndWhatTheGameNeverWritesIsNamed) {
 TEST_P(SavedUnlockReadTest, AnOwnerReportsAnEntryOnceAndReadsItAlike) {
   game::SavedUnlocks unlocks;
   for (int read = 0; read < 3; ++read) EXPECT_EQ(unlocks.IsUnlocked("Clown"), GetParam().unlocked);
-  EXPECT_EQ(ErrorLines(log), GetParam().quoted ? 1 : 0);
+  EXPECT_EQ(WarningLines(log), GetParam().quoted ? 1 : 0);
   EXPECT_EQ(HeldEntry("Clown"), GetParam().stored);
 }
 
@@ -87,9 +87,9 @@ TEST(SavedUnlocksTest, EachEntryIsReportedOnItsOwn) {
     EXPECT_FALSE(unlocks.IsUnlocked("Goalkeeper"));
     EXPECT_TRUE(unlocks.IsUnlocked("Hero"));
   }
-  EXPECT_EQ(ErrorLines(log), 2);
-  EXPECT_EQ(ErrorLines(log, "\"Clown\""), 1);
-  EXPECT_EQ(ErrorLines(log, "\"Goalkeeper\""), 1);
+  EXPECT_EQ(WarningLines(log), 2);
+  EXPECT_EQ(WarningLines(log, "\"Clown\""), 1);
+  EXPECT_EQ(WarningLines(log, "\"Goalkeeper\""), 1);
   Log::SetConsoleEnabled(true);
 }
 

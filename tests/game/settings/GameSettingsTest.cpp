@@ -319,8 +319,8 @@ TEST_F(SettingsMenuTest, ADamagedFileMeansEverySwitchOnWithOneErrorLineAndASound
     EXPECT_EQ(Applied(info.setting), 1.0f) << info.label;
     EXPECT_EQ(Kept(info.setting), true) << info.label;
   }
-  EXPECT_EQ(ErrorLines(log, ""), 1);
-  EXPECT_EQ(ErrorLines(log, file.string() + " is damaged (\"sounds\" holds \"off\", not true or false)"), 1);
+  EXPECT_EQ(WarningLines(log, ""), 1);
+  EXPECT_EQ(WarningLines(log, file.string() + " is damaged (\"sounds\" holds \"off\", not true or false)"), 1);
   EXPECT_EQ(OnDisk(), AllSwitches(true, true, true));
   int movedAside = 0;
   for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
@@ -334,7 +334,7 @@ TEST_F(SettingsMenuTest, ADamagedFileMeansEverySwitchOnWithOneErrorLineAndASound
   Launch();
   Frames(3);
   EXPECT_EQ(SettingsLines(log), 1);
-  EXPECT_EQ(ErrorLines(log, ""), 1);
+  EXPECT_EQ(WarningLines(log, ""), 1);
   ExpectNoSwitchInTheSavedProgress();
 }
 
@@ -414,8 +414,8 @@ TEST_F(SettingsMenuTest, ADamagedEarlierEntryCountsAsOnWithOneLogLineAndIsLeftAs
       log.Clear();
       Launch();
       Frames(3);
-      EXPECT_EQ(ErrorLines(log, ""), 1);
-      EXPECT_EQ(ErrorLines(log, info.earlierSavedKey), 1);
+      EXPECT_EQ(WarningLines(log, ""), 1);
+      EXPECT_EQ(WarningLines(log, info.earlierSavedKey), 1);
       EXPECT_EQ(Applied(info.setting), 1.0f);
       EXPECT_EQ(OnDisk(), AllSwitches(true, true, true));
       EXPECT_EQ(HeldEntry(info.earlierSavedKey), entry);

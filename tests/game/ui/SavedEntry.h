@@ -33,13 +33,20 @@ inline std::string Describe(const StoredEntry& value) {
   return "text \"" + std::get<std::string>(value) + "\"";
 }
 
-// Error lines captured, all of them or those that mention `word`.
-inline int ErrorLines(const LogCapture& log, const std::string& word = {}) {
+// Lines captured at `level`, all of them or those that mention `word`.
+inline int LinesAt(LogLevel level, const LogCapture& log, const std::string& word = {}) {
   int count = 0;
   for (const LogLine& line : log.lines()) {
-    count += line.level == LogLevel::Error && line.text.find(word) != std::string::npos ? 1 : 0;
+    count += line.level == level && line.text.find(word) != std::string::npos ? 1 : 0;
   }
   return count;
+}
+inline int ErrorLines(const LogCapture& log, const std::string& word = {}) {
+  return LinesAt(LogLevel::Error, log, word);
+}
+// A damaged saved entry or settings file is read past with a warning.
+inline int WarningLines(const LogCapture& log, const std::string& word = {}) {
+  return LinesAt(LogLevel::Warning, log, word);
 }
 
 }  // namespace ll::test

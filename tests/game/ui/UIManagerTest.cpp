@@ -544,7 +544,7 @@ TEST_F(RaceInterfaceTest, ASavedLevelNamingNoLevelIsRacedAsTheFirstAndTheEndWind
     int place;
     const char* button;
     int loads;
-    int errors;
+    int warnings;
   };
   const Outcome outcomes[] = {{2, "RetryButton", 2, 1}, {1, "NextButton", 3, 0}};
   for (const StoredEntry& stored : kLevelsNamingNoLevel) {
@@ -562,8 +562,8 @@ TEST_F(RaceInterfaceTest, ASavedLevelNamingNoLevelIsRacedAsTheFirstAndTheEndWind
       Frames(3);
       EXPECT_EQ(ActiveBuildIndex(), o.loads);
       EXPECT_EQ(HeldEntry("LevelProgression"), o.place == 1 ? StoredEntry{3} : stored);
-      EXPECT_EQ(ErrorLines(log), o.errors);
-      EXPECT_EQ(ErrorLines(log, "LevelProgression"), o.errors);
+      EXPECT_EQ(WarningLines(log), o.warnings);
+      EXPECT_EQ(WarningLines(log, "LevelProgression"), o.warnings);
     }
   }
 }
@@ -574,7 +574,7 @@ TEST_F(RaceInterfaceTest, AWinAtTheLastLevelThereIsKeepsItThereWithOneLogLine) {
   constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
   struct Case {
     std::int32_t stored;
-    int errors;
+    int warnings;
   };
   const Case cases[] = {{kLast - 1, 0}, {kLast, 1}};
   for (const Case& c : cases) {
@@ -588,8 +588,8 @@ TEST_F(RaceInterfaceTest, AWinAtTheLastLevelThereIsKeepsItThereWithOneLogLine) {
     ASSERT_TRUE(Shown(ui->nextButton));
     EXPECT_EQ(Level(), kLast);
     Until(6.0);
-    EXPECT_EQ(ErrorLines(log), c.errors);
-    EXPECT_EQ(ErrorLines(log, std::to_string(kLast)), c.errors);
+    EXPECT_EQ(WarningLines(log), c.warnings);
+    EXPECT_EQ(WarningLines(log, std::to_string(kLast)), c.warnings);
   }
 }
 
@@ -615,8 +615,8 @@ TEST_F(RaceInterfaceTest, ADamagedBalanceCountsAsNothingWithOneLogLineUntilTheCo
     ASSERT_TRUE(UIEventSystem::PressButton("RetryButton"));
     Frames(3);
     EXPECT_EQ(HeldEntry("Gold"), StoredEntry{earned});
-    EXPECT_EQ(ErrorLines(log), 1);
-    EXPECT_EQ(ErrorLines(log, "\"Gold\""), 1);
+    EXPECT_EQ(WarningLines(log), 1);
+    EXPECT_EQ(WarningLines(log, "\"Gold\""), 1);
   }
 }
 
