@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
       return app.exit(CLI::ValidationError("--data-dir", why));
     }
   }
-  // Held until the game ends.
+  // Held until the game ends, on a platform that can run two games on one save (docs/hosts.md).
   std::optional<ll::SaveLock> saveLock;
   if (const std::filesystem::path directory = SavedProgressDirectory(options);
       ll::host::LocksSavedProgress() && !directory.empty()) {
