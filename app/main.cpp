@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "app/desktop/DesktopApp.h"
+#include "app/host/Host.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
@@ -191,10 +191,10 @@ std::string WhyNoProgressCanBeKeptIn(const std::filesystem::path& directory) {
   return {};
 }
 
-// The saved progress lives in `--data-dir`, else in the user's data directory (empty when the
-// machine names none).
+// The saved progress lives in `--data-dir`, else in the folder the platform keeps it in (empty
+// when the machine names none).
 std::filesystem::path SavedProgressDirectory(const Options& options) {
-  return options.dataDir.empty() ? ll::DataDirectory::Default() : std::filesystem::path(options.dataDir);
+  return options.dataDir.empty() ? ll::host::SavedProgressFolder() : std::filesystem::path(options.dataDir);
 }
 
 // The run's engine plays with the saved progress; the file closes when the last holder lets go of it.
@@ -202,7 +202,6 @@ std::shared_ptr<ll::KeyValueStore> OpenSavedProgress(const Options& options) {
   return ll::DataDirectory::OpenStore(SavedProgressDirectory(options));
 }
 
-#if !defined(__EMSCRIPTEN__)
 // A second game on a save that a running one holds quits before it reads a coin: the two would
 // each add their races' coins to the balance they read, and one of them would lose its coins.
 int RefuseSecondGame(const ll::SaveLock& lock, bool windowed) {
@@ -212,14 +211,13 @@ int RefuseSecondGame(const ll::SaveLock& lock, bool windowed) {
   if (windowed) ll::ShowMessageBeforeQuitting("Ledgeline", message);
   return 1;
 }
-#endif
 
 // The player's settings live in `--data-dir` too (a run given one leaves the user's own files
-// alone), else where desktop programs keep their settings. Headless runs neither sound nor vibrate:
+// alone), else where the platform keeps them. Headless runs neither sound nor vibrate:
 // they keep their switches in memory and never touch the file.
 std::shared_ptr<ll::SettingsFile> OpenSettings(const Options& options) {
   const std::filesystem::path folder =
-      options.dataDir.empty() ? ll::SettingsFile::DefaultFolder() : std::filesystem::path(options.dataDir);
+      options.dataDir.empty() ? ll::host::SettingsFolder() : std::filesystem::path(options.dataDir);
   return ll::SettingsFile::InFolder(folder);
 }
 
@@ -394,14 +392,13 @@ int main(int argc, char** argv) {
       return app.exit(CLI::ValidationError("--data-dir", why));
     }
   }
-#if !defined(__EMSCRIPTEN__)
-  // Held until the game ends; a browser tab keeps its progress in the browser's own storage.
+  // Held until the game ends, on a platform that can run two games on one save (docs/hosts.md).
   std::optional<ll::SaveLock> saveLock;
-  if (const std::filesystem::path directory = SavedProgressDirectory(options); !directory.empty()) {
+  if (const std::filesystem::path directory = SavedProgressDirectory(options);
+      ll::host::LocksSavedProgress() && !directory.empty()) {
     saveLock.emplace(ll::SaveLock::Take(directory));
     if (saveLock->state() == ll::SaveLock::State::HeldElsewhere) return RefuseSecondGame(*saveLock, !options.headless);
   }
-#endif
   if (options.headless) {
     std::shared_ptr<ll::KeyValueStore> store = OpenSavedProgress(options);
     if (options.autoplay >= 0) {
@@ -428,17 +425,17 @@ int main(int argc, char** argv) {
     if (pilot) autopilot->AfterFrame(engine);
   };
   // However the loop ends (the window closed, the menu's quit, the last of --frames), the game's
-  // engine goes before RunDesktop returns, and with it the saved progress it alone held: closed,
+  // engine goes before RunWindowed returns, and with it the saved progress it alone held: closed,
   // its last writes on the disk. (The browser's loop never returns; it ends the game the same way.)
-  const int exitCode = ll::RunDesktop({.screenshotPath = screenshot,
-                                       .frames = options.frames,
-                                       .seed = options.seed,
-                                       .startScene = options.level,
-                                       .windowWidth = windowWidth,
-                                       .windowHeight = windowHeight,
-                                       .openSavedProgress = [options] { return OpenSavedProgress(options); },
-                                       .openSettings = [options] { return OpenSettings(options); },
-                                       .afterFrame = afterFrame},
-                                      ll::game::InstallBuildList);
+  const int exitCode = ll::host::RunWindowed({.screenshotPath = screenshot,
+                                              .frames = options.frames,
+                                              .seed = options.seed,
+                                              .startScene = options.level,
+                                              .windowWidth = windowWidth,
+                                              .windowHeight = windowHeight,
+                                              .openSavedProgress = [options] { return OpenSavedProgress(options); },
+                                              .openSettings = [options] { return OpenSettings(options); },
+                                              .afterFrame = afterFrame},
+                                             ll::game::InstallBuildList);
   return presser->missed() ? 1 : exitCode;
 }

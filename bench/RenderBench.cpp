@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"

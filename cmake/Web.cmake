@@ -45,5 +45,4 @@ set(LEDGELINE_EGL "")
 # EM_ASM's script text names its arguments $0, $1, ...
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/platform/BrowserUrlOpener.cpp
   ${CMAKE_SOURCE_DIR}/app/web/BrowserLoop.cpp ${CMAKE_SOURCE_DIR}/app/web/BrowserVibration.cpp
-  ${CMAKE_SOURCE_DIR}/app/desktop/DesktopApp.cpp
   PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)

@@ -72,7 +72,7 @@ add_custom_command(TARGET ledgeline POST_BUILD
 set_property(TARGET ledgeline APPEND PROPERTY LINK_DEPENDS ${LEDGELINE_WEB_PAGE_TOOL} ${LEDGELINE_WEB_APP_FILES})
 
 add_executable(ledgeline-node app/main.cpp)
-target_link_libraries(ledgeline-node PRIVATE ledgeline_game ledgeline_desktop ledgeline_warnings)
+target_link_libraries(ledgeline-node PRIVATE ledgeline_game ledgeline_host ledgeline_warnings)
 target_link_options(ledgeline-node PRIVATE ${LEDGELINE_WEB_COMMON_LINK}
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   # node 20 would fetch() the wasm file as a web address; compiled at once it is read from the disk.

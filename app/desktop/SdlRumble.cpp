@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/SdlInputBackend.h"
+#include "app/host/SdlInputBackend.h"
 
 namespace ll {
 

@@ -124,7 +124,7 @@ class Engine {
   void CancelInvokes(const Behaviour& target);
   void ScheduleDestroy(ObjectId object, float seconds);
 
-  // Called at step 5 of every frame by the desktop app.
+  // Called at step 5 of every frame by the windowed game (app/host).
   void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
   // Whether frames are drawn. The one place that decides it: without a renderer (a headless race)
   // the work that only shows on screen stays out: posing figures, particles (but those set to

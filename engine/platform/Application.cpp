@@ -7,9 +7,16 @@
 namespace ll {
 namespace {
 
+// The opener until the platform's host sets its own: a game without one (a tool, a test) has no
+// browser, so it shows the address instead.
+class NoBrowser final : public UrlOpener {
+ public:
+  bool Open(const std::string&) override { return false; }
+};
+
 // What the current engine's game asked of the platform and heard from it.
 struct ApplicationState final : EngineSystem {
-  std::shared_ptr<UrlOpener> opener = SystemUrlOpener();
+  std::shared_ptr<UrlOpener> opener = std::make_shared<NoBrowser>();
   bool focused = true;
   unsigned long long focusLosses = 0;
   bool quitRequested = false;
@@ -28,7 +35,7 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
-  state().opener = opener ? std::move(opener) : SystemUrlOpener();
+  state().opener = opener ? std::move(opener) : std::make_shared<NoBrowser>();
 }
 
 UrlOpener& Application::urlOpener() { return *state().opener; }

@@ -10,12 +10,12 @@ namespace ll {
 // own opener, focus and quit request; these calls reach the current engine's.
 class Application {
  public:
-  // Hands a web address to the system browser. Refuses (one error line, false) anything but an
+  // Hands a web address to the platform's browser. Refuses (one error line, false) anything but an
   // http, https or mailto address free of control characters.
   static bool OpenURL(const std::string& url);
 
-  // Replaces the opener (tests and headless runs install a `RecordingUrlOpener`); null restores
-  // the desktop browser opener.
+  // Replaces the opener (each platform's host installs its own, tests and headless runs a
+  // `RecordingUrlOpener`); null, as before any, opens nothing, so the caller shows the address.
   static void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
   static UrlOpener& urlOpener();
 

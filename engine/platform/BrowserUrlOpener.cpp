@@ -7,8 +7,6 @@
 
 namespace ll {
 
-std::shared_ptr<UrlOpener> SystemUrlOpener() { return std::make_shared<BrowserUrlOpener>(); }
-
 bool BrowserUrlOpener::Open(const std::string& url) {
   if (const std::string reason = WebAddress::RefusalReason(url); !reason.empty()) {
     Log::Error("Not opening '" + WebAddress::Printable(url) + "': " + reason);

@@ -13,8 +13,6 @@ extern char** environ;
 
 namespace ll {
 
-std::shared_ptr<UrlOpener> SystemUrlOpener() { return std::make_shared<DesktopUrlOpener>(); }
-
 DesktopUrlOpener::DesktopUrlOpener(std::vector<std::string> launcher) : launcher_(std::move(launcher)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {

@@ -3,8 +3,8 @@
 
 namespace ll {
 
-// Something that can give the player a short physical pulse (a gamepad's rumble motors). The
-// desktop app installs one; without it, pulses answer false.
+// Something that can give the player a short physical pulse (a gamepad's rumble motors, a phone's
+// vibration). Each platform's host installs one; without it, pulses answer false.
 class HapticsBackend {
  public:
   virtual ~HapticsBackend() = default;

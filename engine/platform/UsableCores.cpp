@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <thread>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The affinity and cgroup quota of Linux; emscripten, Unix-like as it is, defines no __linux__.
+#if defined(__linux__)
 #include <sched.h>
 
 #include <filesystem>

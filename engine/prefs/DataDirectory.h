@@ -6,7 +6,8 @@
 
 namespace ll {
 
-// Where the game keeps its saved progress on desktop.
+// The folder of the saved progress by the XDG rule, and the store in it. The desktop host keeps the
+// progress there; the browser's page points XDG_DATA_HOME at the folder it keeps in IndexedDB.
 class DataDirectory {
  public:
   // The store's file name inside the data directory.

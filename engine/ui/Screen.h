@@ -2,9 +2,10 @@
 
 namespace ll {
 
-// The size of the window (desktop) or of the imagined phone screen (headless runs and tests), in
-// pixels. The desktop app sets it every frame from its window, and as soon as the window changes
-// size; the interface lays itself out from it, in the phone-shaped part of it (see PlayArea).
+// The size of the window (or the page's canvas) or of the imagined phone screen (headless runs and
+// tests), in pixels. The windowed game sets it every frame from its window, and as soon as the
+// window changes size; the interface lays itself out from it, in the phone-shaped part of it (see
+// PlayArea).
 // Each engine has its own screen, the headless phone's until told otherwise.
 class Screen {
  public:

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/SdlInputBackend.h"
+#include "app/host/SdlInputBackend.h"
 #include "app/desktop/SdlRumble.h"
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"

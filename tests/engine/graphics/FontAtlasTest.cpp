@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 #include "tests/app/SystemLibrariesAtWork.h"
 
 namespace ll::test {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"

@@ -98,6 +98,19 @@ TEST_F(ApplicationTest, AnswersFalseWhenTheDesktopLauncherCannotStart) {
   EXPECT_NE(log.lines().back().text.find("starting ledgeline-no-such-launcher failed"), std::string::npos);
 }
 
+// A game no host has given an opener (a tool, a test that forgot one) starts no program on the
+// machine it runs on: the address is shown instead, as where no browser is.
+TEST(ApplicationWithoutHostTest, OpensNothingBeforeAHostInstallsAnOpenerAndAfterItIsRemoved) {
+  Engine engine;
+  EXPECT_FALSE(Application::OpenURL("https://ledgeline.example/privacy"));
+  auto recorder = std::make_shared<RecordingUrlOpener>();
+  Application::SetUrlOpener(recorder);
+  EXPECT_TRUE(Application::OpenURL("https://ledgeline.example/privacy"));
+  Application::SetUrlOpener(nullptr);
+  EXPECT_FALSE(Application::OpenURL("https://ledgeline.example/privacy"));
+  EXPECT_EQ(recorder->opened().size(), 1u);
+}
+
 TEST(ApplicationFocusTest, CountsEachLossOnceAndNeverARegain) {
   struct Step {
     bool focused;

@@ -1,9 +1,9 @@
-#include "app/desktop/SdlInputBackend.h"
+#include "app/host/SdlInputBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "app/desktop/SdlWindow.h"
+#include "app/host/SdlWindow.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/SdlAudioDevice.h"
+#include "app/host/SdlAudioDevice.h"
 
 #include <string>
 #include <vector>
