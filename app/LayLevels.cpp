@@ -5,7 +5,8 @@
 // or in every authored level when none is given. `ledgeline-lay --pace-generated DIRECTORY
 // [FIRST-LAST]` races the expert over the generated levels (14-1000 unless given) and writes the
 // field pace each needs into DIRECTORY/generated-paces.txt.
-#include <charconv>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/NumberText.h"
 #include "game/headless/PaceCalibration.h"
 #include "game/levels/CourseCheck.h"
 #include "game/levels/CourseRecipe.h"
@@ -51,10 +53,8 @@ int CheckLevels(int count, char** files) {
 
 // The build index --generated names: any level's, written in plain digits.
 std::optional<int> GeneratedIndex(std::string_view text) {
-  int index = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, index);
-  if (error != std::errc{} || stop != end || index < ll::game::kTrainingBuildIndex) return std::nullopt;
+  const std::optional<int> index = ll::WholeNumber<int>(text);
+  if (!index || *index < ll::game::kTrainingBuildIndex) return std::nullopt;
   return index;
 }
 
@@ -133,15 +133,12 @@ int PaceGenerated(const std::filesystem::path& directory, std::optional<std::str
   }
   const std::filesystem::path file = directory / ll::game::kGeneratedPacesFile;
   // Levels outside the range keep the paces measured before.
-  ll::game::PaceTable paces;
-  if (std::ifstream in(file); in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string faults;
-    paces = ll::game::ParsePaceTable(text.str(), file.string(), faults);
-    if (!faults.empty()) std::fprintf(stderr, "%s", faults.c_str());
-  }
-  for (const auto& [level, pace] : ll::game::MeasureGeneratedPaces(options, &std::cerr)) paces[level] = pace;
+  std::string faults;
+  ll::game::PaceTable paces = ll::game::ReadPaceTable(file, faults);
+  std::fprintf(stderr, "%s", faults.c_str());
+  // The bar redraws itself with carriage returns: only a terminal shows it as one line.
+  std::ostream* progress = isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr;
+  for (const auto& [level, pace] : ll::game::MeasureGeneratedPaces(options, progress)) paces[level] = pace;
   std::ofstream out(file);
   out << ll::game::WritePaceTable(paces);
   if (!out) {

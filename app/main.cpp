@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 
 #include "BuildSettings.h"
 #include "app/host/Host.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
@@ -56,11 +56,7 @@ std::optional<T> ReadWholeNumber(const std::string& text) {
   const bool digitsOnly =
       !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
   if (!digitsOnly || (text.size() > 1 && text[0] == '0')) return std::nullopt;
-  T value{};
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end) return std::nullopt;
-  return value;
+  return ll::WholeNumber<T>(text);
 }
 
 // Takes a whole number from `least` to `most` and hands it on in decimal. CLI11's NonNegativeNumber

@@ -1,10 +1,11 @@
 #include "engine/platform/UsableCores.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <thread>
+
+#include "engine/core/NumberText.h"
 
 // The affinity and cgroup quota of Linux; emscripten, Unix-like as it is, defines no __linux__.
 #if defined(__linux__)
@@ -30,10 +31,8 @@ std::string_view Trimmed(std::string_view text) {
 
 // The whole of `text` as a number above 0, or nothing.
 std::optional<std::int64_t> Positive(std::string_view text) {
-  std::int64_t value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || value <= 0) return std::nullopt;
+  const std::optional<std::int64_t> value = WholeNumber<std::int64_t>(text);
+  if (!value || *value <= 0) return std::nullopt;
   return value;
 }
 

@@ -43,7 +43,6 @@ PaceTable MeasureGeneratedPaces(const PaceMeasureOptions& options, std::ostream*
                         .seeds = options.seeds,
                         .firstSeed = options.firstSeed,
                         .workers = options.workers,
-                        .progressBar = progress != nullptr,
                         .players = {PlayerModel::Expert},
                         .toTheFlag = true};
   for (int pass = 0; pass < options.passes; ++pass) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -10,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/FiniteNumber.h"
+#include "engine/core/NumberText.h"
 #include "game/levels/CoursePlanner.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelLimits.h"
@@ -26,14 +25,10 @@ const char* const kRivalNames[] = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Fl
 
 // The whole of `text` as a finite number, or nothing: strtof would take "1e30x" for 1e30, and
 // "inf", "0x10" or a number past a float's range would lay a course no loader reads.
-std::optional<float> Finite(std::string_view text) { return FiniteNumber(text); }
-
 // The whole of `text` as a whole number from `least` to `most`, or nothing.
 std::optional<int> Whole(std::string_view text, int least, int most) {
-  int value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || value < least || value > most) return std::nullopt;
+  const std::optional<int> value = WholeNumber<int>(text);
+  if (!value || *value < least || *value > most) return std::nullopt;
   return value;
 }
 
@@ -43,7 +38,7 @@ bool Numbers(std::string_view text, std::vector<float>& out) {
   if (text.empty()) return true;
   for (std::size_t from = 0;;) {
     const std::size_t comma = text.find(',', from);
-    const std::optional<float> value = Finite(text.substr(from, comma - from));
+    const std::optional<float> value = FiniteNumber(text.substr(from, comma - from));
     if (!value || std::abs(*value) > kLargestCoordinate) return false;
     out.push_back(*value);
     if (comma == std::string_view::npos) return true;
@@ -162,12 +157,12 @@ std::string ReadRecipeFields(const std::vector<std::string>& fields, LevelRecipe
     return "rivals: " + QuotedForLog(fields[3]) + " is not a whole number from 0 to " + std::to_string(kMostRivals);
   }
   r.rivals = *rivals;
-  const std::optional<float> pace = Finite(fields[4]);
+  const std::optional<float> pace = FiniteNumber(fields[4]);
   if (!pace || *pace < kSlowestRivalPace || *pace > kFastestRivalPace) {
     return "pace: " + QuotedForLog(fields[4]) + " is not a number from " + Range(kSlowestRivalPace, kFastestRivalPace);
   }
   r.rivalPace = *pace;
-  const std::optional<float> light = Finite(fields[5]);
+  const std::optional<float> light = FiniteNumber(fields[5]);
   if (!light || *light < 0.0f || *light > kLargestLight) {
     return "light: " + QuotedForLog(fields[5]) + " is not a number from " + Range(0.0f, kLargestLight);
   }

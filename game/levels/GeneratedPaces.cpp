@@ -1,14 +1,12 @@
 #include "game/levels/GeneratedPaces.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/FiniteNumber.h"
+#include "engine/core/NumberText.h"
 #include "game/levels/LevelLimits.h"
 #include "game/levels/LevelLoader.h"
 
@@ -21,27 +19,10 @@ std::optional<PaceTable> table;  // guarded by tableMutex
 PaceTable ReadTableFile() {
   const std::filesystem::path directory = FindLevelsDirectory();
   if (directory.empty()) return {};
-  const std::filesystem::path file = directory / kGeneratedPacesFile;
-  std::ifstream in(file);
-  if (!in) return {};  // no measured paces: every generated field keeps the generator's pace
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string faults;
-  PaceTable paces = ParsePaceTable(text.str(), file.string(), faults);
+  PaceTable paces = ReadPaceTable(directory / kGeneratedPacesFile, faults);
   if (!faults.empty()) Log::Warning(faults.substr(0, faults.size() - 1));
   return paces;
-}
-
-bool ReadNumber(std::string_view word, int& value) {
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  return error == std::errc{} && stop == end;
-}
-
-bool ReadNumber(std::string_view word, float& value) {
-  const std::optional<float> number = FiniteNumber(word);
-  if (number) value = *number;
-  return number.has_value();
 }
 
 std::string_view NextWord(std::string_view& rest) {
@@ -86,10 +67,11 @@ PaceTable ParsePaceTable(std::string_view text, std::string_view fileName, std::
     const std::string_view indexWord = NextWord(rest);
     if (indexWord.empty()) continue;
     const std::string_view paceWord = NextWord(rest);
-    int index = 0;
-    float pace = 0.0f;
-    const bool sound = ReadNumber(indexWord, index) && index > 0 && ReadNumber(paceWord, pace) && std::isfinite(pace) &&
-                       pace >= kSlowestRivalPace && pace <= kFastestRivalPace && NextWord(rest).empty();
+    const std::optional<int> readIndex = WholeNumber<int>(indexWord);
+    const std::optional<float> readPace = FiniteNumber(paceWord);
+    const int index = readIndex.value_or(0);
+    const float pace = readPace.value_or(0.0f);
+    const bool sound = index > 0 && pace >= kSlowestRivalPace && pace <= kFastestRivalPace && NextWord(rest).empty();
     if (!sound || paces.count(index)) {
       char fault[160];
       if (sound) {
@@ -105,6 +87,14 @@ PaceTable ParsePaceTable(std::string_view text, std::string_view fileName, std::
     paces[index] = pace;
   }
   return paces;
+}
+
+PaceTable ReadPaceTable(const std::filesystem::path& file, std::string& faults) {
+  std::ifstream in(file);
+  if (!in) return {};  // no measured paces: every generated field keeps the generator's pace
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParsePaceTable(text.str(), file.string(), faults);
 }
 
 std::string WritePaceTable(const PaceTable& paces) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,5 +27,7 @@ void ForgetMeasuredPaces();
 // outside the limits a level file keeps to, is left out; `faults` gets one line for each.
 PaceTable ParsePaceTable(std::string_view text, std::string_view fileName, std::string& faults);
 std::string WritePaceTable(const PaceTable& paces);
+// The table in `file`, read as ParsePaceTable reads it; empty when there is no such file.
+PaceTable ReadPaceTable(const std::filesystem::path& file, std::string& faults);
 
 }  // namespace ll::game

@@ -1,4 +1,4 @@
-#include "engine/core/FiniteNumber.h"
+#include "engine/core/NumberText.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/core/FiniteNumber.h"
+#include "engine/core/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,29 @@ TEST(FiniteNumberTest, ReadsOnlyAWholeFiniteDecimalNumber) {
     if (read) {
       EXPECT_FLOAT_EQ(*read, *c.value) << c.text;
     }
+  }
+}
+
+TEST(NumberTextTest, ReadsOnlyAWholeNumberThatFitsItsType) {
+  struct Case {
+    const char* text;
+    std::optional<int> asInt;
+    std::optional<long long> asLong;
+  };
+  const Case cases[] = {
+      {"42", 42, 42},
+      {"-3", -3, -3},
+      {"007", 7, 7},
+      {"99999999999", std::nullopt, 99999999999LL},
+      {"", std::nullopt, std::nullopt},
+      {"+1", std::nullopt, std::nullopt},
+      {" 1", std::nullopt, std::nullopt},
+      {"1x", std::nullopt, std::nullopt},
+      {"1.5", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeNumber<int>(c.text), c.asInt) << '"' << c.text << '"';
+    EXPECT_EQ(WholeNumber<long long>(c.text), c.asLong) << '"' << c.text << '"';
   }
 }
 
